@@ -1,0 +1,14 @@
+#ifndef DEBUGLOG_H
+#define DEBUGLOG_H
+
+// Sends one line "[Korvana]:MM-DD hh:mm:ss,<message>\n" as a UDP datagram to
+// 127.0.0.1:3000 and to Qt's debug output (category "korvana"). The message
+// is cut to kDebugLogMessageMax bytes. Safe on any thread; allocates nothing
+// on its own path. Returns the bytes sent, or the failing socket call's
+// result. The level is ignored. Never pass a password.
+int debugLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+constexpr int kDebugLogMessageMax = 10599;
+constexpr int kDebugLogPort = 3000;
+
+#endif // DEBUGLOG_H

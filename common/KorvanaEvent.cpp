@@ -1,0 +1,3 @@
+#include "common/KorvanaEvent.h"
+
+KorvanaEvent::~KorvanaEvent() = default;

@@ -1,0 +1,42 @@
+#ifndef KORVANAEVENT_H
+#define KORVANAEVENT_H
+
+#include <QEvent>
+
+// The program's own event, always made with new and posted. A payload
+// pointer travels in the first parameter, which is pointer-wide for that
+// reason; the receiving handler owns the payload.
+class KorvanaEvent : public QEvent {
+public:
+    enum Type {
+        TabClicked = 1001,
+        SplitCount = 1003,
+        TileClicked = 1004,
+        FullScreen = 1005,
+        DeviceStatus = 1006,
+        DeviceReply = 1010,
+        ConfigTabHover = 1012,
+        ConfigPageHover = 1013,
+        PatrolTick = 1014,
+    };
+
+    KorvanaEvent(int type, quintptr param1, quintptr param2)
+        : QEvent(QEvent::Type(type)), m_type(type), m_param1(param1), m_param2(param2)
+    {
+    }
+    ~KorvanaEvent() override;
+
+    int eventType() const { return m_type; }
+    quintptr param1() const { return m_param1; }
+    quintptr param2() const { return m_param2; }
+
+    template <typename T>
+    T* payload() const { return reinterpret_cast<T*>(m_param1); }
+
+private:
+    int m_type;
+    quintptr m_param1;
+    quintptr m_param2;
+};
+
+#endif // KORVANAEVENT_H

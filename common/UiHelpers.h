@@ -1,0 +1,21 @@
+#ifndef UIHELPERS_H
+#define UIHELPERS_H
+
+#include <QSize>
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+// Dresses an image button: normal, pressed and hover images from the
+// application's image folder; the button takes no keyboard focus.
+void setButtonImages(QPushButton* button, const QString& normal, const QString& pressed,
+                     const QString& hover);
+
+// Moves a window so that it is centred on the screen: the primary screen when
+// the desktop has two or more screens, else the whole desktop.
+void centreOnScreen(QWidget* window);
+// The rectangle size used for centring (see centreOnScreen).
+QSize screenSizeForCentring();
+
+#endif // UIHELPERS_H

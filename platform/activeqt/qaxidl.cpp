@@ -1,0 +1,150 @@
+#include "qaxidl.h"
+
+#include "qaxfactory.h"
+
+#include <QFile>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QMetaProperty>
+#include <QTextStream>
+
+namespace {
+
+QString idlType(const QByteArray& type)
+{
+    if (type.isEmpty() || type == "void")
+        return QStringLiteral("void");
+    if (type == "int" || type == "uint")
+        return QStringLiteral("int");
+    if (type == "bool")
+        return QStringLiteral("VARIANT_BOOL");
+    if (type == "double" || type == "qreal")
+        return QStringLiteral("double");
+    if (type == "QString")
+        return QStringLiteral("BSTR");
+    if (type == "QColor")
+        return QStringLiteral("OLE_COLOR");
+    if (type == "QFont")
+        return QStringLiteral("IFontDisp*");
+    if (type == "QDateTime")
+        return QStringLiteral("DATE");
+    return QString(); // no automation type: left out of the description
+}
+
+QString uuidText(const QUuid& id)
+{
+    QString s = id.toString();
+    return s.mid(1, s.size() - 2).toUpper();
+}
+
+// "returnType name(type a, type b)" or empty when a type has no IDL form.
+QString methodLine(const QMetaMethod& m)
+{
+    const QString ret = idlType(m.typeName());
+    if (ret.isEmpty())
+        return QString();
+    QStringList params;
+    const QList<QByteArray> types = m.parameterTypes();
+    const QList<QByteArray> names = m.parameterNames();
+    for (int i = 0; i < types.size(); ++i) {
+        const QString t = idlType(types.at(i));
+        if (t.isEmpty() || t == QLatin1String("void"))
+            return QString();
+        const QString n = names.value(i).isEmpty() ? QStringLiteral("p%1").arg(i)
+                                                   : QString::fromLatin1(names.at(i));
+        params << QStringLiteral("[in] %1 %2").arg(t, n);
+    }
+    return QStringLiteral("\t\t[id(%1)] %2 %3(%4);\n")
+        .arg(m.methodIndex())
+        .arg(ret, QString::fromLatin1(m.name()), params.join(QStringLiteral(", ")));
+}
+
+void writeClass(QTextStream& out, QAxFactory* factory, const QString& key)
+{
+    const QMetaObject* mo = factory->metaObject(key);
+    if (!mo)
+        return;
+    out << "\t[\n\t\tuuid(" << uuidText(factory->interfaceID(key)) << "),\n"
+        << "\t\thelpstring(\"" << key << " Interface\")\n\t]\n"
+        << "\tdispinterface I" << key << "\n\t{\n\tproperties:\n";
+    for (int i = 0; i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        const QString t = idlType(p.typeName());
+        if (t.isEmpty() || !p.isScriptable())
+            continue;
+        out << "\t\t[id(" << i << ")" << (p.isWritable() ? "" : ", readonly") << "] " << t << ' '
+            << p.name() << ";\n";
+    }
+    out << "\tmethods:\n";
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Public)
+            out << methodLine(m);
+    }
+    out << "\t};\n\n";
+
+    out << "\t[\n\t\tuuid(" << uuidText(factory->eventsID(key)) << "),\n"
+        << "\t\thelpstring(\"" << key << " Events Interface\")\n\t]\n"
+        << "\tdispinterface I" << key << "Events\n\t{\n\tproperties:\n\tmethods:\n";
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.methodType() == QMetaMethod::Signal && m.access() == QMetaMethod::Public)
+            out << methodLine(m);
+    }
+    out << "\t};\n\n";
+
+    out << "\t[\n\t\taggregatable,\n\t\thelpstring(\"" << key << " Class\"),\n"
+        << "\t\tuuid(" << uuidText(factory->classID(key)) << ")\n\t]\n"
+        << "\tcoclass " << key << "\n\t{\n"
+        << "\t\t[default] dispinterface I" << key << ";\n"
+        << "\t\t[default, source] dispinterface I" << key << "Events;\n\t};\n";
+}
+
+} // namespace
+
+QString qAxIdlText(QAxFactory* factory, const QString& version)
+{
+    QString text;
+    if (!factory)
+        return text;
+    const QStringList keys = factory->featureList();
+    const QString lib = (keys.isEmpty() ? QStringLiteral("Server") : keys.first())
+        + QStringLiteral("Lib");
+    QTextStream out(&text);
+    out << "/****************************************************************************\n"
+        << "** Interface definition of the " << lib << " server module\n"
+        << "****************************************************************************/\n\n"
+        << "import \"ocidl.idl\";\n#include <olectl.h>\n\n"
+        << "[\n\tuuid(" << uuidText(factory->typeLibID()) << "),\n"
+        << "\tversion(" << version << "),\n"
+        << "\thelpstring(\"" << lib << ' ' << version << " Type Library\")\n]\n"
+        << "library " << lib << "\n{\n"
+        << "\timportlib(\"stdole32.tlb\");\n\timportlib(\"stdole2.tlb\");\n\n";
+    for (const QString& key : keys)
+        writeClass(out, factory, key);
+    out << "};\n";
+    return text;
+}
+
+bool qAxDumpIdl(QAxFactory* factory, const QString& fileName, const QString& version,
+                QString* error)
+{
+    if (!factory) {
+        if (error)
+            *error = QStringLiteral("no class factory");
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = qAxIdlText(factory, version).toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,193 @@
+/*
+ * vexanet: the device-network library.
+ *
+ * Everything the client says to a recorder goes through these calls. The
+ * library reports back through callbacks that always run on its own threads,
+ * never on the caller's thread and never while the caller is inside one of
+ * these calls.
+ *
+ * Results: 0 success unless a call says otherwise; negative values are errors.
+ */
+#ifndef VEXANET_H
+#define VEXANET_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define VX_API __attribute__((visibility("default")))
+#else
+#define VX_API
+#endif
+
+/* Data types of the live and replay data callbacks. */
+#define VX_DATA_VIDEO 0
+#define VX_DATA_AUDIO 1
+#define VX_DATA_HEADER 2
+
+/* Frame flags of RealFrameInfo.frameFlag for video data. */
+#define VX_FRAME_P 0
+#define VX_FRAME_KEY 1
+
+/* Status codes reported through the status callback. */
+#define VX_STATUS_CONNECTING 1
+#define VX_STATUS_CONNECT_FAILED 2
+#define VX_STATUS_CONNECT_TIMEOUT 3
+#define VX_STATUS_LOGIN_OK 4
+#define VX_STATUS_WRONG_PASSWORD 5
+#define VX_STATUS_PTZ_ANSWER 21
+#define VX_STATUS_BLOCK 23 /* data is a VX_STATUS_BLOCK_SIZE byte block */
+#define VX_STATUS_REFUSED 31
+#define VX_STATUS_CHANNEL_COUNT 50
+#define VX_STATUS_CHANNEL_STATES 51
+#define VX_STATUS_DOWNLOAD_POS 55
+#define VX_STATUS_LOGIN_ENDED 57
+#define VX_STATUS_DOWNLOAD_END 80
+
+#define VX_STATUS_BLOCK_SIZE 168
+
+/* Reply type word: command code in the low 24 bits, signed result on top. */
+#define VX_REPLY_TYPE(code, result) \
+    ((int)(((uint32_t)(code) & 0xFFFFFFu) | ((uint32_t)(uint8_t)(int8_t)(result) << 24)))
+#define VX_REPLY_CODE(type) ((int)((uint32_t)(type) & 0xFFFFFFu))
+#define VX_REPLY_RESULT(type) ((int)((int32_t)(type) >> 24))
+#define VX_RESULT_NO_RIGHT (-12)
+
+/* The stream header: the first block of every live stream (data type 2). */
+#define VX_STREAM_HEADER_SIZE 1360
+#define VX_HEADER_VIDEO_PRESENT 32 /* u16, non-zero: video part is valid */
+#define VX_HEADER_AUDIO_PRESENT 34 /* u16, non-zero: audio part is valid */
+#define VX_HEADER_VIDEO_PART 36
+#define VX_HEADER_VIDEO_PART_SIZE 536
+#define VX_HEADER_AUDIO_PART 572
+#define VX_HEADER_AUDIO_PART_SIZE 276
+#define VX_HEADER_AUDIO_RATE 828     /* i32 samples per second */
+#define VX_HEADER_AUDIO_BITS 832     /* i32 bits per decoded sample */
+#define VX_HEADER_AUDIO_CHANNELS 836 /* i32 */
+
+/* Codec identifiers inside the header parts (first u32 of each part). */
+#define VX_CODEC_H264 0x34363248u  /* "H264" */
+#define VX_CODEC_ALAW 0x57414C41u  /* "ALAW" G.711 A-law */
+#define VX_CODEC_PCM16 0x36314D50u /* "PM16" signed 16-bit little endian */
+
+/*
+ * Video part (536 bytes at VX_HEADER_VIDEO_PART):
+ *   +0 u32 codec, +4 i32 width, +8 i32 height, +12 i32 frames per second,
+ *   +16 i32 length of the codec configuration, +20 configuration bytes
+ *   (H.264: Annex B SPS and PPS), at most 516 bytes.
+ * Audio part (276 bytes at VX_HEADER_AUDIO_PART):
+ *   +0 u32 codec, +4 i32 bytes per packet, +256 i32 rate, +260 i32 bits,
+ *   +264 i32 channels (the same three values as VX_HEADER_AUDIO_*).
+ */
+#define VX_VIDEO_CONFIG_MAX 516
+
+/* Every live video frame longer than 16 bytes ends in this trailer. */
+#define VX_TRAILER_MARKER 0x1A2B3C4Du
+typedef struct VX_FRAME_TRAILER {
+    uint32_t marker;   /* VX_TRAILER_MARKER */
+    uint32_t frameNo;  /* running frame number, informative */
+    uint32_t sequenceA;
+    uint32_t sequenceB; /* A differs from B while the sender lost data */
+} VX_FRAME_TRAILER;
+
+/* Frame block handed to the live and replay data callbacks. */
+typedef struct RealFrameInfo {
+    uint32_t frameFlag; /* VX_FRAME_KEY or VX_FRAME_P */
+    uint32_t reserved;
+    double timestamp; /* milliseconds */
+    void* user;       /* the RealPlayRequest user pointer (live) or the
+                         replay callback's user value (replay) */
+} RealFrameInfo;
+
+/* Request block of VX_RealPlayEx / VX_RealPlay. */
+typedef struct RealPlayRequest {
+    int32_t rtspPort;
+    int32_t mode;            /* 1 */
+    int32_t channelSelector; /* recorder channel: 0x20000 | stream << 8 | ch-1;
+                                a plain device: the stream, 0 main, 1 sub */
+    void* user;
+} RealPlayRequest;
+
+#define VX_SELECT_NVR_CHANNEL 0x20000
+#define VX_SELECTOR(stream, channelIndex) \
+    (VX_SELECT_NVR_CHANNEL | ((stream) << 8) | (channelIndex))
+
+typedef void (*VX_LogCallback)(int level, const char* text);
+typedef int (*VX_StatusCallback)(int loginHandle, int status, const void* data, void* user);
+typedef int (*VX_AuxResponseCallback)(int loginHandle, int type, const char* text, void* user);
+/* Live and replay data: handle is the live handle (live) or the login
+   handle (replay and download). */
+typedef int (*VX_DataCallback)(int handle, int dataType, const unsigned char* data, int len,
+                               RealFrameInfo* info);
+
+/* Start and stop. VX_Init may follow VX_Cleanup again in the same process. */
+VX_API int VX_Init(void);
+VX_API int VX_Cleanup(void);
+VX_API int VX_SetLogCallback(VX_LogCallback cb, int level);
+VX_API int VX_SetStartupOption(int option);
+
+/* Callbacks. A null callback unregisters: when the call returns, no call of
+   the old callback runs any more and none follows. */
+VX_API int VX_SetStatusCallback(VX_StatusCallback cb, void* user);
+VX_API int VX_SetAuxResponseCallback(VX_AuxResponseCallback cb, void* user);
+VX_API int VX_SetReplayDataCallback(VX_DataCallback cb, void* user);
+
+/* Login: a positive handle, never reused within a process; 0 when refused at
+   once. The outcome arrives as statuses 1 then 4 (50, 51 follow) or 2/3/5/31. */
+VX_API int VX_Login(const char* address, int port, const char* user, const char* password,
+                    int reserved);
+VX_API int VX_Logout(int loginHandle);
+
+/* Requests by command code; the answer arrives through the reply callback
+   with the same code in its type word. */
+VX_API int VX_GetConfig(int loginHandle, int command, int channel, const char* param,
+                        int paramLen, int* result);
+VX_API int VX_Request(int loginHandle, int command, int channel, const char* body);
+VX_API int VX_SetConfig(int loginHandle, int command, int channel, const char* xml, int len);
+/* PTZ and other text commands; answers to queries come as status 21. */
+VX_API int VX_TextCommand(int loginHandle, const char* text);
+
+/* Live streams. The stream header arrives first, after the call returned. */
+VX_API int VX_RealPlayEx(int loginHandle, const char* url, const char* user,
+                         const char* password, VX_DataCallback cb, RealPlayRequest* request);
+VX_API int VX_RealPlay(int loginHandle, VX_DataCallback cb, RealPlayRequest* request);
+VX_API int VX_StopRealPlay(int realHandle);
+/* The next frame of that stream is a key frame. */
+VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int reserved);
+/* Writes the live stream into a file that the library names inside folder;
+   maxSeconds and maxMegabytes bound one file. */
+VX_API int VX_StartSaveRealData(int realHandle, const char* folder, int maxSeconds,
+                                int maxMegabytes);
+VX_API int VX_StopSaveRealData(int realHandle);
+
+/* Recordings. */
+VX_API int VX_QueryRecordMonth(int loginHandle, int channelNo, const char* yyyyMM);
+VX_API int VX_QueryRecordDay(int loginHandle, int channelNo, const char* yyyyMMdd);
+VX_API int VX_PlayBackByTime(int loginHandle, int channelNo, const char* startTime,
+                             int recordTypeMask);
+VX_API int VX_PlayBackByName(int loginHandle, const char* fileName);
+VX_API int VX_PlayBackControl(int loginHandle, int command, int value);
+VX_API int VX_PlayBackControlEx(int loginHandle, int channelNo, int command, int value,
+                                int value2);
+VX_API int VX_DownloadByTime(int loginHandle, int channelNo, const char* start,
+                             const char* end, const char* filePath);
+VX_API int VX_StopDownload(int loginHandle, int channelNo);
+/* Length in seconds of a recording file on the local disk; negative on error. */
+VX_API int VX_GetRecordTimeFromFile(const char* path);
+
+/* Cloud access. */
+VX_API int VX_CloudLogin(const char* user, const char* password, const char* host, int port,
+                         const char* reserved1, const char* reserved2);
+VX_API int VX_CloudLogout(void);
+VX_API int VX_CloudRealPlay(const char* deviceId, int stream, int streamField);
+VX_API int VX_CloudStopRealPlay(const char* deviceId);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VEXANET_H */

@@ -1,0 +1,72 @@
+#include "common/TextHelpers.h"
+
+#include <QtTest>
+
+#include <cstring>
+
+class TestTextHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void hexToBytes_data();
+    void hexToBytes();
+    void hexToBytesNeverPassesCapacity();
+    void toGbkHex_data();
+    void toGbkHex();
+};
+
+void TestTextHelpers::hexToBytes_data()
+{
+    QTest::addColumn<QByteArray>("hex");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("mixed case") << QByteArray("4a6B") << 0 << QByteArray("\x4a\x6b");
+    QTest::newRow("empty") << QByteArray("") << -1 << QByteArray();
+    QTest::newRow("zero ends output") << QByteArray("410042") << 0 << QByteArray("A");
+    QTest::newRow("gbk name") << QByteArray("c9e3cff1bbfa") << 0
+                              << QByteArray("\xc9\xe3\xcf\xf1\xbb\xfa");
+}
+
+void TestTextHelpers::hexToBytes()
+{
+    QFETCH(QByteArray, hex);
+    QFETCH(int, result);
+    QFETCH(QByteArray, bytes);
+    char out[64];
+    std::memset(out, 0x7f, sizeof(out));
+    QCOMPARE(::hexToBytes(hex.constData(), out, sizeof(out)), result);
+    if (result == 0)
+        QCOMPARE(QByteArray(out), bytes);
+}
+
+void TestTextHelpers::hexToBytesNeverPassesCapacity()
+{
+    const QByteArray hex = QByteArray("41").repeated(1000);
+    char out[16 + 8];
+    std::memset(out, 0x55, sizeof(out));
+    QCOMPARE(::hexToBytes(hex.constData(), out, 16), 0);
+    QCOMPARE(std::strlen(out), size_t(15));
+    for (size_t i = 16; i < sizeof(out); ++i)
+        QCOMPARE(out[i], char(0x55));
+    QCOMPARE(::hexToBytes(hex.constData(), nullptr, 16), -1);
+    QCOMPARE(::hexToBytes(nullptr, out, 16), -1);
+}
+
+void TestTextHelpers::toGbkHex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("ascii") << QStringLiteral("AB") << QStringLiteral("4142");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("chinese") << QString::fromUtf8("\xe6\x91\x84\xe5\x83\x8f\xe6\x9c\xba")
+                             << QStringLiteral("c9e3cff1bbfa");
+}
+
+void TestTextHelpers::toGbkHex()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, hex);
+    QCOMPARE(::toGbkHex(text), hex);
+}
+
+QTEST_GUILESS_MAIN(TestTextHelpers)
+#include "tst_texthelpers.moc"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need;
+# packages already present are skipped.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev-tools
+    libqt5multimedia5-plugins libqt5svg5-dev
+    libtinyxml-dev libqrencode-dev
+    libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
+    xvfb xauth pulseaudio libgl1-mesa-dri fonts-wqy-microhei
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Coravel and runs every test under a virtual X display (OpenGL needs
+# GLX) with a PulseAudio daemon for the sound tests. Extra arguments go to
+# ctest (for example -L device, -R tst_debuglog).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+"$root/tools/install-deps.sh"
+"$root/tools/build.sh" ${CMAKE_ARGS:-}
+
+if ! pactl info >/dev/null 2>&1; then
+    pulseaudio -D --exit-idle-time=-1 2>/dev/null || pulseaudio --start --exit-idle-time=-1 || true
+fi
+
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 "$@"
