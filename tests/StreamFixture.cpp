@@ -50,6 +50,28 @@ void paint(AVFrame* f, int index)
     }
 }
 
+// Texture and noise that pan by two pixels a frame, with a slow colour drift.
+void paintMoving(AVFrame* f, int index)
+{
+    const int w = f->width;
+    const int h = f->height;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int sx = x + index * 2;
+            uint32_t n = uint32_t(sx) * 2654435761u ^ uint32_t(y) * 40503u;
+            n ^= n >> 13;
+            f->data[0][y * f->linesize[0] + x] =
+                uint8_t(16 + ((sx / 8 + y / 8) % 2) * 120 + (sx + y) % 64 + (n & 15));
+        }
+    }
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+        for (int x = 0; x < (w + 1) / 2; ++x) {
+            f->data[1][y * f->linesize[1] + x] = uint8_t(96 + (x + index) % 64);
+            f->data[2][y * f->linesize[2] + x] = uint8_t(96 + (y + index / 2) % 64);
+        }
+    }
+}
+
 void putI32(std::vector<uint8_t>& h, int offset, int32_t v)
 {
     std::memcpy(h.data() + offset, &v, sizeof v);
@@ -58,7 +80,7 @@ void putI32(std::vector<uint8_t>& h, int offset, int32_t v)
 } // namespace
 
 EncodedStream StreamFixture::encodeH264(int width, int height, int count, bool outOfBandConfig,
-                                        AVPixelFormat format, int gop)
+                                        AVPixelFormat format, int gop, bool moving)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
@@ -76,7 +98,7 @@ EncodedStream StreamFixture::encodeH264(int width, int height, int count, bool o
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(ctx->priv_data, "preset", "veryfast", 0);
     av_opt_set(ctx->priv_data, "tune", "zerolatency", 0);
-    av_opt_set(ctx->priv_data, "crf", "16", 0);
+    av_opt_set(ctx->priv_data, "crf", moving ? "23" : "16", 0);
     if (avcodec_open2(ctx.get(), codec, nullptr) < 0)
         throw std::runtime_error("libx264 did not open");
 
@@ -103,7 +125,10 @@ EncodedStream StreamFixture::encodeH264(int width, int height, int count, bool o
     };
     for (int i = 0; i < count; ++i) {
         av_frame_make_writable(frame.get());
-        paint(frame.get(), i);
+        if (moving)
+            paintMoving(frame.get(), i);
+        else
+            paint(frame.get(), i);
         frame->pts = i;
         avcodec_send_frame(ctx.get(), frame.get());
         drain();
@@ -127,7 +152,8 @@ std::vector<uint8_t> StreamFixture::streamHeader(const EncodedStream* video, uin
         putI32(h, v + 12, 25);
         const int n = static_cast<int>(std::min<size_t>(video->config.size(), VX_VIDEO_CONFIG_MAX));
         putI32(h, v + 16, n);
-        std::memcpy(h.data() + v + 20, video->config.data(), n);
+        if (n > 0)
+            std::memcpy(h.data() + v + 20, video->config.data(), n);
     }
     if (audioCodec) {
         const uint16_t present = 1;
@@ -174,6 +200,18 @@ std::vector<uint8_t> StreamFixture::encodeAlaw(const std::vector<int16_t>& sampl
     while (avcodec_receive_packet(ctx.get(), packet.get()) == 0) {
         out.insert(out.end(), packet->data, packet->data + packet->size);
         av_packet_unref(packet.get());
+    }
+    return out;
+}
+
+std::vector<uint8_t> StreamFixture::elementaryStream(const EncodedStream& stream, int repeat)
+{
+    std::vector<uint8_t> out;
+    for (int r = 0; r < repeat; ++r) {
+        if (!stream.config.empty())
+            out.insert(out.end(), stream.config.begin(), stream.config.end());
+        for (const auto& f : stream.frames)
+            out.insert(out.end(), f.data.begin(), f.data.end());
     }
     return out;
 }

@@ -38,8 +38,13 @@ struct TestPicture {
 class StreamFixture {
 public:
     // outOfBandConfig: parameter sets in config only (not in the key frames).
+    // moving: a textured scene that pans, costly to decode like a camera's
+    // picture, in place of the known picture.
     static EncodedStream encodeH264(int width, int height, int count, bool outOfBandConfig = false,
-                                    AVPixelFormat format = AV_PIX_FMT_YUV420P, int gop = 25);
+                                    AVPixelFormat format = AV_PIX_FMT_YUV420P, int gop = 25,
+                                    bool moving = false);
+    // The frames as one Annex B elementary stream, repeated.
+    static std::vector<uint8_t> elementaryStream(const EncodedStream& stream, int repeat);
     // The 1360-byte stream header; video from the stream when given, audio
     // when audioCodec is non-zero.
     static std::vector<uint8_t> streamHeader(const EncodedStream* video, uint32_t audioCodec,

@@ -14,6 +14,7 @@ constexpr int kMaxInput = 16 << 20;
 // Input buffers grow in steps, so that frames of varying size settle on a
 // buffer size quickly.
 constexpr int kSlotGranule = 16 << 10;
+constexpr size_t kSpareSlots = 4;
 } // namespace
 
 void InputQueue::pushOpen(int kind, CodecContextPtr codec, const StreamFormat& format, int depth)
@@ -77,7 +78,11 @@ int InputQueue::pushData(int kind, const unsigned char* data, int len, int flag,
 
 PacketSlot* InputQueue::reserveSlot(int len)
 {
+    // Best fit, and a few spare buffers beyond the queue's depth, so that
+    // small frames leave the large buffers to the key frames: once warm no
+    // buffer grows any more.
     const size_t needed = static_cast<size_t>(len) + AV_INPUT_BUFFER_PADDING_SIZE;
+    PacketSlot* best = nullptr;
     PacketSlot* fallback = nullptr;
     for (auto& slot : m_slots) {
         if (slot->busy)
@@ -85,19 +90,24 @@ PacketSlot* InputQueue::reserveSlot(int len)
         // The decoder may still hold a reference to the last packet.
         if (slot->buffer && av_buffer_get_ref_count(slot->buffer.get()) != 1)
             continue;
-        if (slot->buffer && slot->buffer->size >= needed) {
-            slot->busy = true;
-            return slot.get();
-        }
-        if (!fallback)
+        const size_t size = slot->buffer ? slot->buffer->size : 0;
+        if (size >= needed) {
+            if (!best || size < best->buffer->size)
+                best = slot.get();
+        } else if (!fallback || size > (fallback->buffer ? fallback->buffer->size : 0)) {
             fallback = slot.get();
+        }
     }
-    if (!fallback) {
+    const size_t spare = static_cast<size_t>(m_depth[0] + m_depth[1]) + kSpareSlots;
+    const bool oversized = best && best->buffer->size > 4 * needed + kSlotGranule;
+    if ((!best && !fallback) || ((!best || oversized) && m_slots.size() < spare)) {
         m_slots.push_back(std::make_unique<PacketSlot>());
-        fallback = m_slots.back().get();
+        best = m_slots.back().get();
+    } else if (!best) {
+        best = fallback;
     }
-    fallback->busy = true;
-    return fallback;
+    best->busy = true;
+    return best;
 }
 
 void InputQueue::append(QueueItem&& item)
