@@ -159,25 +159,13 @@ void LiveControl::openPlayer(DeviceRecord* dev, StreamSlot& slot, int port)
     slot.playerRunning = 1;
 }
 
-// Closes the slot's player; the live stream goes on.
-void LiveControl::closePlayer(StreamSlot& slot)
+// Closes the slot's player, and with stopLive its live stream as well.
+// Delivery into the port ends first (the live stream stopped, the data
+// callbacks that still saw the handle or the port waited for), then the
+// port is freed.
+void LiveControl::shutSlot(StreamSlot& slot, bool stopLive)
 {
-    const int port = slot.playerPort.exchange(0);
-    // A data callback that read the old port is done with it before it goes.
-    waitForFeeders(slot);
-    if (port > 0) {
-        SV_SetDecodeCallback(port, nullptr, nullptr);
-        SV_Stop(port);
-        SV_FreePort(port);
-    }
-    slot.playerRunning = 0;
-}
-
-// Stops the live stream and closes the player: delivery ends first, then
-// the port is freed.
-void LiveControl::stopStream(StreamSlot& slot)
-{
-    const int handle = slot.realHandle.exchange(0);
+    const int handle = stopLive ? slot.realHandle.exchange(0) : 0;
     const int port = slot.playerPort.exchange(0);
     waitForFeeders(slot);
     if (handle > 0)
@@ -246,7 +234,7 @@ int LiveControl::startRealPlay(DeviceRecord* dev, FrameSink* renderer, int strea
         empty = slot->renderers.isEmpty();
     }
     if (empty) {
-        closePlayer(*slot);
+        shutSlot(*slot, false);
         slot->inUse = 0;
     }
     return -1;
@@ -265,9 +253,9 @@ int LiveControl::stopRealPlay(DeviceRecord* dev, FrameSink* renderer, int stream
         empty = slot->renderers.isEmpty();
     }
     if (empty)
-        stopStream(*slot);
+        shutSlot(*slot, true);
     else
-        closePlayer(*slot);
+        shutSlot(*slot, false);
     return 0;
 }
 
@@ -280,7 +268,7 @@ int LiveControl::switchStream(DeviceRecord* dev, FrameSink* renderer, int stream
         QMutexLocker lock(&s_renderersLock);
         other.renderers.removeAll(renderer);
     }
-    stopStream(other);
+    shutSlot(other, true);
     other.inUse = 0;
     return startRealPlay(dev, renderer, stream);
 }

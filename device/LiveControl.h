@@ -57,8 +57,7 @@ public:
     static uint64_t now();
 
 private:
-    static void closePlayer(StreamSlot& slot);
-    static void stopStream(StreamSlot& slot);
+    static void shutSlot(StreamSlot& slot, bool stopLive);
     static void openPlayer(DeviceRecord* dev, StreamSlot& slot, int port);
 
     std::unique_ptr<AudioPlayer> m_audio;
