@@ -30,6 +30,18 @@ private:
         copyField(rec.user, "admin");
         copyField(rec.password, "secret");
     }
+    // The recorder at 192.168.1.10 with its channels.
+    static DeviceRecord* addRecorder(DeviceRegistry& registry, int channels, int handle = 0)
+    {
+        DeviceRecord src;
+        fill(src, 1, "192.168.1.10");
+        DeviceRecord* nvr = nullptr;
+        registry.addDevice(&src, &nvr);
+        nvr->loginHandle = handle;
+        nvr->channelCount = channels;
+        registry.addChannels(nvr);
+        return nvr;
+    }
 };
 
 void TestDeviceRegistry::addDeviceChecksAndDefaults_data()
@@ -168,12 +180,7 @@ void TestDeviceRegistry::addChannels()
 void TestDeviceRegistry::addChannelsKeepsExistingRecords()
 {
     DeviceRegistry registry;
-    DeviceRecord src;
-    fill(src, 1, "192.168.1.10");
-    DeviceRecord* nvr = nullptr;
-    registry.addDevice(&src, &nvr);
-    nvr->channelCount = 2;
-    registry.addChannels(nvr);
+    DeviceRecord* nvr = addRecorder(registry, 2);
     DeviceRecord* ch1 = nullptr;
     registry.findDevice(QStringLiteral("192.168.1.10_1"), &ch1);
     ch1->onlineState = 1;
@@ -190,13 +197,7 @@ void TestDeviceRegistry::addChannelsKeepsExistingRecords()
 void TestDeviceRegistry::findByLoginHandleSkipsChannels()
 {
     DeviceRegistry registry;
-    DeviceRecord src;
-    fill(src, 1, "192.168.1.10");
-    DeviceRecord* nvr = nullptr;
-    registry.addDevice(&src, &nvr);
-    nvr->loginHandle = 5;
-    nvr->channelCount = 2;
-    registry.addChannels(nvr);
+    DeviceRecord* nvr = addRecorder(registry, 2, 5);
 
     // A channel record whose key sorts before the recorder's.
     DeviceRecord channel;
@@ -236,12 +237,7 @@ void TestDeviceRegistry::removedKeyIsGoneButRecordStays()
 void TestDeviceRegistry::findByChannel()
 {
     DeviceRegistry registry;
-    DeviceRecord src;
-    fill(src, 1, "192.168.1.10");
-    DeviceRecord* nvr = nullptr;
-    registry.addDevice(&src, &nvr);
-    nvr->channelCount = 4;
-    registry.addChannels(nvr);
+    DeviceRecord* nvr = addRecorder(registry, 4);
 
     DeviceRecord* found = nullptr;
     QCOMPARE(registry.findByChannel("192.168.1.10", 4, &found), 0);
