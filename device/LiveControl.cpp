@@ -23,6 +23,7 @@ namespace {
 // The live sound output of the one LiveControl, for the decoder threads.
 std::atomic<AudioPlayer*> g_liveAudio{nullptr};
 std::atomic<LiveControl::Clock> g_clock{nullptr};
+std::atomic<LiveControl::KeyFrameRequest> g_keyFrameRequest{nullptr};
 
 constexpr int kLiveSoundIdentity = 1;
 constexpr int kPathMax = 1023;
@@ -83,6 +84,8 @@ void waitForFeeders(StreamSlot& slot)
 int requestKeyFrame(DeviceRecord* dev)
 {
     const int stream = dev->streamSlots[0].playerPort <= 0 ? 1 : 0;
+    if (LiveControl::KeyFrameRequest request = g_keyFrameRequest.load())
+        return request(dev->loginHandle, stream, dev->channelNumber - 1);
     return VX_ForceKeyFrame(dev->loginHandle, stream, dev->channelNumber - 1, 0);
 }
 
@@ -112,6 +115,11 @@ LiveControl::~LiveControl()
 void LiveControl::setClock(Clock clock)
 {
     g_clock = clock;
+}
+
+void LiveControl::setKeyFrameRequest(KeyFrameRequest request)
+{
+    g_keyFrameRequest = request;
 }
 
 uint64_t LiveControl::now()

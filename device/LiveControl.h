@@ -25,6 +25,8 @@ class LiveControl {
 public:
     // Milliseconds of a monotonic clock; tests inject their own.
     using Clock = uint64_t (*)();
+    // How a key frame is asked for: (login handle, stream, channel index).
+    using KeyFrameRequest = int (*)(int loginHandle, int stream, int channelIndex);
 
     LiveControl();
     ~LiveControl();
@@ -55,6 +57,8 @@ public:
     // Null restores the system's monotonic clock.
     static void setClock(Clock clock);
     static uint64_t now();
+    // Null restores the device library's request.
+    static void setKeyFrameRequest(KeyFrameRequest request);
 
 private:
     static void shutSlot(StreamSlot& slot, bool stopLive);
