@@ -6,7 +6,6 @@
 #include <QAudioDeviceInfo>
 #include <QAudioOutput>
 #include <QCoreApplication>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cstring>
@@ -103,7 +102,7 @@ void AudioPlayer::onStartPlay(int identity)
     }
     m_output = new QAudioOutput(QAudioDeviceInfo::defaultOutputDevice(), m_format, this);
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         // The first pull before any sound plays silence.
         m_lastChunk.append(4, '\0');
         m_pcm.reserve(int(m_maxBytes.load()));
@@ -122,7 +121,7 @@ void AudioPlayer::write(int identity, const char* pcm, int len)
     if (!pcm || len <= 0 || identity != m_identity || m_stopped || m_paused || !m_soundEnabled
         || !m_outputReady)
         return;
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     const int max = int(m_maxBytes.load());
     if (max <= 0)
         return;
@@ -141,7 +140,7 @@ qint64 AudioPlayer::takePcm(char* out, qint64 maxlen)
 {
     if (maxlen <= 0)
         return 0;
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     if (!m_pcm.isEmpty()) {
         const int n = int(std::min<qint64>(maxlen, m_pcm.size()));
         std::memcpy(out, m_pcm.constData(), size_t(n));
@@ -161,13 +160,13 @@ qint64 AudioPlayer::takePcm(char* out, qint64 maxlen)
 
 qint64 AudioPlayer::bufferedBytes() const
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_pcm.size();
 }
 
 void AudioPlayer::clearBuffers()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_pcm.resize(0);
     m_lastChunk.clear();
 }
@@ -178,7 +177,7 @@ void AudioPlayer::setPause(bool pause)
     if (pause) {
         if (m_output) {
             m_output->suspend();
-            QMutexLocker lock(&m_lock);
+            std::lock_guard<std::mutex> lock(m_lock);
             m_pcm.resize(0);
         }
         return;

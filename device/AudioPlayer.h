@@ -3,10 +3,10 @@
 
 #include <QAudioFormat>
 #include <QByteArray>
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 class QAudioOutput;
 class Generator;
@@ -72,7 +72,7 @@ private:
     QAudioFormat m_format;
     std::atomic<qint64> m_maxBytes{0};
 
-    mutable QMutex m_lock; // guards m_pcm and m_lastChunk
+    mutable std::mutex m_lock; // guards m_pcm and m_lastChunk
     QByteArray m_pcm;
     QByteArray m_lastChunk;
 };

@@ -8,15 +8,13 @@
 #include "strevo.h"
 #include "vexanet.h"
 
-#include <QMutexLocker>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
-QMutex LiveControl::s_renderersLock;
+std::mutex LiveControl::s_renderersLock;
 
 namespace {
 
@@ -201,7 +199,7 @@ int LiveControl::startRealPlay(DeviceRecord* dev, FrameSink* renderer, int strea
     slot->inUse = 1;
     // Listed before the stream starts, so that its first data is kept.
     {
-        QMutexLocker lock(&s_renderersLock);
+        std::lock_guard<std::mutex> lock(s_renderersLock);
         if (!slot->renderers.contains(renderer))
             slot->renderers.append(renderer);
     }
@@ -237,7 +235,7 @@ int LiveControl::startRealPlay(DeviceRecord* dev, FrameSink* renderer, int strea
     // Failed: leave nothing behind that looks like a started stream.
     bool empty;
     {
-        QMutexLocker lock(&s_renderersLock);
+        std::lock_guard<std::mutex> lock(s_renderersLock);
         slot->renderers.removeAll(renderer);
         empty = slot->renderers.isEmpty();
     }
@@ -256,7 +254,7 @@ int LiveControl::stopRealPlay(DeviceRecord* dev, FrameSink* renderer, int stream
     slot->inUse = 0;
     bool empty;
     {
-        QMutexLocker lock(&s_renderersLock);
+        std::lock_guard<std::mutex> lock(s_renderersLock);
         slot->renderers.removeAll(renderer);
         empty = slot->renderers.isEmpty();
     }
@@ -273,7 +271,7 @@ int LiveControl::switchStream(DeviceRecord* dev, FrameSink* renderer, int stream
         return -1;
     StreamSlot& other = dev->streamSlots[stream == 1 ? 0 : 1];
     {
-        QMutexLocker lock(&s_renderersLock);
+        std::lock_guard<std::mutex> lock(s_renderersLock);
         other.renderers.removeAll(renderer);
     }
     shutSlot(other, true);
@@ -286,7 +284,7 @@ int LiveControl::moveRender(DeviceRecord* dev, FrameSink* from, FrameSink* to, i
     StreamSlot* slot = slotOf(dev, stream);
     if (!slot || !from || !to)
         return -1;
-    QMutexLocker lock(&s_renderersLock);
+    std::lock_guard<std::mutex> lock(s_renderersLock);
     slot->renderers.removeAll(from);
     if (!slot->renderers.contains(to))
         slot->renderers.append(to);
@@ -381,7 +379,7 @@ int LiveControl::onRealData(int realHandle, int dataType, const unsigned char* d
     if (slot->realHandle != realHandle)
         return -2;
     {
-        QMutexLocker lock(&s_renderersLock);
+        std::lock_guard<std::mutex> lock(s_renderersLock);
         if (slot->renderers.isEmpty())
             return -3;
     }
@@ -443,7 +441,7 @@ void LiveControl::onDecodedFrame(int port, const unsigned char* data, int len,
     for (StreamSlot& slot : dev->streamSlots) {
         if (slot.playerPort != port)
             continue;
-        QMutexLocker lock(&s_renderersLock);
+        std::lock_guard<std::mutex> lock(s_renderersLock);
         for (FrameSink* renderer : qAsConst(slot.renderers))
             renderer->inputFrame(data, len, info->width, info->height);
         return;

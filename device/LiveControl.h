@@ -1,10 +1,9 @@
 #ifndef LIVECONTROL_H
 #define LIVECONTROL_H
 
-#include <QMutex>
-
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 struct DeviceRecord;
 struct StreamSlot;
@@ -69,7 +68,7 @@ private:
     // Guards every slot's renderer list. Held while a list changes and while
     // onDecodedFrame hands a picture to the listed renderers; never while a
     // library function runs.
-    static QMutex s_renderersLock;
+    static std::mutex s_renderersLock;
 };
 
 #endif // LIVECONTROL_H
