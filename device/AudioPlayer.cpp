@@ -110,6 +110,7 @@ void AudioPlayer::onStartPlay(int identity)
     if (m_device->isOpen())
         m_device->close();
     m_device->open(QIODevice::ReadOnly);
+    m_received = 0;
     m_output->start(m_device);
     m_output->setVolume(m_soundEnabled ? m_volume : 0.0);
     m_outputReady = true;
@@ -125,6 +126,7 @@ void AudioPlayer::write(int identity, const char* pcm, int len)
     const int max = int(m_maxBytes.load());
     if (max <= 0)
         return;
+    m_received += len;
     if (len >= max) {
         m_pcm.resize(0);
         m_pcm.append(pcm + (len - max), max);

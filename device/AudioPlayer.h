@@ -44,6 +44,8 @@ public:
     // Bytes written and not yet pulled; at most maxBufferedBytes().
     qint64 bufferedBytes() const;
     qint64 maxBufferedBytes() const { return m_maxBytes; }
+    // Bytes write() accepted since the output was last opened.
+    qint64 receivedBytes() const { return m_received; }
 
     // Generator::readData: the next PCM, or the last chunk again when none
     // came; -1 when there never was any.
@@ -71,6 +73,7 @@ private:
     Generator* m_device = nullptr;
     QAudioFormat m_format;
     std::atomic<qint64> m_maxBytes{0};
+    std::atomic<qint64> m_received{0};
 
     mutable std::mutex m_lock; // guards m_pcm and m_lastChunk
     QByteArray m_pcm;
