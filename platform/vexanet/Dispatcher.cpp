@@ -52,8 +52,10 @@ void Dispatcher::run()
             continue;
         }
         const Item& head = m_queue.top();
-        if (head.due > Clock::now()) {
-            m_wake.wait_until(lock, head.due);
+        // A copy: a post while we wait may move the queue's items.
+        const Clock::time_point due = head.due;
+        if (due > Clock::now()) {
+            m_wake.wait_until(lock, due);
             continue;
         }
         if (head.gate && !head.gate->load()) {
