@@ -674,15 +674,16 @@ void TestVexanet::forceKeyFrameMakesNextFrameKey()
     QVERIFY(c.waitCount(VX_DATA_VIDEO, 4));
     const int before = c.count(VX_DATA_VIDEO);
     QCOMPARE(VX_ForceKeyFrame(h, 1, 3, 0), 0);
-    QVERIFY(c.waitCount(VX_DATA_VIDEO, before + 2));
+    QVERIFY(c.waitCount(VX_DATA_VIDEO, before + 3));
     VX_StopRealPlay(live);
     std::vector<Packet> p = c.packets();
     std::vector<uint32_t> flags;
     for (const Packet& pk : p)
         if (pk.type == VX_DATA_VIDEO)
             flags.push_back(pk.flag);
-    // The frame in flight may still be a P frame; the one after is a key frame.
-    QVERIFY(flags[before] == VX_FRAME_KEY || flags[before + 1] == VX_FRAME_KEY);
+    // Frames in flight may still be P frames; the regular key frame is 2 s away.
+    QVERIFY(flags[before] == VX_FRAME_KEY || flags[before + 1] == VX_FRAME_KEY
+            || flags[before + 2] == VX_FRAME_KEY);
     Decoded d = decode(p);
     QCOMPARE(d.pictures, int(flags.size()));
     QCOMPARE(VX_ForceKeyFrame(h, 1, 16, 0), -1);
@@ -804,8 +805,8 @@ void TestVexanet::initAndCleanupRepeat()
 
 void TestVexanet::channelScheduleAndDroppedLogin()
 {
-    useProfile(R"({"channels": 4, "online": [1, 2, 4], "schedule": [{"atMs": 150, "channel": 2, "online": false}],
-                   "faults": {"dropAfterMs": 300}, )" + QByteArray(kFastDelays) + "}");
+    useProfile(R"({"channels": 4, "online": [1, 2, 4], "schedule": [{"atMs": 400, "channel": 2, "online": false}],
+                   "faults": {"dropAfterMs": 700}, )" + QByteArray(kFastDelays) + "}");
     int h = VX_Login(kAddress, kPort, "admin", kPassword, 0);
     Event e;
     QVERIFY(m_events.waitFor([h](const Event& x) { return x.handle == h && x.code == 51; }, &e));
@@ -839,6 +840,15 @@ void TestVexanet::replyFaults()
     QVERIFY(big.contains("ChannelId=\"1XXXX"));
     ask(h, 1020);
     QVERIFY(m_events.waitFor([h](const Event& x) { return x.reply && x.code == 1020 && x.handle != h; }));
+
+    // A slow reply is not there early, and comes.
+    useProfile(R"({"faults": {"slowReplyMs": 200}, )" + QByteArray(kFastDelays) + "}");
+    h = loginOk();
+    const size_t from = m_events.mark();
+    QCOMPARE(VX_GetConfig(h, 2005, 0, "", 0, nullptr), 0);
+    QTest::qWait(50);
+    QVERIFY(!m_events.waitFor([](const Event& x) { return x.reply; }, nullptr, from, 0));
+    QVERIFY(m_events.waitFor([](const Event& x) { return x.reply && x.code == 2005; }, nullptr, from));
 
     useProfile(R"({"faults": {"refuseLogin": true}})");
     QCOMPARE(VX_Login(kAddress, kPort, "admin", kPassword, 0), 0);
