@@ -4,6 +4,7 @@
 #include "LiveStream.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace vexanet {
@@ -43,8 +44,11 @@ int rightForRead(int code)
 Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
     : m_profile(std::move(profile)), m_state(m_profile), m_dispatcher(std::make_shared<Dispatcher>())
 {
-    for (const std::string& w : warnings)
+    // Also on stderr: the program's own log callback may drop every line.
+    for (const std::string& w : warnings) {
+        std::fprintf(stderr, "vexanet: profile: %s\n", w.c_str());
         log(1, "profile: " + w);
+    }
     for (const SimScheduleEntry& e : m_profile.schedule) {
         m_dispatcher->post(e.atMs, [this, e] {
             {
