@@ -399,8 +399,10 @@ int Recorder::textCommand(int loginHandle, const char* text, const CallGate& gat
         int channelIndex = 0;
         const char* open = "<channelid>";
         size_t at = command.find(open);
-        if (at != std::string::npos)
-            channelIndex = std::atoi(command.c_str() + at + std::strlen(open));
+        if (at != std::string::npos) {
+            long n = std::strtol(command.c_str() + at + std::strlen(open), nullptr, 10);
+            channelIndex = n < 0 || n > INT_MAX ? -1 : static_cast<int>(n);
+        }
         result = m_state.ptzCommand(channelIndex, command, &answer);
     }
     if (!answer.empty())
