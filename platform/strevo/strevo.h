@@ -77,20 +77,28 @@ SV_API int SV_GetPort(void);
 SV_API int SV_FreePort(int port);
 /* part: the 536-byte video part or the 276-byte audio part of a stream
    header; kind SV_STREAM_VIDEO or SV_STREAM_AUDIO; queueDepth bounds the
-   input queue in frames. A second header re-opens that part of the port. */
+   input queue in frames. A second header re-opens that part of the port.
+   The replay side's 316-byte video and 56-byte audio blocks, which carry
+   the part's first 32 bytes at +4, are taken too (H.264 parameter sets
+   then come in band). Input is taken from the first open on, decoded from
+   SV_Play on, and refused again after SV_Stop. */
 SV_API int SV_OpenStream(int port, const unsigned char* part, int len, int kind,
                          int queueDepth);
 /* A null callback detaches; once the call returns, no call of the old
    callback is running. */
 SV_API int SV_SetDecodeCallback(int port, SV_DecodeCallback cb, void* user);
 SV_API int SV_Play(int port, int reserved);
-/* Returns when no decode callback of the port runs any more. */
+/* Returns when no decode callback of the port runs any more; pending input
+   is dropped. Called from inside the port's own callback, it ends the
+   decoding after that call. SV_Play starts the port again. */
 SV_API int SV_Stop(int port);
 /* One access unit; a trailing VX frame trailer is not decoded. */
 SV_API int SV_InputVideoData(int port, const unsigned char* data, int len, int frameFlag,
                              int64_t timestamp);
 SV_API int SV_InputAudioData(int port, const unsigned char* data, int len, int64_t timestamp);
-/* Replay pacing: 0 real time, 1 as fast as decoded. */
+/* Replay pacing: 0 real time (pictures are delivered as their timestamps,
+   in milliseconds, fall due; a jump of the stamps restarts the clock),
+   1 as fast as decoded. A port starts with 1, as live streams want. */
 SV_API int SV_SetSpeed(int port, int flag);
 /* Writes the latest decoded picture. path names the file, or a folder
    (ending in '/' or existing) in which the library names the file. */

@@ -1,0 +1,419 @@
+// Decoding cost of strevo against the bare decoder.
+//
+// Decodes the same H.264 streams (a CIF sub stream and a 720p main stream)
+// through 1 to 64 strevo ports at once, through a bare libavcodec loop on
+// one thread, and through the ffmpeg command-line decoder on one thread
+// (ffmpeg -threads 1 -i x.h264 -f null -). Prints pictures per second per
+// core of CPU time for each and their ratios, the allocations per decoded
+// picture on the decoding threads (strevo and bare; their difference is the
+// layer's own), the allocations per input call, and the peak memory at 64
+// ports.
+//
+// Usage: strevo_bench [--frames N] [--ports 1,4,16,64] [--no-720p]
+#include "StreamFixture.h"
+#include "strevo.h"
+#include "vexanet.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/log.h>
+}
+
+extern char** environ;
+
+// ---- allocation counting: every allocation of the process goes through
+// these, so that a thread can read how many it made.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BENCH_COUNTS_ALLOCATIONS 0
+#else
+#define BENCH_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace {
+thread_local uint64_t t_allocations = 0;
+}
+
+#if BENCH_COUNTS_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t n)
+{
+    ++t_allocations;
+    return __libc_malloc(n);
+}
+void* calloc(size_t a, size_t b)
+{
+    ++t_allocations;
+    return __libc_calloc(a, b);
+}
+void* realloc(void* p, size_t n)
+{
+    ++t_allocations;
+    return __libc_realloc(p, n);
+}
+void free(void* p)
+{
+    __libc_free(p);
+}
+int posix_memalign(void** out, size_t align, size_t n)
+{
+    ++t_allocations;
+    *out = __libc_memalign(align, n);
+    return *out ? 0 : ENOMEM;
+}
+void* aligned_alloc(size_t align, size_t n)
+{
+    ++t_allocations;
+    return __libc_memalign(align, n);
+}
+void* memalign(size_t align, size_t n)
+{
+    ++t_allocations;
+    return __libc_memalign(align, n);
+}
+}
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double cpuSeconds(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+long statusKb(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(key);
+    while (std::getline(in, line)) {
+        if (line.compare(0, n, key) == 0)
+            return std::atol(line.c_str() + n + 1);
+    }
+    return -1;
+}
+
+// One port's view from its callback.
+struct PortStats {
+    std::atomic<int> pictures{0};
+    uint64_t lastAllocations = 0; // decoding thread's count at the previous picture
+    uint64_t warmAllocations = 0; // allocations between pictures after warm-up
+    int warmPictures = 0;
+};
+
+constexpr int kWarmPictures = 100;
+
+void onPicture(int, const unsigned char*, int, DecodeFrameInfo* info, void* user)
+{
+    if (!info->nIsVideo)
+        return;
+    auto* s = static_cast<PortStats*>(user);
+    const uint64_t now = t_allocations;
+    const int n = s->pictures.load(std::memory_order_relaxed) + 1;
+    if (n > kWarmPictures) {
+        s->warmAllocations += now - s->lastAllocations;
+        ++s->warmPictures;
+    }
+    s->lastAllocations = now;
+    s->pictures.store(n, std::memory_order_release);
+}
+
+struct Result {
+    double pictures = 0;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double allocationsPerPicture = -1;
+    double allocationsPerInput = -1;
+    double perCore() const { return cpuSeconds > 0 ? pictures / cpuSeconds : 0; }
+};
+
+Result runStrevo(const EncodedStream& s, int ports, int repeat)
+{
+    const std::vector<uint8_t> header = StreamFixture::streamHeader(&s, 0);
+    std::vector<std::unique_ptr<PortStats>> stats;
+    std::vector<int> numbers;
+    for (int i = 0; i < ports; ++i) {
+        stats.push_back(std::make_unique<PortStats>());
+        const int port = SV_GetPort();
+        SV_OpenStream(port, header.data() + VX_HEADER_VIDEO_PART, VX_HEADER_VIDEO_PART_SIZE,
+                      SV_STREAM_VIDEO, 40);
+        SV_SetDecodeCallback(port, onPicture, stats.back().get());
+        SV_SetSpeed(port, 1);
+        SV_Play(port, 0);
+        numbers.push_back(port);
+    }
+    const int perPort = int(s.frames.size()) * repeat;
+    std::vector<int> next(ports, 0);
+    uint64_t inputAllocations = 0;
+    int warmInputs = 0;
+
+    const double cpu0 = cpuSeconds(RUSAGE_SELF);
+    const auto wall0 = Clock::now();
+    int done = 0;
+    while (done < ports) {
+        bool progressed = false;
+        done = 0;
+        for (int i = 0; i < ports; ++i) {
+            if (next[i] >= perPort) {
+                ++done;
+                continue;
+            }
+            const EncodedFrame& f = s.frames[next[i] % s.frames.size()];
+            const uint64_t before = t_allocations;
+            const int rc = SV_InputVideoData(numbers[i], f.data.data(), int(f.data.size()),
+                                             f.key ? VX_FRAME_KEY : VX_FRAME_P, int64_t(next[i]) * 40);
+            if (rc == SV_OK) {
+                if (next[i] >= kWarmPictures) {
+                    inputAllocations += t_allocations - before;
+                    ++warmInputs;
+                }
+                ++next[i];
+                progressed = true;
+            }
+        }
+        if (!progressed)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    for (auto& st : stats) {
+        while (st->pictures.load(std::memory_order_acquire) < perPort)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    Result r;
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+    r.cpuSeconds = cpuSeconds(RUSAGE_SELF) - cpu0;
+    uint64_t warmAllocations = 0;
+    int warmPictures = 0;
+    for (auto& st : stats) {
+        r.pictures += st->pictures.load();
+        warmAllocations += st->warmAllocations;
+        warmPictures += st->warmPictures;
+    }
+    for (int port : numbers) {
+        SV_SetDecodeCallback(port, nullptr, nullptr);
+        SV_Stop(port);
+        SV_FreePort(port);
+    }
+    if (BENCH_COUNTS_ALLOCATIONS) {
+        r.allocationsPerPicture = warmPictures ? double(warmAllocations) / warmPictures : 0;
+        r.allocationsPerInput = warmInputs ? double(inputAllocations) / warmInputs : 0;
+    }
+    return r;
+}
+
+// The decoder alone: one thread, the same packets, no queue, no copy.
+Result runBare(const EncodedStream& s, int repeat)
+{
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    ctx->thread_count = 1;
+    avcodec_open2(ctx, codec, nullptr);
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    std::vector<AVBufferRef*> buffers;
+    for (const auto& f : s.frames) {
+        AVBufferRef* b = av_buffer_alloc(f.data.size() + AV_INPUT_BUFFER_PADDING_SIZE);
+        std::memcpy(b->data, f.data.data(), f.data.size());
+        std::memset(b->data + f.data.size(), 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        buffers.push_back(b);
+    }
+    Result r;
+    uint64_t warmAllocations = 0;
+    int warmPictures = 0;
+    uint64_t last = t_allocations;
+    const double cpu0 = cpuSeconds(RUSAGE_THREAD);
+    const auto wall0 = Clock::now();
+    for (int i = 0; i < int(s.frames.size()) * repeat; ++i) {
+        const size_t k = size_t(i) % s.frames.size();
+        packet->buf = buffers[k];
+        packet->data = buffers[k]->data;
+        packet->size = int(s.frames[k].data.size());
+        packet->pts = i * 40;
+        avcodec_send_packet(ctx, packet);
+        packet->buf = nullptr;
+        while (avcodec_receive_frame(ctx, frame) == 0) {
+            ++r.pictures;
+            if (r.pictures > kWarmPictures) {
+                warmAllocations += t_allocations - last;
+                ++warmPictures;
+            }
+            last = t_allocations;
+            av_frame_unref(frame);
+        }
+    }
+    r.cpuSeconds = cpuSeconds(RUSAGE_THREAD) - cpu0;
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+    if (BENCH_COUNTS_ALLOCATIONS)
+        r.allocationsPerPicture = warmPictures ? double(warmAllocations) / warmPictures : 0;
+    packet->data = nullptr;
+    packet->size = 0;
+    for (AVBufferRef* b : buffers)
+        av_buffer_unref(&b);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&ctx);
+    return r;
+}
+
+// The command-line decoder on the same elementary stream; CPU time of the
+// child process as the kernel accounts it.
+Result runFfmpeg(const EncodedStream& s, int repeat, const std::string& dir)
+{
+    Result r;
+    const std::string path = dir + "/strevo_bench_" + std::to_string(getpid()) + "_"
+        + std::to_string(s.width) + "x" + std::to_string(s.height) + ".h264";
+    {
+        const std::vector<uint8_t> es = StreamFixture::elementaryStream(s, repeat);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(es.data()), std::streamsize(es.size()));
+    }
+    const char* argv[] = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-threads",
+                          "1", "-i", path.c_str(), "-f", "null", "-", nullptr};
+    pid_t pid;
+    const auto wall0 = Clock::now();
+    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        std::fprintf(stderr, "ffmpeg could not be started\n");
+        std::remove(path.c_str());
+        return r;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+    r.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    r.pictures = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? double(s.frames.size()) * repeat : 0;
+    std::remove(path.c_str());
+    return r;
+}
+
+std::vector<int> parseList(const char* text)
+{
+    std::vector<int> out;
+    for (const char* p = text; *p;) {
+        out.push_back(std::atoi(p));
+        while (*p && *p != ',')
+            ++p;
+        if (*p == ',')
+            ++p;
+    }
+    return out;
+}
+
+void printAllocations(const char* label, double value)
+{
+    if (value < 0)
+        std::printf("%s n/a (sanitizer build)", label);
+    else
+        std::printf("%s %.2f", label, value);
+}
+
+// The command line's start-up is taken out: the cost of a short run of the
+// first group of pictures is subtracted from a long one.
+Result runFfmpegMarginal(const EncodedStream& s, int repeat, const std::string& tmp)
+{
+    EncodedStream head = s;
+    head.frames.resize(std::min<size_t>(s.frames.size(), 50));
+    const Result shortRun = runFfmpeg(head, 1, tmp);
+    Result r = runFfmpeg(s, repeat, tmp);
+    if (r.pictures > 0 && shortRun.pictures > 0) {
+        r.pictures -= shortRun.pictures;
+        r.cpuSeconds -= shortRun.cpuSeconds;
+    }
+    return r;
+}
+
+void benchStream(const char* name, const EncodedStream& s, const std::vector<int>& portCounts,
+                 int repeat, const std::string& tmp)
+{
+    const Result ffmpeg = runFfmpegMarginal(s, repeat, tmp);
+    const Result bare = runBare(s, repeat);
+    std::printf("\n%s %dx%d, %zu frames x %d (%.1f kB/frame)\n", name, s.width, s.height,
+                s.frames.size(), repeat, [&] {
+                    double bytes = 0;
+                    for (const auto& f : s.frames)
+                        bytes += double(f.data.size());
+                    return bytes / double(s.frames.size()) / 1024;
+                }());
+    std::printf("  ffmpeg -threads 1   : %8.0f pictures/s per core (%.0f pictures, %.2f s CPU, start-up taken out)\n",
+                ffmpeg.perCore(), ffmpeg.pictures, ffmpeg.cpuSeconds);
+    std::printf("  bare libavcodec     : %8.0f pictures/s per core (%.2f s CPU); ", bare.perCore(),
+                bare.cpuSeconds);
+    printAllocations("allocations/picture", bare.allocationsPerPicture);
+    std::printf("\n");
+    for (int ports : portCounts) {
+        const Result r = runStrevo(s, ports, repeat);
+        std::printf("  strevo %2d port%s     : %8.0f pictures/s per core (%.0f pictures, %.2f s wall, "
+                    "%.2f s CPU); vs ffmpeg %.2f, vs bare %.2f; ",
+                    ports, ports == 1 ? " " : "s", r.perCore(), r.pictures, r.wallSeconds,
+                    r.cpuSeconds, ffmpeg.perCore() > 0 ? r.perCore() / ffmpeg.perCore() : 0,
+                    bare.perCore() > 0 ? r.perCore() / bare.perCore() : 0);
+        printAllocations("allocations/picture", r.allocationsPerPicture);
+        if (r.allocationsPerPicture >= 0 && bare.allocationsPerPicture >= 0)
+            std::printf(" (layer's own %.2f)", r.allocationsPerPicture - bare.allocationsPerPicture);
+        printAllocations(", per input", r.allocationsPerInput);
+        std::printf("\n");
+        if (ports == 64)
+            std::printf("  peak memory after 64 ports: VmHWM %ld kB\n", statusKb("VmHWM:"));
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int frames = 250;
+    std::vector<int> portCounts{1, 4, 16, 64};
+    bool main720 = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--frames" && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (a == "--ports" && i + 1 < argc)
+            portCounts = parseList(argv[++i]);
+        else if (a == "--no-720p")
+            main720 = false;
+    }
+    av_log_set_level(AV_LOG_ERROR);
+    const char* tmpEnv = std::getenv("TMPDIR");
+    const std::string tmp = tmpEnv && *tmpEnv ? tmpEnv : "/tmp";
+    SV_Init();
+    std::printf("strevo bench: %u cores; memory before streams: VmRSS %ld kB\n",
+                std::thread::hardware_concurrency(), statusKb("VmRSS:"));
+
+    const EncodedStream cif = StreamFixture::encodeH264(352, 288, frames, false, AV_PIX_FMT_YUV420P, 50, true);
+    benchStream("sub stream (CIF)", cif, portCounts, 4, tmp);
+    if (main720) {
+        const EncodedStream hd = StreamFixture::encodeH264(1280, 720, frames, false, AV_PIX_FMT_YUV420P, 50, true);
+        benchStream("main stream (720p)", hd, portCounts, 2, tmp);
+    }
+    SV_Cleanup();
+    return 0;
+}
