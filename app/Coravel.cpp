@@ -1,7 +1,3 @@
-// First: DeviceRecord has a field named "slots", which Qt's keyword macro
-// would swallow once a QObject header is in.
-#include "device/DeviceRecord.h"
-
 #include "app/Coravel.h"
 
 #include "app/DeviceReplyParser.h"
@@ -22,6 +18,7 @@
 #include "config/PasswordWarningDlg.h"
 #include "device/DeviceEventInfo.h"
 #include "device/DeviceManager.h"
+#include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
 #include "device/LiveControl.h"
 #include "liveview/MainView.h"

@@ -1,11 +1,8 @@
-// First: DeviceRecord has a field named "slots", which Qt's keyword macro
-// would swallow once a QObject header is in.
-#include "device/DeviceRecord.h"
-
 #include "liveview/MainviewDeviceList.h"
 
 #include "common/UiHelpers.h"
 #include "device/DeviceManager.h"
+#include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
 #include "liveview/MainView.h"
 #include "ptz/MainviewPTZWidget.h"

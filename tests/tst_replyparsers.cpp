@@ -1,6 +1,5 @@
-#include "device/DeviceRecord.h"
-
 #include "app/DeviceReplyParser.h"
+#include "device/DeviceRecord.h"
 
 #include <QtTest>
 

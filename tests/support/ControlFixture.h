@@ -4,12 +4,10 @@
 #ifndef CONTROLFIXTURE_H
 #define CONTROLFIXTURE_H
 
-// First: DeviceRecord's "slots" field must be seen before Qt's keywords.
-#include "device/DeviceRecord.h"
-
 #include "app/Coravel.h"
 #include "common/AppSettings.h"
 #include "device/DeviceManager.h"
+#include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
 #include "tests/support/ControlTestSupport.h"
 
