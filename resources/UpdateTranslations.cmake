@@ -8,7 +8,7 @@ foreach(folder app common device liveview ptz playback channels config forms)
     endif()
 endforeach()
 execute_process(
-    COMMAND ${LUPDATE} -no-obsolete -locations none ${folders} -ts resources/coravel_zh.ts
+    COMMAND ${LUPDATE} -no-obsolete -locations none -I ${SOURCE_DIR} ${folders} -ts resources/coravel_zh.ts
     WORKING_DIRECTORY ${SOURCE_DIR}
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
