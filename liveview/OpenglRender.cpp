@@ -225,6 +225,10 @@ void OpenglRender::cleanup()
 void OpenglRender::initializeGL()
 {
     initializeOpenGLFunctions();
+    // A context that replaces a lost one comes without a resize; without
+    // this the renderer could never draw again.
+    if (!m_glReady && width() > 0 && height() > 0)
+        createProgram(width(), height());
 }
 
 GLuint OpenglRender::loadShader(GLenum type, const char* source)
@@ -409,6 +413,9 @@ void OpenglRender::drawPicture(const FrameBuffer& buffer)
     const int h = buffer.height;
     const unsigned char* y = buffer.data.data() + kPictureBlock;
     const size_t ySize = size_t(w) * size_t(h);
+    // The U plane follows the V plane; at 5/4 of Y only when both sides are
+    // even, and past the picture's end otherwise.
+    const size_t uOffset = ySize + size_t(w / 2) * size_t(h / 2);
 
     // A painter may have left its own state behind on this surface.
     glDisable(GL_BLEND);
@@ -428,10 +435,10 @@ void OpenglRender::drawPicture(const FrameBuffer& buffer)
     glUniform1i(m_yuvStyleLoc, m_iYuvStyle);
     if (m_iYuvStyle == 0) {
         // The interleaved chroma (two bytes per texel) starts right after Y;
-        // read from 5/4 of Y it would run past the picture.
+        // read from the U plane it would run past the picture.
         uploadPlane(1, y + ySize, w / 2, h / 2, GL_LUMINANCE_ALPHA);
     } else {
-        uploadPlane(1, y + ySize * 5 / 4, w / 2, h / 2, GL_LUMINANCE);
+        uploadPlane(1, y + uOffset, w / 2, h / 2, GL_LUMINANCE);
         uploadPlane(2, y + ySize, w / 2, h / 2, GL_LUMINANCE);
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -107,6 +107,7 @@ private slots:
     void waitAnimationOnFirstPaint();
     void silenceBringsAnimationThenOneTimeout();
     void selectionFrameAndClick();
+    void newContextStopsThenDrawsAgain();
     void decoderThreadsWhileGuiPaints();
 
 private:
@@ -354,6 +355,31 @@ void TestOpenglRender::selectionFrameAndClick()
     QVERIFY(m_render->isSelected());
     QCOMPARE(checkedSpy.count(), 1);
     QTRY_VERIFY(frameIs(m_render->grabFramebuffer(), Qt::red));
+}
+
+void TestOpenglRender::newContextStopsThenDrawsAgain()
+{
+    QVERIFY(start());
+    feed(*m_render, solidPicture(32, 32, kRed), 32, 32);
+    QVERIFY(near(centre(m_render->grabFramebuffer()), expectedRgb(kRed)));
+
+    // Moving into another window replaces the GL context: the old one's
+    // resources go with it and the renderer stops until started again.
+    QWidget window;
+    window.resize(kSide, kSide);
+    OpenglRender* render = m_render.release(); // the window owns it now
+    render->setParent(&window);
+    render->show();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(render->isStopped());
+    feed(*render, solidPicture(32, 32, kGreen), 32, 32);
+    QVERIFY(near(centre(render->grabFramebuffer()), Qt::black));
+
+    // Started again without any resize, it draws with the new context.
+    render->clear(false);
+    feed(*render, solidPicture(32, 32, kGreen), 32, 32);
+    QVERIFY(near(centre(render->grabFramebuffer()), expectedRgb(kGreen)));
 }
 
 void TestOpenglRender::decoderThreadsWhileGuiPaints()

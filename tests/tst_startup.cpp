@@ -137,7 +137,13 @@ Run TestStartup::runProgram(const QStringList& args)
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORAVEL_WINDOW_PROBE"), probeFile);
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(CORAVEL_WINDOW_PROBE_LIB));
+#ifndef CORAVEL_SANITIZED
+    // Sanitizer runtimes must come first and refuse a preloaded library.
+    const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+    env.insert(QStringLiteral("LD_PRELOAD"),
+               QStringLiteral(CORAVEL_WINDOW_PROBE_LIB)
+                   + (preload.isEmpty() ? QString() : QLatin1Char(':') + preload));
+#endif
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korvana.debug=false"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
