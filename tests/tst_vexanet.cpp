@@ -736,6 +736,19 @@ void TestVexanet::saveWritesPlayableMp4()
     avformat_close_input(&fmt);
     QVERIFY(firstKey);
     QVERIFY(frames >= 15);
+
+    // A file bounded to one second ends at the key frame after it, the next begins there.
+    QTemporaryDir rolled;
+    Capture r;
+    live = startStream(h, 6, 1, &r);
+    QVERIFY(r.waitCount(VX_DATA_VIDEO, 1));
+    QCOMPARE(VX_StartSaveRealData(live, rolled.path().toLocal8Bit(), 1, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 5, 0);
+    QVERIFY(r.waitCount(VX_DATA_VIDEO, 30));
+    VX_ForceKeyFrame(h, 1, 5, 0);
+    QVERIFY(r.waitCount(VX_DATA_VIDEO, 35));
+    VX_StopRealPlay(live); // closes the file as well
+    QCOMPARE(QDir(rolled.path()).entryList(QDir::Files).size(), 2);
 }
 
 void TestVexanet::noCallbackAfterStopUnregisterOrCleanup()

@@ -4,6 +4,7 @@
 #include "LiveStream.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace vexanet {
@@ -43,8 +44,11 @@ int rightForRead(int code)
 Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
     : m_profile(std::move(profile)), m_state(m_profile), m_dispatcher(std::make_shared<Dispatcher>())
 {
-    for (const std::string& w : warnings)
+    // Also on stderr: the program's own log callback may drop every line.
+    for (const std::string& w : warnings) {
+        std::fprintf(stderr, "vexanet: profile: %s\n", w.c_str());
         log(1, "profile: " + w);
+    }
     for (const SimScheduleEntry& e : m_profile.schedule) {
         m_dispatcher->post(e.atMs, [this, e] {
             {
@@ -395,8 +399,10 @@ int Recorder::textCommand(int loginHandle, const char* text, const CallGate& gat
         int channelIndex = 0;
         const char* open = "<channelid>";
         size_t at = command.find(open);
-        if (at != std::string::npos)
-            channelIndex = std::atoi(command.c_str() + at + std::strlen(open));
+        if (at != std::string::npos) {
+            long n = std::strtol(command.c_str() + at + std::strlen(open), nullptr, 10);
+            channelIndex = n < 0 || n > INT_MAX ? -1 : static_cast<int>(n);
+        }
         result = m_state.ptzCommand(channelIndex, command, &answer);
     }
     if (!answer.empty())

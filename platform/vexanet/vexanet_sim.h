@@ -16,6 +16,8 @@
  *     the YUV of vxsim_patch_yuv() (BT.601, limited range), so a decoded
  *     picture holds that YUV in the patch within the loss of the encoder
  *     (a few steps; compare away from the patch's edges).
+ * A requested key frame (VX_ForceKeyFrame) continues the loop from its next
+ * key frame, so the bar may jump; a channel coming back online does the same.
  * Sound of a channel with audio: G.711 A-law, 8000 Hz, mono, 320 bytes
  * (40 ms) after every video frame; a tone of vxsim_tone_hz(c) Hz, sounding
  * for the first 200 ms of every second.
