@@ -41,6 +41,14 @@ int expectedLuma(int channel, int stream)
     return y;
 }
 
+// The sink's last picture is that channel's stream: its patch has the
+// channel's colour.
+bool showsChannel(const CountingSink& sink, int channel, int stream)
+{
+    const int width = stream == 0 ? VXSIM_MAIN_WIDTH : VXSIM_SUB_WIDTH;
+    return qAbs(patchLuma(sink.last(), width, stream) - expectedLuma(channel, stream)) <= 6;
+}
+
 } // namespace
 
 // The device layer against the simulated recorder: login, events, live
@@ -214,9 +222,8 @@ void TestLiveStreams::rendererReceivesPictures()
     QTRY_VERIFY_WITH_TIMEOUT(m_sink1.frames > 3, kPictureTimeoutMs);
     QCOMPARE(m_sink1.width(), VXSIM_MAIN_WIDTH);
     QCOMPARE(m_sink1.height(), VXSIM_MAIN_HEIGHT);
-    const QByteArray picture = m_sink1.last();
-    QCOMPARE(picture.size(), 16 + VXSIM_MAIN_WIDTH * VXSIM_MAIN_HEIGHT * 3 / 2);
-    QVERIFY(qAbs(patchLuma(picture, VXSIM_MAIN_WIDTH, 0) - expectedLuma(2, 0)) <= 6);
+    QCOMPARE(m_sink1.last().size(), 16 + VXSIM_MAIN_WIDTH * VXSIM_MAIN_HEIGHT * 3 / 2);
+    QVERIFY(showsChannel(m_sink1, 2, 0));
 
     const StreamSlot& slot = ch->streamSlots[0];
     QVERIFY(slot.realHandle > 0);
@@ -265,7 +272,7 @@ void TestLiveStreams::stopThatLeavesOthersKeepsTheStream()
     QVERIFY(ch->streamSlots[0].playerPort > 0);
     QVERIFY(grows(m_sink2));
     QVERIFY(grows(m_sink1));
-    QVERIFY(qAbs(patchLuma(m_sink2.last(), VXSIM_MAIN_WIDTH, 0) - expectedLuma(1, 0)) <= 6);
+    QVERIFY(showsChannel(m_sink2, 1, 0));
 }
 
 void TestLiveStreams::lastStopEndsStreamAndPlayer()
@@ -296,7 +303,7 @@ void TestLiveStreams::startAndStopInQuickSuccession()
     QCOMPARE(ch->streamSlots[0].feeders.load() + ch->streamSlots[1].feeders.load(), 0);
     QCOMPARE(live()->startRealPlay(ch, &m_sink1, 0), 0);
     QVERIFY(grows(m_sink1));
-    QVERIFY(qAbs(patchLuma(m_sink1.last(), VXSIM_MAIN_WIDTH, 0) - expectedLuma(5, 0)) <= 6);
+    QVERIFY(showsChannel(m_sink1, 5, 0));
 }
 
 void TestLiveStreams::switchStreamMovesTheRenderer()
@@ -312,7 +319,7 @@ void TestLiveStreams::switchStreamMovesTheRenderer()
     QVERIFY(ch->streamSlots[1].realHandle > 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_sink1.width(), VXSIM_SUB_WIDTH, kPictureTimeoutMs);
     QCOMPARE(m_sink1.height(), VXSIM_SUB_HEIGHT);
-    QVERIFY(qAbs(patchLuma(m_sink1.last(), VXSIM_SUB_WIDTH, 1) - expectedLuma(6, 1)) <= 6);
+    QVERIFY(showsChannel(m_sink1, 6, 1));
 
     // To the stream it already shows: the other slot is stopped, this one
     // goes on.
