@@ -18,3 +18,7 @@ MainviewPTZWidget::~MainviewPTZWidget()
 
 // The preset and locus answers are read by the PTZ side.
 void MainviewPTZWidget::onPtzReply(DeviceRecord*, STATUS_EVENT_INFO*) {}
+
+// The pages come with the PTZ side.
+void MainviewPTZWidget::resetForDevice() {}
+void MainviewPTZWidget::showPage(int) {}

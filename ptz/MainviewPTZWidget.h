@@ -21,6 +21,10 @@ public:
 
     // Status 21: the answer to a PTZ query. The payload stays the caller's.
     void onPtzReply(DeviceRecord* nvr, STATUS_EVENT_INFO* info);
+    // The selected tile's device changed or the panel opened.
+    void resetForDevice();
+    // 1 the preset page.
+    void showPage(int page);
 
 private:
     Ui::MainviewPTZWidget* ui;
