@@ -23,6 +23,7 @@ public:
 
     void relayout();
     int updateDeviceIcon(DeviceRecord* rec);
+    bool isFullScreen() const { return m_fullScreen; }
 
     MainviewDeviceList* deviceList() const { return m_deviceList; }
     MainviewVideoWidget* videoWidget() const { return m_videoWidget; }
@@ -33,6 +34,7 @@ private:
     MainviewDeviceList* m_deviceList = nullptr;
     MainviewVideoWidget* m_videoWidget = nullptr;
     MainViewConsoleForm* m_consoleForm = nullptr;
+    bool m_fullScreen = false;
 };
 
 #endif // MAINVIEW_H

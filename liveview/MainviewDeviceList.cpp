@@ -60,4 +60,13 @@ int MainviewDeviceList::updateDeviceIcon(DeviceRecord* rec)
     return rec ? 0 : -1;
 }
 
+int MainviewDeviceList::selectChannel(DeviceRecord* rec)
+{
+    return rec ? 0 : -1;
+}
+
+// The PTZ panel never opens before the tree comes: nothing to ask for.
+void MainviewDeviceList::requestPtzLists(DeviceRecord*) {}
+void MainviewDeviceList::resetPtzPanel() {}
+
 void MainviewDeviceList::layoutWidgets() {}

@@ -26,6 +26,9 @@ public:
     int parseChannelList(int loginHandle, const char* xml);
     int updateChannelIcons(DeviceRecord* nvr);
     int updateDeviceIcon(DeviceRecord* rec);
+    int selectChannel(DeviceRecord* rec);
+    void requestPtzLists(DeviceRecord* rec);
+    void resetPtzPanel();
     void layoutWidgets();
 
     MainviewPTZWidget* ptzPanel() const { return m_ptzPanel; }
