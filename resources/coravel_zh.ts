@@ -235,4 +235,109 @@
         <translation>分隔</translation>
     </message>
 </context>
+<context>
+    <name>VideoForm</name>
+    <message>
+        <source>Video Manage</source>
+        <translation>视频管理</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Show main stream</source>
+        <translation>显示主码流</translation>
+    </message>
+    <message>
+        <source>Manual recording</source>
+        <translation>手动录像</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <source>Open the intercom</source>
+        <translation>打开对讲</translation>
+    </message>
+    <message>
+        <source>Turn on the sound</source>
+        <translation>打开声音</translation>
+    </message>
+    <message>
+        <source>Sys.Setting</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source> Stop Record</source>
+        <translation> 停止录像</translation>
+    </message>
+    <message>
+        <source>Turn off the sound</source>
+        <translation>关闭声音</translation>
+    </message>
+    <message>
+        <source>Failed to create file directory</source>
+        <translation>创建文件目录失败</translation>
+    </message>
+    <message>
+        <source>Save Path: %1</source>
+        <translation>保存路径：%1</translation>
+    </message>
+    <message>
+        <source>Stop Record</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>The device does not support audio!</source>
+        <translation>设备不支持音频！</translation>
+    </message>
+    <message>
+        <source>Failure!</source>
+        <translation>失败！</translation>
+    </message>
+    <message>
+        <source>Show sub-stream</source>
+        <translation>显示子码流</translation>
+    </message>
+</context>
+<context>
+    <name>VideoFormConsole</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <source>sound</source>
+        <translation>声音</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>Intercom</source>
+        <translation>对讲</translation>
+    </message>
+</context>
+<context>
+    <name>VideoRecordStatus</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
 </TS>

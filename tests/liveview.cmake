@@ -9,3 +9,5 @@ if(CORAVEL_TSAN)
             "TSAN_OPTIONS=ignore_noninstrumented_modules=1 halt_on_error=1 exitcode=66")
     endforeach()
 endif()
+# The tiles and their grid, inside a control whose recorder the test plays.
+coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS liveview)
