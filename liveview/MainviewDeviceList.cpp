@@ -70,3 +70,10 @@ void MainviewDeviceList::requestPtzLists(DeviceRecord*) {}
 void MainviewDeviceList::resetPtzPanel() {}
 
 void MainviewDeviceList::layoutWidgets() {}
+
+int MainviewDeviceList::getMainView(MainView** out)
+{
+    if (out)
+        *out = m_page;
+    return 0;
+}

@@ -30,6 +30,8 @@ public:
     void requestPtzLists(DeviceRecord* rec);
     void resetPtzPanel();
     void layoutWidgets();
+    // The live page, through which the PTZ panel reaches the tile grid.
+    int getMainView(MainView** out);
 
     MainviewPTZWidget* ptzPanel() const { return m_ptzPanel; }
 
