@@ -1,0 +1,6 @@
+# The PTZ side: command texts, answer readers, the panel, the preset page
+# and its dialogs.
+coravel_add_test(tst_ptzcommands SOURCES tst_ptzcommands.cpp LIBS coravel_core LABELS ptz)
+coravel_add_test(tst_presetpage SOURCES tst_presetpage.cpp LIBS coravel_core LABELS ptz)
+# The simulated recorder's camera side, through the VX_* calls.
+coravel_add_test(tst_vexanetptz SOURCES tst_vexanetptz.cpp LIBS vexanet Qt5::Core LABELS ptz vexanet)
