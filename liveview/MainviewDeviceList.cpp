@@ -13,6 +13,7 @@
 #include "liveview/MainviewVideoWidget.h"
 #include "liveview/VideoForm.h"
 #include "ptz/MainviewPTZWidget.h"
+#include "ptz/PtzCommands.h"
 
 #include "ui_MainviewDeviceList.h"
 
@@ -35,11 +36,6 @@ constexpr int kMaxChannels = int(sizeof(DeviceRecord::channelStates)) - 1;
 constexpr int kListWidth = 217;
 constexpr int kPtzPanelHeight = 400;
 constexpr int kPtzButtonHeight = 34;
-
-const char kPresetListQuery[] = "<xml>\n<cmd>GetPresetList</cmd>\n</xml>";
-const char kLocusListQuery[] = "<xml>\n<cmd>GetLocusList</cmd>\n</xml>";
-const char kOrbitListQuery[] = "<xml>\n<cmd>GetOrbitList</cmd>\n</xml>";
-const char kLocateQuery[] = "<xml>\n<cmd>GetLocateCfg</cmd>\n</xml>";
 
 QIcon loadIcon(const char* file)
 {
@@ -389,11 +385,12 @@ void MainviewDeviceList::requestPtzLists(DeviceRecord* rec)
     if (!layer)
         return;
     PtzControl* ptz = layer->ptzControl();
-    ptz->ptzControlEx(rec, kPresetListQuery);
+    ptz->ptzControlEx(rec, PtzCommands::query(PtzCommands::GetPresetList).constData());
     if (!rec->ptzOrbitLocusLocate || rec->iotPtzControl)
         return;
-    for (const char* query : {kLocusListQuery, kOrbitListQuery, kLocateQuery}) {
-        const int rc = ptz->ptzControlEx(rec, query);
+    for (PtzCommands::Query query :
+         {PtzCommands::GetLocusList, PtzCommands::GetOrbitList, PtzCommands::GetLocateCfg}) {
+        const int rc = ptz->ptzControlEx(rec, PtzCommands::query(query).constData());
         if (rc != 0)
             debugLog(0, "ptzControlEx return error code=%d,", rc);
     }
