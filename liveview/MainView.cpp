@@ -74,7 +74,8 @@ void MainView::relayout()
                                    kToggleSize);
     setButtonImages(ui->m_btnLeftShow, image, image, image);
     const int x = toggleX + kToggleSize;
-    m_videoWidget->setGeometry(x, 0, w - x, h - kConsoleHeight);
+    // One row of the page shows between the grid and the bar.
+    m_videoWidget->setGeometry(x, 0, w - x, h - kConsoleHeight - 1);
     m_consoleForm->setGeometry(x, h - kConsoleHeight, w - x, kConsoleHeight);
     m_deviceList->layoutWidgets();
     m_videoWidget->relayout();
