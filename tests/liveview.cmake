@@ -11,3 +11,7 @@ if(CORAVEL_TSAN)
 endif()
 # The tiles and their grid, inside a control whose recorder the test plays.
 coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS liveview)
+# The live page and its device list, inside a control whose recorder the
+# test plays; then the whole page against the simulated recorder.
+coravel_add_test(tst_devicelist SOURCES tst_devicelist.cpp LIBS coravel_core LABELS liveview)
+coravel_add_test(tst_livepage SOURCES tst_livepage.cpp LIBS coravel_core LABELS liveview)
