@@ -15,3 +15,4 @@ coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS 
 # test plays; then the whole page against the simulated recorder.
 coravel_add_test(tst_devicelist SOURCES tst_devicelist.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_livepage SOURCES tst_livepage.cpp LIBS coravel_core LABELS liveview)
+coravel_add_test(tst_livepagesim SOURCES tst_livepagesim.cpp LIBS coravel_core vexanet LABELS liveview)
