@@ -18,6 +18,7 @@
 #include "liveview/MainviewDeviceList.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "liveview/VideoForm.h"
+#include "tests/support/LivePageFixture.h"
 #include "vexanet_sim.h"
 
 #include <QAction>
@@ -165,17 +166,6 @@ QList<VideoForm*> playingTiles(MainviewVideoWidget* grid)
     return out;
 }
 
-QString channelsOf(MainviewVideoWidget* grid, int count)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i) {
-        VideoForm* t = grid->getTile(i);
-        out << (t->isPlaying() && t->getDevice() ? QString::number(t->getDevice()->channelNumber)
-                                                 : QStringLiteral("-"));
-    }
-    return out.join(QLatin1Char(' '));
-}
-
 QPoint inWindow(QWidget* w, QPoint at = QPoint(-1, -1))
 {
     return w->mapTo(w->window(), at.x() < 0 ? w->rect().center() : at);
@@ -274,7 +264,7 @@ void TestLivePageSim::aUsersRound()
     QTRY_VERIFY(menu->isVisible());
     menu->actions().first()->trigger();
     menu->hide();
-    QCOMPARE(channelsOf(grid, 16), QStringLiteral("1 2 4 5 6 7 8 9 10 11 12 13 14 15 16 -"));
+    QCOMPARE(playingChannels(grid, 16), QStringLiteral("1 2 4 5 6 7 8 9 10 11 12 13 14 15 16 -"));
     QString why;
     QVERIFY2(tilesShowTheirChannels(playingTiles(grid), &why), qPrintable(why));
     keepShot("2-group-play-16");
@@ -292,7 +282,7 @@ void TestLivePageSim::aUsersRound()
     QTest::mouseMove(window, inWindow(t0) + QPoint(30, 0), 20);
     QTest::mouseMove(window, inWindow(t1), 20);
     QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(t1), 20);
-    QCOMPARE(channelsOf(grid, 2), QStringLiteral("2 1"));
+    QCOMPARE(playingChannels(grid, 2), QStringLiteral("2 1"));
     QCOMPARE(int(channel(1)->streamSlots[1].realHandle), handle1);
     QCOMPARE(int(channel(2)->streamSlots[1].realHandle), handle2);
     QVERIFY2(tilesShowTheirChannels({t0, t1}, &why), qPrintable(why));
@@ -300,17 +290,17 @@ void TestLivePageSim::aUsersRound()
     QCOMPARE(int(channel(2)->streamSlots[1].realHandle), handle2);
 
     // Full screen and back: the same tiles play, none frozen.
-    const QString before = channelsOf(grid, 16);
+    const QString before = playingChannels(grid, 16);
     QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("m_btnFull")), Qt::LeftButton);
     QTRY_VERIFY(page->fullScreenGrid());
     MainviewVideoWidget* full = page->fullScreenGrid();
     QVERIFY(QTest::qWaitForWindowExposed(full));
-    QCOMPARE(channelsOf(full, 16), before);
+    QCOMPARE(playingChannels(full, 16), before);
     QVERIFY2(tilesShowTheirChannels(playingTiles(full), &why), qPrintable(why));
     keepShot("3-full-screen");
     QTest::keyClick(full, Qt::Key_Escape);
     QTRY_VERIFY(!page->fullScreenGrid());
-    QCOMPARE(channelsOf(grid, 16), before);
+    QCOMPARE(playingChannels(grid, 16), before);
     QCOMPARE(int(channel(1)->streamSlots[1].realHandle), handle1);
     QVERIFY2(tilesShowTheirChannels(playingTiles(grid), &why), qPrintable(why));
     keepShot("4-back-from-full-screen");

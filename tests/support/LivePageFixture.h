@@ -24,6 +24,18 @@
 #include <QTest>
 #include <QTreeView>
 
+// The channels the first count tiles of a grid play ("-" for an idle tile).
+inline QString playingChannels(MainviewVideoWidget* grid, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i) {
+        VideoForm* t = grid->getTile(i);
+        out << (t && t->isPlaying() && t->getDevice() ? QString::number(t->getDevice()->channelNumber)
+                                                      : QStringLiteral("-"));
+    }
+    return out.join(QLatin1Char(' '));
+}
+
 class LivePageFixture {
 public:
     static constexpr int kWait = 15000;
@@ -92,19 +104,9 @@ public:
         return list()->itemOf(QStringLiteral("192.168.1.88_%1").arg(n));
     }
 
-    // The channels the first count tiles play ("-" for an idle tile).
     QString tiles(int count, MainviewVideoWidget* g = nullptr) const
     {
-        if (!g)
-            g = grid();
-        QStringList out;
-        for (int i = 0; i < count; ++i) {
-            VideoForm* t = g->getTile(i);
-            out << (t && t->isPlaying() && t->getDevice()
-                        ? QString::number(t->getDevice()->channelNumber)
-                        : QStringLiteral("-"));
-        }
-        return out.join(QLatin1Char(' '));
+        return playingChannels(g ? g : grid(), count);
     }
 
     // Whether a tree row shows the picture of an image file.
