@@ -16,3 +16,7 @@ coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS 
 coravel_add_test(tst_devicelist SOURCES tst_devicelist.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_livepage SOURCES tst_livepage.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_livepagesim SOURCES tst_livepagesim.cpp LIBS coravel_core vexanet LABELS liveview)
+# The first covers the display that every test shares with full-screen
+# windows, the second reads that display and drives its pointer: each runs
+# alone, so that no test's window covers another's.
+set_tests_properties(tst_livepage tst_livepagesim PROPERTIES RUN_SERIAL TRUE)

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -189,15 +192,27 @@ void TestLivePageSim::dragFromTree(QTreeView* tree, QStandardItem* item, VideoFo
     QWindow* window = tree->window()->windowHandle();
     const QPoint start = inWindow(tree->viewport(), tree->visualRect(item->index()).center());
     const QPoint end = inWindow(tile);
-    QTimer::singleShot(100, [=] {
+    // The drag runs in a loop of its own; once the tree has started it, the
+    // mouse carries it to the tile.
+    auto done = std::make_shared<bool>(false);
+    auto* poll = new QTimer(tree);
+    int tries = 0;
+    QObject::connect(poll, &QTimer::timeout, [=]() mutable {
+        if (!tree->findChild<QDrag*>() && ++tries < 250)
+            return;
+        poll->stop();
+        poll->deleteLater();
         for (int step = 1; step <= 10; ++step)
             QTest::mouseMove(window, start + (end - start) * step / 10, 20);
         QTest::mouseRelease(window, Qt::LeftButton, {}, end, 50);
+        *done = true;
     });
+    poll->start(20);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     // Far enough for the tree to start its drag, which runs until the drop.
     QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 5, 0), 20);
     QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 10, 5), 20);
+    QTRY_VERIFY_WITH_TIMEOUT(*done, kWait);
 }
 
 void TestLivePageSim::aUsersRound()
