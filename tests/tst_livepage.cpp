@@ -61,6 +61,7 @@ private slots:
     void aReleaseAfterAnOldDragDoesNothing();
     void fullScreenTakesTheStreamsAndGivesThemBack();
     void fullScreenFromASingleView();
+    void patrolDuringFullScreenLeavesNoStreamBehind();
     void fullScreenLeavesByEscapeOrDoubleClick();
     void closingInFullScreenReleasesTheStreams();
 };
@@ -445,6 +446,31 @@ void TestLivePage::fullScreenFromASingleView()
     QVERIFY(g->getTile(5)->isPlaying());
     QCOMPARE(g->getTile(5)->getDevice(), f.channel(6));
     QVERIFY(rendersTo(f.channel(6), 0, g->getTile(5)));
+}
+
+void TestLivePage::patrolDuringFullScreenLeavesNoStreamBehind()
+{
+    LivePageFixture f;
+    QVERIFY(f.ready);
+    MainView* page = f.page();
+    MainviewVideoWidget* g = f.grid();
+    post(page, KorvanaEvent::SplitCount, 4);
+    for (int n = 5; n <= 8; ++n)
+        f.list()->openChannel(f.channel(n));
+    post(page, KorvanaEvent::FullScreen, 1);
+    // A patrol step fills the page's tiles behind the full-screen grid.
+    g->startPatrol();
+    g->stopPatrol();
+    QCOMPARE(f.tiles(4), QStringLiteral("1 10 11 12"));
+    post(page, KorvanaEvent::FullScreen, 0);
+    QCOMPARE(f.tiles(4), QStringLiteral("5 6 7 8"));
+    for (int n : {1, 10, 11, 12}) {
+        QVERIFY(f.channel(n)->streamSlots[0].renderers.isEmpty());
+        QVERIFY(!f.channel(n)->streamSlots[0].inUse);
+        QCOMPARE(int(f.channel(n)->streamSlots[0].realHandle), 0);
+    }
+    for (int n = 5; n <= 8; ++n)
+        QCOMPARE(f.channel(n)->streamSlots[0].renderers.size(), 1);
 }
 
 void TestLivePage::fullScreenLeavesByEscapeOrDoubleClick()
