@@ -4,3 +4,5 @@ coravel_add_test(tst_ptzcommands SOURCES tst_ptzcommands.cpp LIBS coravel_core L
 coravel_add_test(tst_presetpage SOURCES tst_presetpage.cpp LIBS coravel_core LABELS ptz)
 # The simulated recorder's camera side, through the VX_* calls.
 coravel_add_test(tst_vexanetptz SOURCES tst_vexanetptz.cpp LIBS vexanet Qt5::Core LABELS ptz vexanet)
+# The panel inside a control whose recorder the test plays.
+coravel_add_test(tst_ptzpanel SOURCES tst_ptzpanel.cpp LIBS coravel_core LABELS ptz)
