@@ -6,3 +6,5 @@ coravel_add_test(tst_presetpage SOURCES tst_presetpage.cpp LIBS coravel_core LAB
 coravel_add_test(tst_vexanetptz SOURCES tst_vexanetptz.cpp LIBS vexanet Qt5::Core LABELS ptz vexanet)
 # The panel inside a control whose recorder the test plays.
 coravel_add_test(tst_ptzpanel SOURCES tst_ptzpanel.cpp LIBS coravel_core LABELS ptz)
+# Presets and movements against the simulated recorder, through a real login.
+coravel_add_test(tst_ptzsim SOURCES tst_ptzsim.cpp LIBS coravel_core vexanet LABELS ptz)
