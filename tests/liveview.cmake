@@ -11,3 +11,6 @@ if(CORAVEL_TSAN)
 endif()
 # The tiles and their grid, inside a control whose recorder the test plays.
 coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS liveview)
+# The live view against the simulated recorder: pictures on the screen,
+# recordings and snapshots on disk.
+coravel_add_test(tst_liveviewsim SOURCES tst_liveviewsim.cpp LIBS coravel_core vexanet LABELS liveview)
