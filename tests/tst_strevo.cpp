@@ -418,6 +418,32 @@ private slots:
         SV_FreePort(port);
     }
 
+    void replaySideBlocksOpenToo()
+    {
+        // The replay side's blocks: the part's first 32 bytes at +4, and for
+        // sound the rate, bits and channels at +36.
+        const auto header = StreamFixture::streamHeader(&m_cif, VX_CODEC_ALAW);
+        std::vector<uint8_t> videoInfo(316, 0);
+        std::memcpy(videoInfo.data() + 4, header.data() + VX_HEADER_VIDEO_PART, 32);
+        std::vector<uint8_t> audioInfo(56, 0);
+        std::memcpy(audioInfo.data() + 4, header.data() + VX_HEADER_AUDIO_PART, 32);
+        std::memcpy(audioInfo.data() + 36, header.data() + VX_HEADER_AUDIO_RATE, 12);
+        Collector c;
+        const int port = SV_GetPort();
+        QCOMPARE(SV_OpenStream(port, videoInfo.data(), 316, SV_STREAM_VIDEO, 50), SV_OK);
+        QCOMPARE(SV_OpenStream(port, audioInfo.data(), 56, SV_STREAM_AUDIO, 20), SV_OK);
+        SV_SetDecodeCallback(port, onDecoded, &c);
+        SV_Play(port, 0);
+        feedAll(port, m_cif);
+        const auto alaw = StreamFixture::encodeAlaw(std::vector<int16_t>(160, 1000));
+        QCOMPARE(SV_InputAudioData(port, alaw.data(), int(alaw.size()), 0), SV_OK);
+        QVERIFY(c.waitFor([&] { return c.pictures >= int(m_cif.frames.size()) && c.sounds >= 1; }));
+        closePort(port);
+        QCOMPARE(c.info.width, 176);
+        QCOMPARE(c.pcm.size(), size_t(320));
+        checkKnownPicture(c.last, 176, 144);
+    }
+
     void secondHeaderReopens()
     {
         const EncodedStream a = StreamFixture::encodeH264(176, 144, 10, true);
