@@ -9,8 +9,15 @@
 // layer's own), the allocations per input call, and the peak memory at 64
 // ports.
 //
-// Usage: strevo_bench [--frames N] [--ports 1,4,16,64] [--runs 3] [--no-720p]
+// The streams are taken from the simulated recorder through the VX_* calls
+// (--sim-frames N frames of channel 1's sub and main stream); when it does
+// not answer, or with --encode, streams of the same sizes are encoded here
+// (--frames N).
+//
+// Usage: strevo_bench [--sim-frames N] [--encode] [--frames N] [--ports 1,4,16,64]
+//                     [--runs 3] [--no-720p]
 // Each figure is the best of --runs runs.
+#include "SimulatorCapture.h"
 #include "StreamFixture.h"
 #include "strevo.h"
 #include "vexanet.h"
@@ -146,6 +153,15 @@ void onPicture(int, const unsigned char*, int, DecodeFrameInfo* info, void* user
     s->pictures.store(n, std::memory_order_release);
 }
 
+// What strevo is fed (the header and frames as the client receives them)
+// and the same stream as the bare decoders get it (no trailers).
+struct BenchInput {
+    const char* source = "";
+    std::vector<uint8_t> header;
+    std::vector<EncodedFrame> fed;
+    EncodedStream elementary;
+};
+
 struct Result {
     double pictures = 0;
     double wallSeconds = 0;
@@ -156,9 +172,10 @@ struct Result {
     double perCore() const { return cpuSeconds > 0 ? pictures / cpuSeconds : 0; }
 };
 
-Result runStrevo(const EncodedStream& s, int ports, int repeat)
+Result runStrevo(const BenchInput& in, int ports, int repeat)
 {
-    const std::vector<uint8_t> header = StreamFixture::streamHeader(&s, 0);
+    const std::vector<uint8_t>& header = in.header;
+    const std::vector<EncodedFrame>& frames = in.fed;
     std::vector<std::unique_ptr<PortStats>> stats;
     std::vector<int> numbers;
     for (int i = 0; i < ports; ++i) {
@@ -171,7 +188,7 @@ Result runStrevo(const EncodedStream& s, int ports, int repeat)
         SV_Play(port, 0);
         numbers.push_back(port);
     }
-    const int perPort = int(s.frames.size()) * repeat;
+    const int perPort = int(frames.size()) * repeat;
     std::vector<int> next(ports, 0);
     uint64_t inputAllocations = 0;
     int warmInputs = 0;
@@ -188,7 +205,7 @@ Result runStrevo(const EncodedStream& s, int ports, int repeat)
                 ++done;
                 continue;
             }
-            const EncodedFrame& f = s.frames[next[i] % s.frames.size()];
+            const EncodedFrame& f = frames[next[i] % frames.size()];
             const uint64_t before = t_allocations;
             const int rc = SV_InputVideoData(numbers[i], f.data.data(), int(f.data.size()),
                                              f.key ? VX_FRAME_KEY : VX_FRAME_P, int64_t(next[i]) * 40);
@@ -387,13 +404,14 @@ Result runFfmpegMarginal(const EncodedStream& s, int repeat, const std::string& 
     return r;
 }
 
-void benchStream(const char* name, const EncodedStream& s, const std::vector<int>& portCounts,
+void benchStream(const char* name, const BenchInput& in, const std::vector<int>& portCounts,
                  int repeat, const std::string& tmp)
 {
+    const EncodedStream& s = in.elementary;
     const Result ffmpeg = bestOf([&] { return runFfmpegMarginal(s, repeat, tmp); });
     const Result bare = bestOf([&] { return runBare(s, repeat, 1); });
-    std::printf("\n%s %dx%d, %zu frames x %d (%.1f kB/frame)\n", name, s.width, s.height,
-                s.frames.size(), repeat, [&] {
+    std::printf("\n%s %dx%d from %s, %zu frames x %d (%.1f kB/frame)\n", name, s.width,
+                s.height, in.source, s.frames.size(), repeat, [&] {
                     double bytes = 0;
                     for (const auto& f : s.frames)
                         bytes += double(f.data.size());
@@ -407,7 +425,7 @@ void benchStream(const char* name, const EncodedStream& s, const std::vector<int
     std::printf("\n");
     for (int ports : portCounts) {
         const Result bareN = ports == 1 ? bare : bestOf([&] { return runBare(s, repeat, ports); });
-        const Result r = bestOf([&] { return runStrevo(s, ports, repeat); });
+        const Result r = bestOf([&] { return runStrevo(in, ports, repeat); });
         std::printf("  strevo %2d port%s     : %8.0f pictures/s per core (%.0f pictures, %.2f s wall, "
                     "%.2f s CPU, %.2f s of it feeding); vs ffmpeg %.2f; bare on %d thread%s %.0f, strevo/bare %.2f; ",
                     ports, ports == 1 ? " " : "s", r.perCore(), r.pictures, r.wallSeconds,
@@ -430,6 +448,8 @@ void benchStream(const char* name, const EncodedStream& s, const std::vector<int
 int main(int argc, char** argv)
 {
     int frames = 250;
+    int simFrames = 100; // the simulator's loop
+    bool encodeOnly = false;
     std::vector<int> portCounts{1, 4, 16, 64};
     bool main720 = true;
     for (int i = 1; i < argc; ++i) {
@@ -440,6 +460,10 @@ int main(int argc, char** argv)
             portCounts = parseList(argv[++i]);
         else if (a == "--runs" && i + 1 < argc)
             g_runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--sim-frames" && i + 1 < argc)
+            simFrames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--encode")
+            encodeOnly = true;
         else if (a == "--no-720p")
             main720 = false;
     }
@@ -450,11 +474,30 @@ int main(int argc, char** argv)
     std::printf("strevo bench: %u cores; memory before streams: VmRSS %ld kB\n",
                 std::thread::hardware_concurrency(), statusKb("VmRSS:"));
 
-    const EncodedStream cif = StreamFixture::encodeH264(352, 288, frames, false, AV_PIX_FMT_YUV420P, 50, true);
-    benchStream("sub stream (CIF)", cif, portCounts, 4, tmp);
-    if (main720) {
-        const EncodedStream hd = StreamFixture::encodeH264(1280, 720, frames, false, AV_PIX_FMT_YUV420P, 50, true);
-        benchStream("main stream (720p)", hd, portCounts, 2, tmp);
+    for (const int stream : {1, 0}) {
+        if (stream == 0 && !main720)
+            continue;
+        const bool sub = stream == 1;
+        BenchInput in;
+        CapturedStream captured;
+        if (!encodeOnly && SimulatorCapture::capture(stream, simFrames, &captured)) {
+            in.source = "the simulated recorder";
+            in.header = captured.header;
+            for (size_t i = 0; i < captured.delivered.size(); ++i)
+                in.fed.push_back(EncodedFrame{captured.delivered[i], captured.key[i]});
+            in.elementary = std::move(captured.elementary);
+        } else {
+            in.source = "encoded here";
+            in.elementary = StreamFixture::encodeH264(sub ? 352 : 1280, sub ? 288 : 720, frames, false,
+                                                      AV_PIX_FMT_YUV420P, 50, true);
+            in.header = StreamFixture::streamHeader(&in.elementary, 0);
+            in.fed = in.elementary.frames;
+        }
+        // About 1000 sub-stream and 500 main-stream pictures per port.
+        const int target = sub ? 1000 : 500;
+        const int count = std::max<int>(1, int(in.fed.size()));
+        const int repeat = std::max(1, (target + count - 1) / count);
+        benchStream(sub ? "sub stream (CIF)" : "main stream (720p)", in, portCounts, repeat, tmp);
     }
     SV_Cleanup();
     return 0;
