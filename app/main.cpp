@@ -1,5 +1,5 @@
 #include "app/Coravel.h"
-#include "common/AppSettings.h"
+#include "app/StandaloneStart.h"
 
 #include "qaxfactory.h"
 #include "qaxservermain.h"
@@ -12,27 +12,20 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     QApplication app(argc, argv);
 
+    // Started to serve: the host creates the controls through the factory.
     if (QAxFactory::isServer())
         return app.exec();
 
-    QString address = QStringLiteral("http://");
-    if (argc > 1)
-        address += QString::fromLocal8Bit(argv[1]);
-    QString user = argc > 2 ? QString::fromLocal8Bit(argv[2]) : AppSettings::defaultUser();
-    QString password = argc > 3 ? QString::fromLocal8Bit(argv[3]) : AppSettings::defaultPassword();
-
+    const StandaloneStart start = StandaloneStart::fromArguments(argc, argv);
     int result = 0;
     {
         Coravel control(nullptr);
-        if (argc <= 1) {
-            control.InitCoravel(AppSettings::defaultRecorderAddress());
-            control.show();
-        } else {
-            control.InitCoravel(address);
-            control.LoginCoravel(user, password);
-            control.resize(800, 600);
-            control.show();
-        }
+        control.InitCoravel(start.url);
+        if (start.login)
+            control.LoginCoravel(start.user, start.password);
+        if (start.size.isValid())
+            control.resize(start.size);
+        control.show();
         result = app.exec();
     }
     return result;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -22,12 +23,15 @@ namespace {
 std::mutex g_socketLock;
 int g_socket = -1;
 
+std::atomic<DebugLogClock> g_clock{nullptr};
+
 constexpr int kPrefixMax = 64;
 constexpr int kLineMax = kPrefixMax + kDebugLogMessageMax + 2;
 
 int formatLine(char* line, const char* message)
 {
-    time_t now = time(nullptr);
+    const DebugLogClock clock = g_clock.load();
+    const time_t now = clock ? time_t(clock()) : time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
     int n = snprintf(line, kLineMax, "[Korvana]:%02d-%02d %02d:%02d:%02d,%s\n", local.tm_mon + 1,
@@ -78,4 +82,15 @@ int debugLog(int level, const char* format, ...)
     if (lcKorvana().isDebugEnabled())
         qCDebug(lcKorvana, "%.*s", len > 0 ? len - 1 : 0, line);
     return sendLine(line, len);
+}
+
+void setDebugLogClock(DebugLogClock clock)
+{
+    g_clock.store(clock);
+}
+
+int debugLogSocket()
+{
+    std::lock_guard<std::mutex> lock(g_socketLock);
+    return g_socket;
 }

@@ -11,4 +11,10 @@ int debugLog(int level, const char* format, ...) __attribute__((format(printf, 2
 constexpr int kDebugLogMessageMax = 10599;
 constexpr int kDebugLogPort = 3000;
 
+// Seams for tests: the clock that stamps the lines (null restores the system
+// clock), and the socket in use (-1 while there is none).
+using DebugLogClock = long long (*)();
+void setDebugLogClock(DebugLogClock clock);
+int debugLogSocket();
+
 #endif // DEBUGLOG_H

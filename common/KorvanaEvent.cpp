@@ -1,3 +1,7 @@
 #include "common/KorvanaEvent.h"
 
-KorvanaEvent::~KorvanaEvent() = default;
+KorvanaEvent::~KorvanaEvent()
+{
+    if (m_deleter && m_param1)
+        m_deleter(m_param1);
+}

@@ -6,6 +6,11 @@
 // The program's own event, always made with new and posted. A payload
 // pointer travels in the first parameter, which is pointer-wide for that
 // reason; the receiving handler owns the payload.
+//
+// A poster that passes a deleter makes the event own the payload until a
+// handler asks for it with payload(): from then on the handler owns it. An
+// event dropped unhandled (ignored while the control closes, or discarded
+// with its receiver) frees the payload itself, so it is freed exactly once.
 class KorvanaEvent : public QEvent {
 public:
     enum Type {
@@ -20,8 +25,11 @@ public:
         PatrolTick = 1014,
     };
 
-    KorvanaEvent(int type, quintptr param1, quintptr param2)
-        : QEvent(QEvent::Type(type)), m_type(type), m_param1(param1), m_param2(param2)
+    using PayloadDeleter = void (*)(quintptr payload);
+
+    KorvanaEvent(int type, quintptr param1, quintptr param2, PayloadDeleter deleter = nullptr)
+        : QEvent(QEvent::Type(type)), m_type(type), m_param1(param1), m_param2(param2),
+          m_deleter(deleter)
     {
     }
     ~KorvanaEvent() override;
@@ -30,13 +38,19 @@ public:
     quintptr param1() const { return m_param1; }
     quintptr param2() const { return m_param2; }
 
+    // Hands the payload to the caller, who frees it from now on.
     template <typename T>
-    T* payload() const { return reinterpret_cast<T*>(m_param1); }
+    T* payload() const
+    {
+        m_deleter = nullptr;
+        return reinterpret_cast<T*>(m_param1);
+    }
 
 private:
     int m_type;
     quintptr m_param1;
     quintptr m_param2;
+    mutable PayloadDeleter m_deleter;
 };
 
 #endif // KORVANAEVENT_H

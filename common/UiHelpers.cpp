@@ -2,9 +2,11 @@
 
 #include "common/AppFolder.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QWidget>
 
 void setButtonImages(QPushButton* button, const QString& normal, const QString& pressed,
                      const QString& hover)
@@ -18,6 +20,16 @@ void setButtonImages(QPushButton* button, const QString& normal, const QString& 
         + imagePath(hover) + QStringLiteral(");font-size:12px;} ");
     button->setStyleSheet(style);
     button->setFocusPolicy(Qt::NoFocus);
+}
+
+void setBackgroundColour(QWidget* widget, const QColor& colour)
+{
+    if (!widget)
+        return;
+    QPalette pal = widget->palette();
+    pal.setBrush(QPalette::Window, colour);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
 }
 
 QSize screenSizeForCentring()

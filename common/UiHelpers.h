@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+class QColor;
 class QPushButton;
 class QWidget;
 
@@ -11,6 +12,10 @@ class QWidget;
 // application's image folder; the button takes no keyboard focus.
 void setButtonImages(QPushButton* button, const QString& normal, const QString& pressed,
                      const QString& hover);
+
+// Fills the widget's background with one colour (the window brush of every
+// colour group, filled automatically).
+void setBackgroundColour(QWidget* widget, const QColor& colour);
 
 // Moves a window so that it is centred on the screen: the primary screen when
 // the desktop has two or more screens, else the whole desktop.

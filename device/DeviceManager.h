@@ -1,10 +1,13 @@
 #ifndef DEVICEMANAGER_H
 #define DEVICEMANAGER_H
 
+#include <memory>
+
 class QObject;
 class LiveControl;
 class DeviceRegistry;
 class PtzControl;
+class PlaybackEntries;
 
 // The live side's device layer: owns the stream controller, the registry
 // and the command sender; starts and stops both libraries and turns their
@@ -12,6 +15,8 @@ class PtzControl;
 class DeviceManager {
 public:
     explicit DeviceManager(QObject* receiver);
+    // Unregisters the callbacks and shuts both libraries down (their threads
+    // end) before it deletes what the callbacks reach.
     ~DeviceManager();
 
     // The one process-wide instance (null while no login was started).
@@ -20,23 +25,30 @@ public:
 
     void init();
 
-    LiveControl* liveControl() const { return m_liveControl; }
-    DeviceRegistry* registry() const { return m_registry; }
-    PtzControl* ptzControl() const { return m_ptzControl; }
+    LiveControl* liveControl() const { return m_liveControl.get(); }
+    DeviceRegistry* registry() const { return m_registry.get(); }
+    PtzControl* ptzControl() const { return m_ptzControl.get(); }
     QObject* receiver() const { return m_receiver; }
 
     // Requests by command code; the answer arrives as a reply event.
     static int getConfig(int loginHandle, int command);
     static int request(int loginHandle, int command, const char* body);
+    // Writes a configuration body (DvrConfigWriter's path to the library).
+    static int setConfig(int loginHandle, int command, const char* xml, int len);
+
+    // The playback side's entries, set once on the GUI thread before init;
+    // null until then.
+    static void setPlaybackEntries(PlaybackEntries* entries);
+    static PlaybackEntries* playbackEntries();
 
     static int statusCallback(int loginHandle, int status, const void* data, void* user);
     static int auxResponseCallback(int loginHandle, int type, const char* text, void* user);
     static void playLogCallback(int level, const char* text);
 
 private:
-    LiveControl* m_liveControl = nullptr;
-    DeviceRegistry* m_registry = nullptr;
-    PtzControl* m_ptzControl = nullptr;
+    std::unique_ptr<LiveControl> m_liveControl;
+    std::unique_ptr<DeviceRegistry> m_registry;
+    std::unique_ptr<PtzControl> m_ptzControl;
     QObject* m_receiver = nullptr;
 };
 

@@ -47,6 +47,16 @@ struct StreamSlot {
     std::atomic<uint8_t> soundOn{0};
     StreamHeader header{};
     std::atomic<uint8_t> playerRunning{0};
+
+    // Delivery bookkeeping of LiveControl. feeders counts data callbacks
+    // inside the part that uses the port, so that a stop can wait for them
+    // before the port is freed; starting is set while the live stream is
+    // being opened, so that its first data waits for the handle to be
+    // stored; headerValid tells that header holds this stream's header.
+    // The header is written and read only by the delivery thread.
+    std::atomic<int> feeders{0};
+    std::atomic<uint8_t> starting{0};
+    std::atomic<uint8_t> headerValid{0};
 };
 
 // One device: the recorder itself or one of its channels. Records are made
@@ -76,7 +86,8 @@ struct DeviceRecord {
     std::atomic<int32_t> loginHandle{0};
     std::atomic<int32_t> onlineState{0}; // 0 offline, 1 online, 2 refused
 
-    StreamSlot slots[2]; // 0 main, 1 sub
+    // 0 main, 1 sub. Not "slots": Qt defines that word as a macro.
+    StreamSlot streamSlots[2];
 
     std::atomic<uint8_t> useVxp{0};
     std::atomic<uint8_t> hasAudio{0};

@@ -1,9 +1,12 @@
 #ifndef LIVECONTROL_H
 #define LIVECONTROL_H
 
-#include <QMutex>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 
 struct DeviceRecord;
+struct StreamSlot;
 struct RealFrameInfo;
 struct DecodeFrameInfo;
 class AudioPlayer;
@@ -12,8 +15,18 @@ class FrameSink;
 // Runs the live streams of device records: login and logout, streams fed
 // into decoder ports and decoded pictures handed to the attached renderers,
 // recording, snapshots, live sound. Stream state lives in the records.
+//
+// Threads: onRealData runs on the device library's threads, onDecodedFrame
+// on the decoder threads, everything else on the GUI thread. A stop waits
+// for data callbacks inside a port before it frees the port, and a renderer
+// no longer receives pictures once stopRealPlay or switchStream returned.
 class LiveControl {
 public:
+    // Milliseconds of a monotonic clock; tests inject their own.
+    using Clock = uint64_t (*)();
+    // How a key frame is asked for: (login handle, stream, channel index).
+    using KeyFrameRequest = int (*)(int loginHandle, int stream, int channelIndex);
+
     LiveControl();
     ~LiveControl();
 
@@ -31,7 +44,7 @@ public:
     void startSound();
     void stopSound();
 
-    AudioPlayer* audioPlayer() const { return m_audio; }
+    AudioPlayer* audioPlayer() const { return m_audio.get(); }
 
     static int onRealData(int realHandle, int dataType, const unsigned char* data, int len,
                           RealFrameInfo* info);
@@ -40,8 +53,22 @@ public:
     static int checkFrameTrailer(const unsigned char* frame, int len, unsigned frameFlag,
                                  DeviceRecord* dev);
 
+    // Null restores the system's monotonic clock.
+    static void setClock(Clock clock);
+    static uint64_t now();
+    // Null restores the device library's request.
+    static void setKeyFrameRequest(KeyFrameRequest request);
+
 private:
-    AudioPlayer* m_audio = nullptr;
+    static void shutSlot(StreamSlot& slot, bool stopLive);
+    static void openPlayer(DeviceRecord* dev, StreamSlot& slot, int port);
+
+    std::unique_ptr<AudioPlayer> m_audio;
+
+    // Guards every slot's renderer list. Held while a list changes and while
+    // onDecodedFrame hands a picture to the listed renderers; never while a
+    // library function runs.
+    static std::mutex s_renderersLock;
 };
 
 #endif // LIVECONTROL_H

@@ -13,4 +13,4 @@ if ! pactl info >/dev/null 2>&1; then
 fi
 
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+    ctest --test-dir "$build" --output-on-failure -j"${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" --timeout 600 "$@"

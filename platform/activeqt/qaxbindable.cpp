@@ -1,5 +1,7 @@
 #include "qaxbindable.h"
 
+#include <QObject>
+
 #include <atomic>
 
 const IID IID_IUnknown(QStringLiteral("{00000000-0000-0000-C000-000000000046}"));
@@ -19,8 +21,10 @@ struct QAxBindable::Outer : IUnknown {
             AddRef();
             return S_OK;
         }
-        if (m_owner->m_aggregate)
-            return m_owner->m_aggregate->queryInterface(iid, object);
+        // The host's first question for another interface is what makes the
+        // control's aggregate, as a host creating the control would.
+        if (QAxAggregated* aggregate = m_owner->aggregate(dynamic_cast<QObject*>(m_owner)))
+            return aggregate->queryInterface(iid, object);
         *object = nullptr;
         return E_NOINTERFACE;
     }

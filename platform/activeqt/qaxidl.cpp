@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -38,7 +39,7 @@ QString uuidText(const QUuid& id)
 }
 
 // "returnType name(type a, type b)" or empty when a type has no IDL form.
-QString methodLine(const QMetaMethod& m)
+QString methodLine(const QMetaMethod& m, int dispId)
 {
     const QString ret = idlType(m.typeName());
     if (ret.isEmpty())
@@ -55,8 +56,27 @@ QString methodLine(const QMetaMethod& m)
         params << QStringLiteral("[in] %1 %2").arg(t, n);
     }
     return QStringLiteral("\t\t[id(%1)] %2 %3(%4);\n")
-        .arg(m.methodIndex())
+        .arg(dispId)
         .arg(ret, QString::fromLatin1(m.name()), params.join(QStringLiteral(", ")));
+}
+
+// The methods of one kind, each name once: overloads and the copies moc
+// makes for default arguments have no place in a dispatch interface.
+// Dispatch ids follow the properties, so that no two members share one.
+void writeMethods(QTextStream& out, const QMetaObject* mo, QMetaMethod::MethodType type)
+{
+    QSet<QByteArray> written;
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.methodType() != type || m.access() != QMetaMethod::Public
+            || (m.attributes() & QMetaMethod::Cloned) || written.contains(m.name()))
+            continue;
+        const QString line = methodLine(m, mo->propertyCount() + i);
+        if (line.isEmpty())
+            continue;
+        written.insert(m.name());
+        out << line;
+    }
 }
 
 void writeClass(QTextStream& out, QAxFactory* factory, const QString& key)
@@ -76,21 +96,13 @@ void writeClass(QTextStream& out, QAxFactory* factory, const QString& key)
             << p.name() << ";\n";
     }
     out << "\tmethods:\n";
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Public)
-            out << methodLine(m);
-    }
+    writeMethods(out, mo, QMetaMethod::Slot);
     out << "\t};\n\n";
 
     out << "\t[\n\t\tuuid(" << uuidText(factory->eventsID(key)) << "),\n"
         << "\t\thelpstring(\"" << key << " Events Interface\")\n\t]\n"
         << "\tdispinterface I" << key << "Events\n\t{\n\tproperties:\n\tmethods:\n";
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.methodType() == QMetaMethod::Signal && m.access() == QMetaMethod::Public)
-            out << methodLine(m);
-    }
+    writeMethods(out, mo, QMetaMethod::Signal);
     out << "\t};\n\n";
 
     out << "\t[\n\t\taggregatable,\n\t\thelpstring(\"" << key << " Class\"),\n"

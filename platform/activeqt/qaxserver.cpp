@@ -2,8 +2,11 @@
 #include "qaxfactory.h"
 #include "qaxidl.h"
 
+#include <QRegularExpression>
+
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 int qAxUserMain(int argc, char* argv[]);
 
@@ -11,8 +14,9 @@ namespace {
 
 bool isSwitch(const char* arg, const char* name)
 {
-    // Switches are accepted with '-' or '/', in any letter case.
-    if (!arg || (arg[0] != '-' && arg[0] != '/'))
+    // Only '-' starts a switch here: a leading '/' is a path on this platform.
+    // The letter case does not matter, as with the module elsewhere.
+    if (!arg || arg[0] != '-')
         return false;
     return strcasecmp(arg + 1, name) == 0;
 }
@@ -31,10 +35,16 @@ int dumpIdlAndExit(int argc, char* argv[], int at)
             return 1;
         }
         version = QString::fromLocal8Bit(argv[at + 3]);
+        // A type library version is "major.minor" and nothing else.
+        static const QRegularExpression form(QStringLiteral("^[0-9]{1,5}\\.[0-9]{1,5}$"));
+        if (!form.match(version).hasMatch()) {
+            std::fprintf(stderr, "-version: \"%s\" is not of the form major.minor\n", argv[at + 3]);
+            return 1;
+        }
     }
     QString error;
     if (!qAxDumpIdl(qAxFactory(), QString::fromLocal8Bit(file), version, &error)) {
-        std::fprintf(stderr, "-dumpidl: %s\n", qPrintable(error));
+        std::fprintf(stderr, "-dumpidl: %s: %s\n", file, qPrintable(error));
         return 2;
     }
     return 0;
@@ -57,5 +67,8 @@ int main(int argc, char* argv[])
         if (isSwitch(argv[i], "activex") || isSwitch(argv[i], "embedding"))
             QAxFactory::setServer(true);
     }
+    // A server makes its factory before anything can ask it for a class.
+    if (QAxFactory::isServer())
+        qAxFactory();
     return qAxUserMain(argc, argv);
 }

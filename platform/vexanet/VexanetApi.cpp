@@ -1,27 +1,204 @@
-// Placeholder entry points until the simulated recorder is in place: every
-// call fails, so that the program builds and starts without a recorder.
+// The VX_* entry points: each finds the recorder of the current VX_Init and
+// hands the call on. Callbacks of a call are held back until it returned.
 #include "vexanet.h"
 
+#include "CallbackRegistry.h"
+#include "Recorder.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+using vexanet::CallbackRegistry;
+using vexanet::Recorder;
+
+namespace {
+
+std::mutex g_mutex; // guards g_recorder
+std::shared_ptr<Recorder> g_recorder;
+std::mutex g_initMutex; // serialises VX_Init and VX_Cleanup
+
+std::shared_ptr<Recorder> current()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_recorder;
+}
+
+// Opens its gate when the API call that made it returns.
+class ReturnGate {
+public:
+    ReturnGate() : gate(std::make_shared<std::atomic<bool>>(false)) {}
+    ~ReturnGate() { gate->store(true); }
+    vexanet::CallGate gate;
+};
+
+// Larger bodies are no request of this program.
+const int kMaxBody = 1 << 20;
+
+} // namespace
+
 extern "C" {
-int VX_Init(void) { return 0; }
-int VX_Cleanup(void) { return 0; }
-int VX_SetLogCallback(VX_LogCallback, int) { return 0; }
-int VX_SetStartupOption(int) { return 0; }
-int VX_SetStatusCallback(VX_StatusCallback, void*) { return 0; }
-int VX_SetAuxResponseCallback(VX_AuxResponseCallback, void*) { return 0; }
-int VX_SetReplayDataCallback(VX_DataCallback, void*) { return 0; }
-int VX_Login(const char*, int, const char*, const char*, int) { return 0; }
-int VX_Logout(int) { return -1; }
-int VX_GetConfig(int, int, int, const char*, int, int*) { return -1; }
-int VX_Request(int, int, int, const char*) { return -1; }
-int VX_SetConfig(int, int, int, const char*, int) { return -1; }
-int VX_TextCommand(int, const char*) { return -1; }
-int VX_RealPlayEx(int, const char*, const char*, const char*, VX_DataCallback, RealPlayRequest*) { return 0; }
-int VX_RealPlay(int, VX_DataCallback, RealPlayRequest*) { return 0; }
-int VX_StopRealPlay(int) { return -1; }
-int VX_ForceKeyFrame(int, int, int, int) { return -1; }
-int VX_StartSaveRealData(int, const char*, int, int) { return -1; }
-int VX_StopSaveRealData(int) { return -1; }
+
+int VX_Init(void)
+{
+    std::lock_guard<std::mutex> init(g_initMutex);
+    if (current())
+        return 0;
+    std::vector<std::string> warnings;
+    vexanet::SimProfile profile = vexanet::SimProfile::load(&warnings);
+    auto recorder = std::make_shared<Recorder>(std::move(profile), warnings);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_recorder = recorder;
+    return 0;
+}
+
+int VX_Cleanup(void)
+{
+    // A callback cannot wait for its own thread to end.
+    if (CallbackRegistry::onLibraryThread())
+        return -1;
+    std::lock_guard<std::mutex> init(g_initMutex);
+    std::shared_ptr<Recorder> recorder;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        recorder.swap(g_recorder);
+    }
+    if (recorder)
+        recorder->shutdown();
+    recorder.reset();
+    CallbackRegistry::instance().clearDeviceCallbacks();
+    return 0;
+}
+
+int VX_SetLogCallback(VX_LogCallback cb, int level)
+{
+    CallbackRegistry::instance().setLog(cb, level);
+    return 0;
+}
+
+int VX_SetStartupOption(int option)
+{
+    // Bit 0: report channel state changes after a login as status 51 again.
+    auto r = current();
+    if (!r)
+        return -1;
+    r->setStartupOption(option);
+    return 0;
+}
+
+int VX_SetStatusCallback(VX_StatusCallback cb, void* user)
+{
+    CallbackRegistry::instance().setStatus(cb, user);
+    return 0;
+}
+
+int VX_SetAuxResponseCallback(VX_AuxResponseCallback cb, void* user)
+{
+    CallbackRegistry::instance().setReply(cb, user);
+    return 0;
+}
+
+int VX_SetReplayDataCallback(VX_DataCallback cb, void* user)
+{
+    CallbackRegistry::instance().setReplay(cb, user);
+    return 0;
+}
+
+int VX_Login(const char* address, int port, const char* user, const char* password, int)
+{
+    auto r = current();
+    if (!r)
+        return 0;
+    ReturnGate g;
+    return r->login(address, port, user, password, g.gate);
+}
+
+int VX_Logout(int loginHandle)
+{
+    auto r = current();
+    return r ? r->logout(loginHandle) : -1;
+}
+
+int VX_GetConfig(int loginHandle, int command, int, const char*, int, int* result)
+{
+    auto r = current();
+    if (!r)
+        return -1;
+    if (result)
+        *result = 0;
+    ReturnGate g;
+    return r->getConfig(loginHandle, command, g.gate);
+}
+
+int VX_Request(int loginHandle, int command, int, const char* body)
+{
+    auto r = current();
+    if (!r)
+        return -1;
+    ReturnGate g;
+    return r->request(loginHandle, command, body ? body : "", g.gate);
+}
+
+int VX_SetConfig(int loginHandle, int command, int, const char* xml, int len)
+{
+    auto r = current();
+    if (!r || !xml || len < 0 || len > kMaxBody)
+        return -1;
+    ReturnGate g;
+    return r->setConfig(loginHandle, command, std::string(xml, strnlen(xml, len)), g.gate);
+}
+
+int VX_TextCommand(int loginHandle, const char* text)
+{
+    auto r = current();
+    if (!r)
+        return -1;
+    ReturnGate g;
+    return r->textCommand(loginHandle, text, g.gate);
+}
+
+int VX_RealPlayEx(int loginHandle, const char*, const char*, const char*, VX_DataCallback cb,
+                  RealPlayRequest* request)
+{
+    // The address, user and password are those of the login already.
+    auto r = current();
+    if (!r)
+        return 0;
+    ReturnGate g;
+    return r->realPlay(loginHandle, cb, request, g.gate);
+}
+
+int VX_RealPlay(int loginHandle, VX_DataCallback cb, RealPlayRequest* request)
+{
+    return VX_RealPlayEx(loginHandle, nullptr, nullptr, nullptr, cb, request);
+}
+
+int VX_StopRealPlay(int realHandle)
+{
+    auto r = current();
+    return r ? r->stopRealPlay(realHandle) : -1;
+}
+
+int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int)
+{
+    auto r = current();
+    return r ? r->forceKeyFrame(loginHandle, stream, channelIndex) : -1;
+}
+
+int VX_StartSaveRealData(int realHandle, const char* folder, int maxSeconds, int maxMegabytes)
+{
+    auto r = current();
+    return r ? r->startSaving(realHandle, folder, maxSeconds, maxMegabytes) : -1;
+}
+
+int VX_StopSaveRealData(int realHandle)
+{
+    auto r = current();
+    return r ? r->stopSaving(realHandle) : -1;
+}
+
+// Recordings and the cloud come with the playback side; until then every
+// call fails.
 int VX_QueryRecordMonth(int, int, const char*) { return -1; }
 int VX_QueryRecordDay(int, int, const char*) { return -1; }
 int VX_PlayBackByTime(int, int, const char*, int) { return -1; }
@@ -31,8 +208,9 @@ int VX_PlayBackControlEx(int, int, int, int, int) { return -1; }
 int VX_DownloadByTime(int, int, const char*, const char*, const char*) { return -1; }
 int VX_StopDownload(int, int) { return -1; }
 int VX_GetRecordTimeFromFile(const char*) { return -1; }
-int VX_CloudLogin(const char*, const char*, const char*, int, const char*, const char*) { return 0; }
+int VX_CloudLogin(const char*, const char*, const char*, int, const char*, const char*) { return -1; }
 int VX_CloudLogout(void) { return -1; }
 int VX_CloudRealPlay(const char*, int, int) { return -1; }
 int VX_CloudStopRealPlay(const char*) { return -1; }
-}
+
+} // extern "C"

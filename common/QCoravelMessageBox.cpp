@@ -1,0 +1,95 @@
+#include "common/QCoravelMessageBox.h"
+
+#include "common/UiHelpers.h"
+
+#include "ui_QCoravelMessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QFontMetrics>
+
+namespace {
+// GUI thread only, like every message box.
+QCoravelMessageBox::AnswerHook g_answerHook;
+
+constexpr int kMinTextWidth = 100;
+constexpr int kBoxHeight = 70;
+}
+
+QCoravelMessageBox::QCoravelMessageBox(QWidget* parent)
+    : QDialog(parent), ui(new Ui::QCoravelMessageBox)
+{
+    ui->setupUi(this);
+    ui->m_labelText->setText(QString());
+    connect(ui->m_btnOK, SIGNAL(clicked()), this, SLOT(onbtnOkClicked()));
+    connect(ui->m_btnCancel, SIGNAL(clicked()), this, SLOT(onbtnCancleClicked()));
+    ui->m_btnCancel->hide();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+QCoravelMessageBox::~QCoravelMessageBox()
+{
+    delete ui;
+}
+
+void QCoravelMessageBox::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+}
+
+void QCoravelMessageBox::setMessage(const QString& text)
+{
+    const int w = qMax(kMinTextWidth, QFontMetrics(QApplication::font()).horizontalAdvance(text));
+    const int boxWidth = w + 50;
+    setGeometry(QRect(geometry().topLeft(), QSize(boxWidth, kBoxHeight)));
+    ui->m_labelText->setGeometry(20, 10, w + 10, 20);
+    ui->m_btnOK->setGeometry(boxWidth / 2 - 38, 35, 75, 23);
+    ui->m_btnCancel->setGeometry(boxWidth / 2 + 42, 35, 75, 23);
+    setMinimumSize(boxWidth, kBoxHeight);
+    setMaximumSize(boxWidth, kBoxHeight);
+    const QSize screen = screenSizeForCentring();
+    move((screen.width() - boxWidth) / 2, (screen.height() - kBoxHeight) / 2);
+    ui->m_labelText->setText(text);
+}
+
+void QCoravelMessageBox::showCancel(bool show)
+{
+    ui->m_btnCancel->setVisible(show);
+}
+
+int QCoravelMessageBox::exec()
+{
+    if (g_answerHook) {
+        const int answer = g_answerHook(this);
+        setResult(answer);
+        return answer;
+    }
+    return QDialog::exec();
+}
+
+void QCoravelMessageBox::setAnswerHook(AnswerHook hook)
+{
+    g_answerHook = std::move(hook);
+}
+
+void QCoravelMessageBox::onbtnOkClicked()
+{
+    accept();
+    close();
+}
+
+void QCoravelMessageBox::onbtnCancleClicked()
+{
+    reject();
+    close();
+}
+
+void QCoravelMessageBox::closeEvent(QCloseEvent* event)
+{
+    // Frees the fixed size, so that the next message can size the box anew.
+    setMinimumSize(0, 0);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setMaximumSize(screen ? screen->virtualSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    event->accept();
+}

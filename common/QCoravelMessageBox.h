@@ -1,0 +1,46 @@
+#ifndef QCORAVELMESSAGEBOX_H
+#define QCORAVELMESSAGEBOX_H
+
+#include <QDialog>
+
+#include <functional>
+
+namespace Ui {
+class QCoravelMessageBox;
+}
+
+// The program's message box: one line of text, OK and an optional Cancel.
+// A hint is shown with show(); a question with showCancel(true) and exec(),
+// which tells Accepted (OK) from Rejected (Cancel or close).
+class QCoravelMessageBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit QCoravelMessageBox(QWidget* parent = nullptr);
+    ~QCoravelMessageBox() override;
+
+    void setTitle(const QString& title);
+    // Sizes the box to the text, centres it on the screen and shows the text.
+    void setMessage(const QString& text);
+    void showCancel(bool show);
+
+    // Blocks until answered; with an answer hook set, the hook answers
+    // instead of the user and nothing is shown.
+    int exec() override;
+
+    // Tests of callers answer questions through this hook (empty restores
+    // the user). It gets the box, so it can read the question.
+    using AnswerHook = std::function<int(QCoravelMessageBox* box)>;
+    static void setAnswerHook(AnswerHook hook);
+
+public slots:
+    void onbtnOkClicked();
+    void onbtnCancleClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Ui::QCoravelMessageBox* ui;
+};
+
+#endif // QCORAVELMESSAGEBOX_H

@@ -1,0 +1,61 @@
+#include "liveview/FramePool.h"
+
+FramePool::FramePool()
+{
+    for (auto& buffer : m_buffers)
+        buffer = std::make_unique<FrameBuffer>();
+}
+
+void FramePool::setAccepting(bool accepting)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_accepting = accepting;
+}
+
+FrameBuffer* FramePool::acquire()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_accepting)
+        return nullptr;
+    FrameBuffer* taken = nullptr;
+    for (auto& buffer : m_buffers) {
+        if (buffer->state == FrameBuffer::Free) {
+            taken = buffer.get();
+            break;
+        }
+    }
+    if (!taken) {
+        // Never a buffer another decoder is still writing.
+        for (auto it = m_buffers.rbegin(); it != m_buffers.rend(); ++it) {
+            if ((*it)->state == FrameBuffer::Filled) {
+                taken = it->get();
+                break;
+            }
+        }
+    }
+    if (!taken)
+        return nullptr;
+    taken->state = FrameBuffer::Writing;
+    taken->discard = false;
+    return taken;
+}
+
+void FramePool::commit(FrameBuffer* buffer)
+{
+    if (!buffer)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    buffer->state = buffer->discard ? FrameBuffer::Free : FrameBuffer::Filled;
+    buffer->discard = false;
+}
+
+void FramePool::clear()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto& buffer : m_buffers) {
+        if (buffer->state == FrameBuffer::Writing)
+            buffer->discard = true; // its writer still owns it until commit
+        else
+            buffer->state = FrameBuffer::Free;
+    }
+}

@@ -1,0 +1,269 @@
+#include "LiveStream.h"
+
+#include "Alaw.h"
+#include "CallbackRegistry.h"
+#include "LoopCache.h"
+#include "StreamSaver.h"
+#include "vexanet_sim.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace vexanet {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const auto kFrameTime = std::chrono::milliseconds(1000 / VXSIM_FPS);
+const uint32_t kHeaderMagic = 0x48535856u; // "VXSH"
+
+template <typename T>
+void put(std::vector<uint8_t>& block, size_t at, T value)
+{
+    std::memcpy(block.data() + at, &value, sizeof(T));
+}
+
+// Four seconds of the channel's tone, as A-law.
+std::vector<uint8_t> toneLoop(int channel)
+{
+    const int samples = VXSIM_AUDIO_RATE * VXSIM_LOOP_FRAMES / VXSIM_FPS;
+    std::vector<uint8_t> out(samples);
+    const double step = 2.0 * M_PI * vxsim_tone_hz(channel) / VXSIM_AUDIO_RATE;
+    for (int i = 0; i < samples; ++i) {
+        bool sounding = i % VXSIM_AUDIO_RATE < VXSIM_AUDIO_RATE / 5;
+        double s = sounding ? 8000.0 * std::sin(step * i) : 0.0;
+        out[i] = alawFromLinear(static_cast<int16_t>(s));
+    }
+    return out;
+}
+
+} // namespace
+
+LiveStream::LiveStream(Setup setup) : m_setup(std::move(setup)) {}
+
+LiveStream::~LiveStream()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stop = true;
+    // The last owner may be the stream's own thread on its way out.
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
+}
+
+void LiveStream::start()
+{
+    std::shared_ptr<LiveStream> self = shared_from_this();
+    m_thread = std::thread([self] { self->run(); });
+}
+
+void LiveStream::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (!m_thread.joinable())
+        return;
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach(); // the thread ends when the callback returns
+    else
+        m_thread.join();
+}
+
+bool LiveStream::stopping() const
+{
+    return m_stop || !m_setup.loginAlive->load();
+}
+
+bool LiveStream::sleepUntil(Clock::time_point due)
+{
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    m_wake.wait_until(lock, due, [this] { return m_stop.load(); });
+    return !stopping();
+}
+
+int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMegabytes)
+{
+    struct stat st;
+    if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || ::access(folder.c_str(), W_OK) != 0)
+        return -1;
+    std::lock_guard<std::mutex> lock(m_saverMutex);
+    if (m_saver)
+        return -1;
+    m_saver = std::make_unique<StreamSaver>(folder, maxSeconds, maxMegabytes);
+    return 0;
+}
+
+int LiveStream::stopSaving()
+{
+    std::unique_ptr<StreamSaver> saver;
+    {
+        std::lock_guard<std::mutex> lock(m_saverMutex);
+        saver = std::move(m_saver);
+        // Closed under the lock, so that no frame is written into it meanwhile.
+        if (saver)
+            saver->close();
+    }
+    return saver ? 0 : -1;
+}
+
+void LiveStream::save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
+                      const EncodedLoop& loop)
+{
+    std::lock_guard<std::mutex> lock(m_saverMutex);
+    if (!m_saver)
+        return;
+    bool ok;
+    if (video) {
+        StreamSaver::Format format;
+        format.width = loop.width;
+        format.height = loop.height;
+        format.config = loop.config;
+        format.audio = m_setup.audio;
+        ok = m_saver->video(data, len, key, ms, format);
+    } else {
+        ok = m_saver->audio(data, len, ms);
+    }
+    if (!ok) {
+        m_setup.log(0, "live " + std::to_string(m_setup.handle) + ": saving failed");
+        m_saver.reset();
+    }
+}
+
+void LiveStream::deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms)
+{
+    RealFrameInfo info;
+    info.frameFlag = flag;
+    info.reserved = 0;
+    info.timestamp = ms;
+    info.user = m_setup.user;
+    m_setup.callback(m_setup.handle, type, data, len, &info);
+}
+
+std::vector<uint8_t> LiveStream::header(const EncodedLoop& loop) const
+{
+    std::vector<uint8_t> h(VX_STREAM_HEADER_SIZE, 0);
+    put<uint32_t>(h, 0, kHeaderMagic);
+    put<uint32_t>(h, 4, VX_STREAM_HEADER_SIZE);
+    put<uint32_t>(h, 8, m_setup.channel);
+    put<uint32_t>(h, 12, m_setup.stream);
+    put<uint16_t>(h, VX_HEADER_VIDEO_PRESENT, 1);
+    put<uint16_t>(h, VX_HEADER_AUDIO_PRESENT, m_setup.audio ? 1 : 0);
+    const size_t v = VX_HEADER_VIDEO_PART;
+    int configLen = static_cast<int>(std::min<size_t>(loop.config.size(), VX_VIDEO_CONFIG_MAX));
+    put<uint32_t>(h, v, VX_CODEC_H264);
+    put<int32_t>(h, v + 4, loop.width);
+    put<int32_t>(h, v + 8, loop.height);
+    put<int32_t>(h, v + 12, VXSIM_FPS);
+    put<int32_t>(h, v + 16, configLen);
+    std::memcpy(h.data() + v + 20, loop.config.data(), configLen);
+    if (m_setup.audio) {
+        const size_t a = VX_HEADER_AUDIO_PART;
+        put<uint32_t>(h, a, VX_CODEC_ALAW);
+        put<int32_t>(h, a + 4, VXSIM_AUDIO_PACKET);
+        put<int32_t>(h, VX_HEADER_AUDIO_RATE, VXSIM_AUDIO_RATE);
+        put<int32_t>(h, VX_HEADER_AUDIO_BITS, 16); // the decoded sample
+        put<int32_t>(h, VX_HEADER_AUDIO_CHANNELS, 1);
+    }
+    if (m_setup.faults.badHeader == "lengths") {
+        put<int32_t>(h, v + 16, 100000);
+        put<int32_t>(h, VX_HEADER_AUDIO_PART + 4, -1);
+    } else if (m_setup.faults.badHeader == "short") {
+        h.resize(600);
+    }
+    return h;
+}
+
+void LiveStream::run()
+{
+    CallbackRegistry::markLibraryThread();
+    const std::string name = "live " + std::to_string(m_setup.handle);
+    // A real connection takes a moment; the program must hold the handle first.
+    while (m_setup.gate && !m_setup.gate->load())
+        if (!sleepUntil(Clock::now() + std::chrono::milliseconds(1)))
+            return;
+    if (!sleepUntil(Clock::now() + std::chrono::milliseconds(m_setup.startDelayMs)))
+        return;
+
+    std::string error;
+    std::shared_ptr<const EncodedLoop> loop = LoopCache::instance().get(
+        m_setup.channel, m_setup.stream, [this] { return stopping(); }, &error);
+    if (!loop) {
+        if (!error.empty())
+            m_setup.log(0, name + ": " + error);
+        return;
+    }
+    if (stopping())
+        return;
+    std::vector<uint8_t> head = header(*loop);
+    deliver(VX_DATA_HEADER, head.data(), static_cast<int>(head.size()), 0, 0.0);
+
+    const std::vector<uint8_t> sound = m_setup.audio ? toneLoop(m_setup.channel) : std::vector<uint8_t>();
+    std::vector<uint8_t> buffer(loop->largestFrame + sizeof(VX_FRAME_TRAILER));
+    const SimFaults& faults = m_setup.faults;
+    uint32_t random = 0x9E3779B9u ^ static_cast<uint32_t>(m_setup.handle);
+    const int loopFrames = static_cast<int>(loop->frames.size());
+    int pos = 0;
+    bool resume = false;
+    Clock::time_point t0 = Clock::now();
+    for (uint32_t frameNo = 0;; ++frameNo) {
+        Clock::time_point due = t0 + frameNo * kFrameTime;
+        // A callback that held us up for long: go on from now, do not race.
+        if (Clock::now() - due > std::chrono::seconds(1)) {
+            t0 = Clock::now() - frameNo * kFrameTime;
+            due = Clock::now();
+        }
+        if (!sleepUntil(due))
+            break;
+        if (!m_setup.channelOnline->load()) {
+            resume = true; // the camera is away; it comes back with a key frame
+            continue;
+        }
+        if (m_forceKey.exchange(false) || resume) {
+            pos = loop->nextKeyFrame(pos);
+            resume = false;
+        }
+        const std::vector<uint8_t>& frame = loop->frames[pos];
+        const bool key = loop->key[pos];
+        std::memcpy(buffer.data(), frame.data(), frame.size());
+        if (faults.garbageEvery > 0 && frameNo % faults.garbageEvery == uint32_t(faults.garbageEvery - 1)) {
+            for (size_t i = 0; i < frame.size(); ++i) {
+                random ^= random << 13;
+                random ^= random >> 17;
+                random ^= random << 5;
+                buffer[i] = static_cast<uint8_t>(random);
+            }
+        }
+        VX_FRAME_TRAILER trailer;
+        trailer.marker = VX_TRAILER_MARKER;
+        trailer.frameNo = frameNo;
+        trailer.sequenceB = frameNo;
+        const bool gap = faults.trailerGapStart >= 0 && frameNo >= uint32_t(faults.trailerGapStart)
+                         && frameNo < uint32_t(faults.trailerGapStart) + uint32_t(faults.trailerGapFrames);
+        trailer.sequenceA = gap ? frameNo + 1 : frameNo;
+        std::memcpy(buffer.data() + frame.size(), &trailer, sizeof(trailer));
+        const int len = static_cast<int>(frame.size() + sizeof(trailer));
+        const int64_t ms = int64_t(frameNo) * (1000 / VXSIM_FPS);
+
+        deliver(VX_DATA_VIDEO, buffer.data(), len, key ? VX_FRAME_KEY : VX_FRAME_P, double(ms));
+        save(true, buffer.data(), static_cast<int>(frame.size()), key, ms, *loop);
+        if (!sound.empty() && !stopping()) {
+            size_t at = (size_t(frameNo) * VXSIM_AUDIO_PACKET) % sound.size();
+            deliver(VX_DATA_AUDIO, sound.data() + at, VXSIM_AUDIO_PACKET, 0, double(ms));
+            save(false, sound.data() + at, VXSIM_AUDIO_PACKET, false, ms, *loop);
+        }
+        pos = (pos + 1) % loopFrames;
+    }
+    std::lock_guard<std::mutex> lock(m_saverMutex);
+    m_saver.reset();
+}
+
+} // namespace vexanet

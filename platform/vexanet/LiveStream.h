@@ -1,0 +1,80 @@
+// One live stream of a channel: its own thread sends the stream header, then
+// a video frame (and a sound packet) every 40 ms to the program's callback.
+#ifndef VEXANET_LIVESTREAM_H
+#define VEXANET_LIVESTREAM_H
+
+#include "Dispatcher.h"
+#include "EncodedLoop.h"
+#include "SimProfile.h"
+#include "vexanet.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vexanet {
+
+class StreamSaver;
+
+class LiveStream : public std::enable_shared_from_this<LiveStream> {
+public:
+    using Logger = std::function<void(int level, const std::string& text)>;
+    struct Setup {
+        int handle = 0;
+        int loginHandle = 0;
+        int channel = 1; // 1-based
+        int stream = 0;  // 0 main, 1 sub
+        bool audio = false;
+        VX_DataCallback callback = nullptr;
+        void* user = nullptr;
+        SimFaults faults;
+        int startDelayMs = 0;
+        std::shared_ptr<std::atomic<bool>> channelOnline;
+        std::shared_ptr<std::atomic<bool>> loginAlive;
+        CallGate gate; // the opening call has returned
+        Logger log;
+    };
+
+    explicit LiveStream(Setup setup);
+    ~LiveStream();
+
+    int handle() const { return m_setup.handle; }
+    int loginHandle() const { return m_setup.loginHandle; }
+    int channel() const { return m_setup.channel; }
+    int stream() const { return m_setup.stream; }
+
+    void start();
+    // Once it returns no callback of this stream runs or follows, unless it
+    // is called from the stream's own callback, which then is the last.
+    void stop();
+    void forceKeyFrame() { m_forceKey = true; }
+    int startSaving(const std::string& folder, int maxSeconds, int maxMegabytes);
+    int stopSaving();
+
+private:
+    void run();
+    bool sleepUntil(std::chrono::steady_clock::time_point due);
+    bool stopping() const;
+    void deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms);
+    std::vector<uint8_t> header(const EncodedLoop& loop) const;
+    void save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
+              const EncodedLoop& loop);
+
+    Setup m_setup;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_forceKey{false};
+    std::mutex m_wakeMutex; // guards nothing but the wait for m_wake
+    std::condition_variable m_wake;
+    std::mutex m_saverMutex; // guards m_saver
+    std::unique_ptr<StreamSaver> m_saver;
+};
+
+} // namespace vexanet
+
+#endif

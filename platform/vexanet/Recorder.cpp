@@ -1,0 +1,514 @@
+#include "Recorder.h"
+
+#include "CallbackRegistry.h"
+#include "LiveStream.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace vexanet {
+
+namespace {
+
+// Never reused within the process, across VX_Init and VX_Cleanup.
+std::atomic<int> s_nextLogin{1};
+std::atomic<int> s_nextLive{1};
+// The login handle of the stray-reply fault: one that is never given out.
+const int kStrayHandle = INT_MAX - 15;
+
+// Remote rights (positions of RemoteAuthority).
+const int kRightSystemConfig = 1;
+const int kRightPreview = 7;
+const int kRightPtz = 8;
+
+// The right a read or request needs; 0 none.
+int rightForRead(int code)
+{
+    switch (code) {
+    case 2510: // accounts, with their passwords
+    case 2515: // cloud password
+    case 3022: // simple recovery
+    case 3025:
+    case 3501: // disk formatting
+    case 3801: // LAN search
+    case 3802:
+        return kRightSystemConfig;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
+    : m_profile(std::move(profile)), m_state(m_profile), m_dispatcher(std::make_shared<Dispatcher>())
+{
+    // Also on stderr: the program's own log callback may drop every line.
+    for (const std::string& w : warnings) {
+        std::fprintf(stderr, "vexanet: profile: %s\n", w.c_str());
+        log(1, "profile: " + w);
+    }
+    for (const SimScheduleEntry& e : m_profile.schedule) {
+        m_dispatcher->post(e.atMs, [this, e] {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_state.setCameraUp(e.channel - 1, e.online);
+            }
+            log(2, "channel " + std::to_string(e.channel) + (e.online ? " online" : " offline"));
+            broadcastStates();
+        });
+    }
+}
+
+Recorder::~Recorder()
+{
+    shutdown();
+}
+
+void Recorder::shutdown()
+{
+    m_dispatcher->stop();
+    std::map<int, std::shared_ptr<LiveStream>> streams;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        streams.swap(m_streams);
+        for (auto& s : m_sessions)
+            s.second.alive->store(false);
+    }
+    for (auto& s : streams)
+        s.second->stop();
+}
+
+void Recorder::log(int level, const std::string& text)
+{
+    m_dispatcher->post(0, [level, text] { CallbackRegistry::instance().log(level, text.c_str()); });
+}
+
+void Recorder::setStartupOption(int option)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_startupOption = option;
+}
+
+Recorder::Session* Recorder::onlineSession(int loginHandle)
+{
+    auto it = m_sessions.find(loginHandle);
+    if (it == m_sessions.end() || it->second.state != LoginState::Online)
+        return nullptr;
+    return &it->second;
+}
+
+bool Recorder::mayUse(const Session& s, int right) const
+{
+    return right == 0 || m_state.hasRemoteRight(s.user, right);
+}
+
+void Recorder::postStatus(int delayMs, int loginHandle, int status, const char* text,
+                          const CallGate& gate)
+{
+    const bool hasText = text != nullptr;
+    std::string copy = hasText ? text : "";
+    m_dispatcher->post(
+        delayMs,
+        [this, loginHandle, status, hasText, copy] {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                // Nothing more about a login once it was logged out.
+                if (!m_sessions.count(loginHandle))
+                    return;
+            }
+            CallbackRegistry::instance().status(loginHandle, status, hasText ? copy.c_str() : nullptr);
+        },
+        gate);
+}
+
+void Recorder::postChannelStatuses(int delayMs, int loginHandle, const CallGate& gate)
+{
+    m_dispatcher->post(
+        delayMs,
+        [this, loginHandle] {
+            std::string count, states;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (!onlineSession(loginHandle))
+                    return;
+                count = std::to_string(m_state.channelCount());
+                states = m_state.channelStates();
+            }
+            CallbackRegistry::instance().status(loginHandle, VX_STATUS_CHANNEL_COUNT, count.c_str());
+            CallbackRegistry::instance().status(loginHandle, VX_STATUS_CHANNEL_STATES, states.c_str());
+        },
+        gate);
+}
+
+void Recorder::broadcastStates()
+{
+    std::vector<int> handles;
+    std::string states;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!(m_startupOption & 1))
+            return;
+        states = m_state.channelStates();
+        for (const auto& s : m_sessions)
+            if (s.second.state == LoginState::Online)
+                handles.push_back(s.first);
+    }
+    for (int h : handles)
+        postStatus(0, h, VX_STATUS_CHANNEL_STATES, states.c_str());
+}
+
+void Recorder::postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate)
+{
+    const SimFaults& f = m_profile.faults;
+    const int delay = m_profile.delays.reply + f.slowReplyMs;
+    for (Reply& r : replies) {
+        if (f.malformed.contains(r.code))
+            r.body = DeviceState::malformed(r.body);
+        if (f.oversized.contains(r.code))
+            r.body = DeviceState::oversized(r.body);
+        const int type = VX_REPLY_TYPE(r.code, r.result);
+        const bool stray = f.stray.contains(r.code);
+        m_dispatcher->post(
+            delay,
+            [this, loginHandle, type, body = std::move(r.body), stray] {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    if (!m_sessions.count(loginHandle))
+                        return;
+                }
+                CallbackRegistry::instance().reply(loginHandle, type, body.c_str());
+                if (stray)
+                    CallbackRegistry::instance().reply(kStrayHandle, type, body.c_str());
+            },
+            gate);
+    }
+}
+
+int Recorder::login(const char* address, int port, const char* user, const char* password,
+                    const CallGate& gate)
+{
+    if (!address || !user || !password || m_profile.faults.refuseLogin)
+        return 0;
+    const int handle = s_nextLogin.fetch_add(1);
+    bool here, portOk, accepted;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Session s;
+        s.user = user;
+        m_sessions[handle] = s;
+        here = m_state.address() == address;
+        portOk = port == m_profile.port;
+        accepted = m_state.checkLogin(user, password) != nullptr;
+    }
+    log(2, "login " + std::to_string(handle) + ": connecting to " + address);
+    const SimDelays& d = m_profile.delays;
+    postStatus(d.status, handle, VX_STATUS_CONNECTING, nullptr, gate);
+    if (!here || !portOk) {
+        // Nobody answers at another address; the recorder refuses other ports.
+        const int status = here ? VX_STATUS_CONNECT_FAILED : VX_STATUS_CONNECT_TIMEOUT;
+        m_dispatcher->post(
+            std::max(d.status, here ? d.login : d.connectFail),
+            [this, handle, status] {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    auto it = m_sessions.find(handle);
+                    if (it == m_sessions.end())
+                        return;
+                    it->second.state = LoginState::Ended;
+                }
+                CallbackRegistry::instance().status(handle, status, nullptr);
+            },
+            gate);
+        return handle;
+    }
+    m_dispatcher->post(
+        std::max(d.status, d.login), [this, handle, accepted] { loginOutcome(handle, accepted); },
+        gate);
+    if (accepted)
+        postChannelStatuses(std::max(d.status, d.login), handle, gate);
+    return handle;
+}
+
+void Recorder::loginOutcome(int handle, bool accepted)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_sessions.find(handle);
+        if (it == m_sessions.end() || it->second.state != LoginState::Connecting)
+            return;
+        it->second.state = accepted ? LoginState::Online : LoginState::Ended;
+        it->second.alive->store(accepted);
+    }
+    log(2, "login " + std::to_string(handle) + (accepted ? ": online" : ": refused"));
+    if (!accepted) {
+        CallbackRegistry::instance().status(handle, VX_STATUS_WRONG_PASSWORD, nullptr);
+        postStatus(0, handle, VX_STATUS_REFUSED, nullptr);
+        return;
+    }
+    CallbackRegistry::instance().status(handle, VX_STATUS_LOGIN_OK, nullptr);
+    const SimFaults& f = m_profile.faults;
+    if (f.dropAfterMs > 0) {
+        const int status = f.dropStatus;
+        m_dispatcher->post(f.dropAfterMs, [this, handle, status] {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                Session* s = onlineSession(handle);
+                if (!s)
+                    return;
+                s->state = LoginState::Ended;
+                s->alive->store(false);
+            }
+            log(1, "login " + std::to_string(handle) + ": ended by the recorder");
+            CallbackRegistry::instance().status(handle, status, nullptr);
+        });
+    }
+}
+
+int Recorder::logout(int loginHandle)
+{
+    std::vector<std::shared_ptr<LiveStream>> streams;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_sessions.find(loginHandle);
+        if (it == m_sessions.end())
+            return -1;
+        it->second.alive->store(false);
+        m_sessions.erase(it);
+        for (auto s = m_streams.begin(); s != m_streams.end();) {
+            if (s->second->loginHandle() == loginHandle) {
+                streams.push_back(s->second);
+                s = m_streams.erase(s);
+            } else {
+                ++s;
+            }
+        }
+    }
+    for (auto& s : streams)
+        s->stop();
+    log(2, "login " + std::to_string(loginHandle) + ": logged out");
+    return 0;
+}
+
+std::vector<Recorder::Reply> Recorder::answer(int code)
+{
+    std::vector<Reply> out;
+    switch (code) {
+    case 1020:
+        out.push_back({code, 0, m_state.capabilities()});
+        break;
+    case 2005:
+        out.push_back({code, 0, m_state.lanConfig()});
+        break;
+    case 2510: {
+        std::set<std::string> users;
+        for (const auto& s : m_sessions)
+            if (s.second.state == LoginState::Online)
+                users.insert(s.second.user);
+        out.push_back({code, 0, m_state.accountList(users)});
+        break;
+    }
+    case 3801: // one reply per camera found
+        for (std::string& hit : m_state.searchHits())
+            out.push_back({code, 0, std::move(hit)});
+        break;
+    case 3803:
+        out.push_back({code, 0, m_state.channelList()});
+        break;
+    default:
+        // Codes without state here: accepted, nothing to report.
+        out.push_back({code, 0, std::string()});
+        break;
+    }
+    return out;
+}
+
+int Recorder::getConfig(int loginHandle, int code, const CallGate& gate)
+{
+    return request(loginHandle, code, "", gate);
+}
+
+int Recorder::request(int loginHandle, int code, const char* body, const CallGate& gate)
+{
+    (void)body; // no request here carries anything the recorder needs
+    std::vector<Reply> replies;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Session* s = onlineSession(loginHandle);
+        if (!s || code <= 0 || code > 0xFFFFFF)
+            return -1;
+        if (!mayUse(*s, rightForRead(code)))
+            replies.push_back({code, VX_RESULT_NO_RIGHT, std::string()});
+        else
+            replies = answer(code);
+    }
+    postReplies(loginHandle, std::move(replies), gate);
+    return 0;
+}
+
+int Recorder::setConfig(int loginHandle, int code, const std::string& body, const CallGate& gate)
+{
+    std::vector<Reply> replies;
+    bool statesChanged = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Session* s = onlineSession(loginHandle);
+        if (!s || code <= 0 || code > 0xFFFFFF)
+            return -1;
+        if (!mayUse(*s, kRightSystemConfig)) {
+            replies.push_back({code, VX_RESULT_NO_RIGHT, std::string()});
+        } else {
+            const std::string before = m_state.channelStates();
+            std::string replyBody;
+            int result = 0;
+            switch (code) {
+            case 2025: result = m_state.writeLanConfig(body); break;
+            case 2530: result = m_state.writeAccount(body); break;
+            case 3804: result = m_state.addChannels(body); break;
+            case 3805:
+            case 3811: result = m_state.deleteChannels(body); break;
+            case 3809:
+            case 3810: result = m_state.changeCameraAddresses(body, &replyBody); break;
+            default: break; // kept by no state here; accepted
+            }
+            replies.push_back({code, result, replyBody});
+            statesChanged = m_state.channelStates() != before;
+        }
+    }
+    postReplies(loginHandle, std::move(replies), gate);
+    if (statesChanged)
+        broadcastStates();
+    return 0;
+}
+
+int Recorder::textCommand(int loginHandle, const char* text, const CallGate& gate)
+{
+    if (!text)
+        return -1;
+    std::string command(text, strnlen(text, 4096));
+    std::string answer;
+    int result;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Session* s = onlineSession(loginHandle);
+        if (!s)
+            return -1;
+        if (!mayUse(*s, kRightPtz))
+            return VX_RESULT_NO_RIGHT;
+        int channelIndex = 0;
+        const char* open = "<channelid>";
+        size_t at = command.find(open);
+        if (at != std::string::npos) {
+            long n = std::strtol(command.c_str() + at + std::strlen(open), nullptr, 10);
+            channelIndex = n < 0 || n > INT_MAX ? -1 : static_cast<int>(n);
+        }
+        result = m_state.ptzCommand(channelIndex, command, &answer);
+    }
+    if (!answer.empty())
+        postStatus(m_profile.delays.reply, loginHandle, VX_STATUS_PTZ_ANSWER, answer.c_str(), gate);
+    return result;
+}
+
+int Recorder::realPlay(int loginHandle, VX_DataCallback cb, const RealPlayRequest* request,
+                       const CallGate& gate)
+{
+    if (!cb || !request)
+        return 0;
+    std::shared_ptr<LiveStream> stream;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Session* s = onlineSession(loginHandle);
+        if (!s || !mayUse(*s, kRightPreview))
+            return 0;
+        int selector = request->channelSelector;
+        int streamNo, channelIndex;
+        if (selector & VX_SELECT_NVR_CHANNEL) {
+            streamNo = (selector >> 8) & 0xFF;
+            channelIndex = selector & 0xFF;
+        } else {
+            streamNo = selector; // a plain device has one channel
+            channelIndex = 0;
+        }
+        if ((streamNo != 0 && streamNo != 1) || channelIndex >= m_state.channelCount())
+            return 0;
+        const ChannelState& ch = m_state.channel(channelIndex);
+        if (!ch.online->load())
+            return 0;
+        LiveStream::Setup setup;
+        setup.handle = s_nextLive.fetch_add(1);
+        setup.loginHandle = loginHandle;
+        setup.channel = channelIndex + 1;
+        setup.stream = streamNo;
+        setup.audio = ch.audio;
+        setup.callback = cb;
+        setup.user = request->user;
+        setup.faults = m_profile.faults;
+        setup.startDelayMs = m_profile.delays.streamStart;
+        setup.channelOnline = ch.online;
+        setup.loginAlive = s->alive;
+        setup.gate = gate;
+        std::weak_ptr<Dispatcher> events = m_dispatcher;
+        setup.log = [events](int level, const std::string& text) {
+            if (auto d = events.lock())
+                d->post(0, [level, text] { CallbackRegistry::instance().log(level, text.c_str()); });
+        };
+        stream = std::make_shared<LiveStream>(std::move(setup));
+        m_streams[stream->handle()] = stream;
+    }
+    stream->start();
+    log(2, "live " + std::to_string(stream->handle()) + ": channel " + std::to_string(stream->channel())
+               + (stream->stream() ? " sub" : " main") + " stream");
+    return stream->handle();
+}
+
+int Recorder::stopRealPlay(int realHandle)
+{
+    std::shared_ptr<LiveStream> stream;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_streams.find(realHandle);
+        if (it == m_streams.end())
+            return -1;
+        stream = it->second;
+        m_streams.erase(it);
+    }
+    stream->stop();
+    return 0;
+}
+
+int Recorder::forceKeyFrame(int loginHandle, int stream, int channelIndex)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!onlineSession(loginHandle) || (stream != 0 && stream != 1) || channelIndex < 0
+        || channelIndex >= m_state.channelCount())
+        return -1;
+    // The camera's encoder serves every viewer of that stream.
+    for (auto& s : m_streams)
+        if (s.second->channel() == channelIndex + 1 && s.second->stream() == stream)
+            s.second->forceKeyFrame();
+    return 0;
+}
+
+std::shared_ptr<LiveStream> Recorder::findStream(int realHandle)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_streams.find(realHandle);
+    return it == m_streams.end() ? nullptr : it->second;
+}
+
+int Recorder::startSaving(int realHandle, const char* folder, int maxSeconds, int maxMegabytes)
+{
+    std::shared_ptr<LiveStream> stream = findStream(realHandle);
+    if (!folder || !stream)
+        return -1;
+    return stream->startSaving(std::string(folder, strnlen(folder, 4096)), maxSeconds, maxMegabytes);
+}
+
+int Recorder::stopSaving(int realHandle)
+{
+    std::shared_ptr<LiveStream> stream = findStream(realHandle);
+    return stream ? stream->stopSaving() : -1;
+}
+
+} // namespace vexanet

@@ -1,0 +1,85 @@
+// The simulated recorder behind the VX_* calls: logins, requests, live
+// streams. One instance between VX_Init and VX_Cleanup.
+#ifndef VEXANET_RECORDER_H
+#define VEXANET_RECORDER_H
+
+#include "DeviceState.h"
+#include "Dispatcher.h"
+#include "SimProfile.h"
+#include "vexanet.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vexanet {
+
+class LiveStream;
+
+class Recorder {
+public:
+    explicit Recorder(SimProfile profile, const std::vector<std::string>& warnings);
+    ~Recorder();
+
+    // Ends every thread; no callback runs once it returns.
+    void shutdown();
+
+    void setStartupOption(int option);
+    int login(const char* address, int port, const char* user, const char* password,
+              const CallGate& gate);
+    int logout(int loginHandle);
+    int getConfig(int loginHandle, int code, const CallGate& gate);
+    int request(int loginHandle, int code, const char* body, const CallGate& gate);
+    int setConfig(int loginHandle, int code, const std::string& body, const CallGate& gate);
+    int textCommand(int loginHandle, const char* text, const CallGate& gate);
+    int realPlay(int loginHandle, VX_DataCallback cb, const RealPlayRequest* request,
+                 const CallGate& gate);
+    int stopRealPlay(int realHandle);
+    int forceKeyFrame(int loginHandle, int stream, int channelIndex);
+    int startSaving(int realHandle, const char* folder, int maxSeconds, int maxMegabytes);
+    int stopSaving(int realHandle);
+
+private:
+    enum class LoginState { Connecting, Online, Ended };
+    struct Session {
+        std::string user;
+        LoginState state = LoginState::Connecting;
+        std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(false);
+    };
+    struct Reply {
+        int code;
+        int result;
+        std::string body;
+    };
+
+    // Callers hold m_mutex for these three.
+    Session* onlineSession(int loginHandle);
+    bool mayUse(const Session& s, int right) const;
+    std::vector<Reply> answer(int code);
+
+    std::shared_ptr<LiveStream> findStream(int realHandle);
+    void log(int level, const std::string& text);
+    // A status for a login that is still known when it is due.
+    void postStatus(int delayMs, int loginHandle, int status, const char* text,
+                    const CallGate& gate = CallGate());
+    void postChannelStatuses(int delayMs, int loginHandle, const CallGate& gate);
+    void postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate);
+    void broadcastStates();
+    void loginOutcome(int loginHandle, bool accepted);
+
+    const SimProfile m_profile;
+    std::mutex m_mutex; // guards m_state, m_sessions, m_streams, m_startupOption
+    DeviceState m_state;
+    std::map<int, Session> m_sessions;
+    std::map<int, std::shared_ptr<LiveStream>> m_streams;
+    int m_startupOption = 1;
+    // Shared with the streams' log hook, which may outlive a detached stream.
+    std::shared_ptr<Dispatcher> m_dispatcher;
+};
+
+} // namespace vexanet
+
+#endif

@@ -1,0 +1,80 @@
+/*
+ * What the simulated recorder behind vexanet shows, so that tests of other
+ * layers can check the pictures and sounds they decode.
+ *
+ * Picture of channel c (1-based), stream s (0 main, 1 sub):
+ *   - size: main 1280 x 720, sub 352 x 288 (CIF), 25 frames a second, H.264;
+ *     a loop of VXSIM_LOOP_FRAMES frames with a key frame every
+ *     VXSIM_KEY_INTERVAL frames (the loop starts on one);
+ *   - background flat grey (Y 48, U 128, V 128);
+ *   - the channel number in large white digits in the centre;
+ *   - a yellow bar moving left to right in the lower part (rows 80 % to
+ *     92 % of the height), once across per loop;
+ *   - the patch: a flat rectangle whose colour names the channel and the
+ *     stream. Rectangle (x, y, width, height): main 64, 64, 128, 128;
+ *     sub 16, 16, 48, 48. Its colour is vxsim_patch_rgb(); it is encoded from
+ *     the YUV of vxsim_patch_yuv() (BT.601, limited range), so a decoded
+ *     picture holds that YUV in the patch within the loss of the encoder
+ *     (a few steps; compare away from the patch's edges).
+ * A requested key frame (VX_ForceKeyFrame) continues the loop from its next
+ * key frame, so the bar may jump; a channel coming back online does the same.
+ * Sound of a channel with audio: G.711 A-law, 8000 Hz, mono, 320 bytes
+ * (40 ms) after every video frame; a tone of vxsim_tone_hz(c) Hz, sounding
+ * for the first 200 ms of every second.
+ */
+#ifndef VEXANET_SIM_H
+#define VEXANET_SIM_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VXSIM_MAIN_WIDTH 1280
+#define VXSIM_MAIN_HEIGHT 720
+#define VXSIM_SUB_WIDTH 352
+#define VXSIM_SUB_HEIGHT 288
+#define VXSIM_FPS 25
+#define VXSIM_LOOP_FRAMES 100
+#define VXSIM_KEY_INTERVAL 50
+#define VXSIM_AUDIO_RATE 8000
+#define VXSIM_AUDIO_PACKET 320
+
+/* The patch rectangle of a stream (0 main, 1 sub). */
+static inline void vxsim_patch_rect(int stream, int* x, int* y, int* w, int* h)
+{
+    if (stream == 0) {
+        *x = 64; *y = 64; *w = 128; *h = 128;
+    } else {
+        *x = 16; *y = 16; *w = 48; *h = 48;
+    }
+}
+
+/* The patch colour of a channel (1-based) and stream, each part 32..223. */
+static inline void vxsim_patch_rgb(int channel, int stream, int* r, int* g, int* b)
+{
+    *r = 32 + (channel * 37 + stream * 101) % 192;
+    *g = 32 + (channel * 71 + stream * 53) % 192;
+    *b = 32 + (channel * 113 + stream * 29) % 192;
+}
+
+/* The same colour as BT.601 limited-range YUV, rounded. */
+static inline void vxsim_patch_yuv(int channel, int stream, int* y, int* u, int* v)
+{
+    int r, g, b;
+    vxsim_patch_rgb(channel, stream, &r, &g, &b);
+    *y = (int)(16.0 + (65.481 * r + 128.553 * g + 24.966 * b) / 255.0 + 0.5);
+    *u = (int)(128.0 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255.0 + 0.5);
+    *v = (int)(128.0 + (112.0 * r - 93.786 * g - 18.214 * b) / 255.0 + 0.5);
+}
+
+/* The tone of a channel's sound. */
+static inline int vxsim_tone_hz(int channel)
+{
+    return 300 + 50 * ((channel - 1) % 16);
+}
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VEXANET_SIM_H */

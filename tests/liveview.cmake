@@ -1,0 +1,11 @@
+coravel_add_test(tst_framepool SOURCES tst_framepool.cpp LIBS coravel_core LABELS liveview)
+coravel_add_test(tst_openglrender SOURCES tst_openglrender.cpp LIBS coravel_core LABELS liveview)
+
+if(CORAVEL_TSAN)
+    # Qt and Mesa are not built with the sanitizer: their own threads'
+    # hand-offs are invisible to it, so only our code's accesses are judged.
+    foreach(t tst_framepool tst_openglrender)
+        set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
+            "TSAN_OPTIONS=ignore_noninstrumented_modules=1 halt_on_error=1 exitcode=66")
+    endforeach()
+endif()

@@ -1,0 +1,343 @@
+#include "tests/support/ControlFixture.h"
+
+#include "app/LoginParentWidget.h"
+#include "app/ToolPage.h"
+#include "common/QCoravelMessageBox.h"
+#include "config/CNVRConfig.h"
+#include "config/PasswordWarningDlg.h"
+#include "liveview/MainView.h"
+#include "liveview/MainViewConsoleForm.h"
+#include "liveview/MainviewVideoWidget.h"
+
+#include <QLabel>
+#include <QtTest>
+
+class TestControlHub : public QObject {
+    Q_OBJECT
+private slots:
+    void loginSuccessShowsPagesAndWarnsAboutDefaultPassword();
+    void loginSuccessWithOwnPasswordSendsNoWarning();
+    void secondLoginSuccessOnlySetsOnline();
+    void failureStatusesSetTheState_data();
+    void failureStatusesSetTheState();
+    void channelCount_data();
+    void channelCount();
+    void channelCountIsSetOnce();
+    void channelStates_data();
+    void channelStates();
+    void sameChannelStatesChangeNothing();
+    void permissionReplies_data();
+    void permissionReplies();
+    void reloginReplyReturnsToLogin();
+    void channelChangesAskForTheListAgain_data();
+    void channelChangesAskForTheListAgain();
+    void capabilityAndLanReplies();
+    void unknownLoginHandleIsDropped();
+    void eventsDuringTeardownAreDropped();
+    void eventsAfterReturnToLoginAreDropped();
+
+private:
+    static QString messageText(Coravel* control)
+    {
+        return control->messageBox()->findChild<QLabel*>("m_labelText")->text();
+    }
+};
+
+void TestControlHub::loginSuccessShowsPagesAndWarnsAboutDefaultPassword()
+{
+    ControlFixture f;
+    QVERIFY(f.control->loginScreen());
+    for (int i = 0; i < Coravel::kTabCount; ++i)
+        QVERIFY(!f.control->toolPage(i)->isVisible());
+    QVERIFY(!f.control->mainView()->isVisible());
+
+    f.status(4);
+    QVERIFY(!f.control->loginScreen());
+    QVERIFY(f.control->isLoggedIn());
+    for (int i = 0; i < Coravel::kTabCount; ++i)
+        QVERIFY(f.control->toolPage(i)->isVisible());
+    QVERIFY(f.control->mainView()->isVisible());
+    QVERIFY(f.control->passwordWarning()->isVisible());
+    QCOMPARE(f.control->passwordWarning()->device(), f.nvr);
+    QCOMPARE(f.recorder.commands(), (QList<int>{2510, 3803, 2005}));
+    for (const auto& request : f.recorder.requests)
+        QCOMPARE(request.first, ControlFixture::kHandle);
+    QCOMPARE(f.recorder.pauses, QList<int>{100});
+    QCOMPARE(int(f.nvr->onlineState), 1);
+}
+
+void TestControlHub::loginSuccessWithOwnPasswordSendsNoWarning()
+{
+    ControlFixture f(QStringLiteral("admin"), QStringLiteral("s3cret!"));
+    f.status(4);
+    QVERIFY(!f.control->passwordWarning()->isVisible());
+    QCOMPARE(f.recorder.commands(), (QList<int>{3803, 2005}));
+}
+
+void TestControlHub::secondLoginSuccessOnlySetsOnline()
+{
+    ControlFixture f;
+    f.loginSucceeds();
+    f.control->passwordWarning()->hide();
+    f.nvr->onlineState = 0;
+    f.status(4);
+    QVERIFY(f.recorder.requests.isEmpty());
+    QVERIFY(!f.control->passwordWarning()->isVisible());
+    QCOMPARE(int(f.nvr->onlineState), 1);
+}
+
+void TestControlHub::failureStatusesSetTheState_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("after");
+    QTest::newRow("2 online") << 1 << 2 << 0;
+    QTest::newRow("3 online") << 1 << 3 << 0;
+    QTest::newRow("5 online") << 1 << 5 << 0;
+    QTest::newRow("5 keeps refused") << 2 << 5 << 2;
+    QTest::newRow("31") << 1 << 31 << 2;
+}
+
+void TestControlHub::failureStatusesSetTheState()
+{
+    QFETCH(int, before);
+    QFETCH(int, status);
+    QFETCH(int, after);
+    ControlFixture f;
+    f.loginSucceeds();
+    f.nvr->onlineState = before;
+    f.status(status);
+    QCOMPARE(int(f.nvr->onlineState), after);
+}
+
+void TestControlHub::channelCount_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("split");
+    QTest::addColumn<int>("consoleLayout");
+    QTest::newRow("16") << QByteArray("16") << 16 << 9 << 16;
+    QTest::newRow("4") << QByteArray("4") << 4 << 4 << 4;
+    QTest::newRow("32 uses 36") << QByteArray("32") << 32 << 9 << 36;
+    QTest::newRow("128") << QByteArray("128") << 128 << 9 << 0;
+    QTest::newRow("0") << QByteArray("0") << 0 << 9 << 0;
+    QTest::newRow("129") << QByteArray("129") << 0 << 9 << 0;
+    QTest::newRow("negative") << QByteArray("-4") << 0 << 9 << 0;
+    QTest::newRow("not a number") << QByteArray("lots") << 0 << 9 << 0;
+    QTest::newRow("huge") << QByteArray("99999999999999999999") << 0 << 9 << 0;
+}
+
+void TestControlHub::channelCount()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, channels);
+    QFETCH(int, split);
+    QFETCH(int, consoleLayout);
+    ControlFixture f;
+    f.loginSucceeds();
+    f.nvr->onlineState = 0;
+    f.status(50, text.constData());
+    QCOMPARE(int(f.nvr->onlineState), 1);
+    QCOMPARE(int(f.nvr->channelCount), channels);
+    QMap<QString, DeviceRecord*> map;
+    f.registry()->getDeviceMap(&map);
+    QCOMPARE(map.size(), channels + 1);
+    for (int n = 1; n <= channels; ++n) {
+        QVERIFY(f.channel(n));
+        QCOMPARE(int(f.channel(n)->channelNumber), n);
+    }
+    QCOMPARE(f.control->mainView()->videoWidget()->getSplitCount(), split);
+    QCOMPARE(f.control->mainView()->consoleForm()->chosenLayout(), consoleLayout);
+}
+
+void TestControlHub::channelCountIsSetOnce()
+{
+    ControlFixture f;
+    f.loginSucceeds();
+    f.status(50, "8");
+    f.status(50, "16");
+    f.status(50); // no text
+    QCOMPARE(int(f.nvr->channelCount), 8);
+    QVERIFY(!f.channel(9));
+}
+
+void TestControlHub::channelStates_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("states");
+    QTest::newRow("1101") << QByteArray("1101") << QList<int>{1, 1, 0, 1};
+    QTest::newRow("refused camera") << QByteArray("1201") << QList<int>{1, 2, 0, 1};
+    QTest::newRow("short text") << QByteArray("11") << QList<int>{1, 1, 0, 0};
+    QTest::newRow("not digits") << QByteArray("1x?1") << QList<int>{1, 0, 0, 1};
+    QTest::newRow("oversized") << QByteArray(4000, '1') << QList<int>{1, 1, 1, 1};
+}
+
+void TestControlHub::channelStates()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, states);
+    ControlFixture f;
+    f.loginSucceeds();
+    f.status(50, "4");
+    for (int n = 1; n <= 4; ++n)
+        f.channel(n)->onlineState = 1;
+    f.status(51, text.constData());
+    QList<int> seen;
+    for (int n = 1; n <= 4; ++n)
+        seen.append(f.channel(n)->onlineState);
+    QCOMPARE(seen, states);
+    QCOMPARE(qstrlen(f.nvr->channelStates), uint(qMin(text.size(), 128)));
+}
+
+void TestControlHub::sameChannelStatesChangeNothing()
+{
+    ControlFixture f;
+    f.loginSucceeds();
+    f.status(50, "4");
+    f.status(51, "1101");
+    f.channel(1)->onlineState = 0;
+    f.status(51, "1101");
+    QCOMPARE(int(f.channel(1)->onlineState), 0);
+    f.status(51, "0101");
+    QCOMPARE(int(f.channel(1)->onlineState), 0);
+    QCOMPARE(int(f.channel(2)->onlineState), 1);
+}
+
+void TestControlHub::permissionReplies_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("3022 refused") << 3022 << -12 << true;
+    QTest::newRow("3022 done") << 3022 << 0 << false;
+    QTest::newRow("1002 refused") << 1002 << -12 << true;
+    QTest::newRow("3020 refused") << 3020 << -12 << false;
+}
+
+void TestControlHub::permissionReplies()
+{
+    QFETCH(int, code);
+    QFETCH(int, result);
+    QFETCH(bool, shown);
+    ControlFixture f;
+    f.loginSucceeds();
+    f.reply(code, result);
+    QCOMPARE(f.control->messageBox()->isVisible(), shown);
+    if (shown) {
+        QCOMPARE(f.control->messageBox()->windowTitle(), QStringLiteral("Hint"));
+        QCOMPARE(messageText(f.control), QStringLiteral("No operation permission!"));
+    }
+    QVERIFY(f.control->isLoggedIn());
+    QVERIFY(!f.control->loginScreen());
+}
+
+void TestControlHub::reloginReplyReturnsToLogin()
+{
+    ControlFixture f;
+    f.loginSucceeds();
+    f.reply(1002, 0);
+    QVERIFY(f.control->loginScreen());
+    QVERIFY(f.control->loginScreen()->isVisible());
+    QVERIFY(!f.control->isLoggedIn());
+    QVERIFY(!f.control->mainView());
+    QVERIFY(!f.control->toolPage(0));
+    QVERIFY(!DeviceManager::instance());
+}
+
+void TestControlHub::channelChangesAskForTheListAgain_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<int>>("pauses");
+    QTest::newRow("added") << 3804 << QList<int>{};
+    QTest::newRow("deleted") << 3805 << QList<int>{100};
+    QTest::newRow("edited") << 3811 << QList<int>{200};
+}
+
+void TestControlHub::channelChangesAskForTheListAgain()
+{
+    QFETCH(int, code);
+    QFETCH(QList<int>, pauses);
+    ControlFixture f;
+    f.loginSucceeds();
+    f.reply(code, 0, "<ChannelInfo Result=\"0\"/>");
+    QCOMPARE(f.recorder.requests, (QList<QPair<int, int>>{qMakePair(ControlFixture::kHandle, 3803)}));
+    QCOMPARE(f.recorder.pauses, pauses);
+}
+
+void TestControlHub::capabilityAndLanReplies()
+{
+    ControlFixture f;
+    f.loginSucceeds();
+    f.reply(1020, 0,
+            "<RESPONSE_PARAM SystemConfigString=\"GB28181_NVR,GB28181_ALARM_INPUT,Multiple_IP,"
+            "stream_on_vxp\"/>");
+    QCOMPARE(int(f.nvr->nvrGb28181), 1);
+    QCOMPARE(int(f.nvr->alarmInGb28181), 1);
+    QCOMPARE(int(f.nvr->multipleIp), 1);
+    QCOMPARE(int(f.nvr->useVxp), 1);
+    QCOMPARE(int(f.nvr->dateFormatV2), 0);
+    CNVRConfig* config = f.control->mainView()->videoWidget()->nvrConfig();
+    QVERIFY(config->hasGb28181Page());
+    QVERIFY(config->isMultipleIPSupported());
+    // A later reply never clears a flag.
+    f.reply(1020, 0, "<RESPONSE_PARAM SystemConfigString=\"\"/>");
+    QCOMPARE(int(f.nvr->useVxp), 1);
+
+    f.reply(2005, 0,
+            "<LANConfig\r\nNetmask=\"255.255.255.0\"\r\nGateway=\"192.168.1.1\"\r\n"
+            "MacAddress=\"00:11:22:33:44:55\"\r\nDNS1=\"8.8.8.8\"\r\n/>\r\n"
+            "<NetworkLanMode\r\nMode=\"0\"\r\n/>");
+    QCOMPARE(QByteArray(f.nvr->netmask), QByteArray("255.255.255.0"));
+    QCOMPARE(QByteArray(f.nvr->gateway), QByteArray("192.168.1.1"));
+    QCOMPARE(QByteArray(f.nvr->mac), QByteArray("00:11:22:33:44:55"));
+    QCOMPARE(QByteArray(f.nvr->dns1), QByteArray("8.8.8.8"));
+    QCOMPARE(QByteArray(f.nvr->dns2), QByteArray());
+}
+
+void TestControlHub::unknownLoginHandleIsDropped()
+{
+    ControlFixture f;
+    f.loginSucceeds();
+    auto* info = new STATUS_EVENT_INFO{ControlFixture::kHandle + 1, 50, heapText("16"), f.control};
+    QCOMPARE(f.control->onDeviceStatus(info), -2);
+    QCOMPARE(int(f.nvr->channelCount), 0);
+    postReply(f.control, ControlFixture::kHandle + 1, replyType(1002, 0));
+    postReply(f.control, ControlFixture::kHandle + 1, replyType(3804, 0));
+    deliver(f.control);
+    QVERIFY(f.control->isLoggedIn());
+    QVERIFY(f.recorder.requests.isEmpty());
+    QCOMPARE(f.control->onDeviceStatus(nullptr), -1);
+}
+
+void TestControlHub::eventsDuringTeardownAreDropped()
+{
+    ControlFixture f;
+    f.loginSucceeds();
+    postStatus(f.control, ControlFixture::kHandle, 50, "16");
+    postReply(f.control, ControlFixture::kHandle, replyType(1002, 0), "<x/>");
+    QCoreApplication::postEvent(f.control, new KorvanaEvent(KorvanaEvent::TabClicked, 7, 0));
+    QCoreApplication::postEvent(f.control, new KorvanaEvent(KorvanaEvent::PatrolTick, 0, 0));
+    f.control->DestroyCoravel();
+    deliver(f.control);
+    QVERIFY(!f.control->loginScreen()); // the 1002 did not bring the login screen back
+    QVERIFY(!f.control->mainView());
+    f.control->DestroyCoravel(); // twice is harmless
+    QVERIFY(!DeviceManager::instance());
+}
+
+void TestControlHub::eventsAfterReturnToLoginAreDropped()
+{
+    ControlFixture f;
+    f.loginSucceeds();
+    f.control->returnToLogin();
+    postStatus(f.control, ControlFixture::kHandle, 4);
+    postReply(f.control, ControlFixture::kHandle, replyType(3803, 0), "<ChannelList/>");
+    postReply(f.control, ControlFixture::kHandle, replyType(2510, 0), "<UserConfig/>");
+    deliver(f.control);
+    QVERIFY(f.control->loginScreen());
+    QVERIFY(!f.control->isLoggedIn());
+    QVERIFY(f.recorder.requests.isEmpty());
+}
+
+QTEST_MAIN(TestControlHub)
+#include "tst_controlhub.moc"

@@ -1,0 +1,219 @@
+// The control against the simulated recorder: real logins, statuses and
+// replies through the device layer.
+#include "app/Coravel.h"
+#include "app/LoginParentWidget.h"
+#include "app/LoginWidget.h"
+#include "app/ToolPage.h"
+#include "common/AppSettings.h"
+#include "config/PasswordWarningDlg.h"
+#include "device/DeviceManager.h"
+#include "device/DeviceRecord.h"
+#include "device/DeviceRegistry.h"
+#include "liveview/MainView.h"
+#include "liveview/MainviewVideoWidget.h"
+#include "tests/support/ControlTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QtTest>
+
+namespace {
+
+constexpr int kWait = 10000;
+
+DeviceRecord* findRecord(const QString& key)
+{
+    DeviceRecord* rec = nullptr;
+    if (DeviceManager* layer = DeviceManager::instance())
+        layer->registry()->findDevice(key, &rec);
+    return rec;
+}
+
+QString loginText(const char* source)
+{
+    return QCoreApplication::translate("LoginWidget", source);
+}
+
+} // namespace
+
+class TestControlSim : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void logsInAtOnceWithAnAddress();
+    void wrongPasswordThenTheRightOne();
+    void unknownAddressFailsToConnect();
+    void secondClickBeforeAnyStatusDoesNothing();
+    void refusedLoginCanBeTriedAgain();
+    void smallRecorderSetsTheSplit();
+    void logoutLeadsToAWorkingLogin();
+
+private:
+    void useProfile(const QByteArray& json);
+    void loginOnForm(const QString& user, const QString& password);
+    QLabel* info() const
+    {
+        return m_control->loginScreen()->findChild<QLabel*>("m_lblTextInfo");
+    }
+
+    Coravel* m_control = nullptr;
+    QTemporaryFile* m_profile = nullptr;
+};
+
+void TestControlSim::init()
+{
+    qunsetenv("VEXANET_SIM_PROFILE");
+    m_control = new Coravel;
+}
+
+void TestControlSim::cleanup()
+{
+    delete m_control;
+    m_control = nullptr;
+    delete m_profile;
+    m_profile = nullptr;
+    qunsetenv("VEXANET_SIM_PROFILE");
+}
+
+void TestControlSim::useProfile(const QByteArray& json)
+{
+    m_profile = new QTemporaryFile;
+    QVERIFY(m_profile->open());
+    m_profile->write(json);
+    m_profile->flush();
+    qputenv("VEXANET_SIM_PROFILE", m_profile->fileName().toLocal8Bit());
+}
+
+void TestControlSim::loginOnForm(const QString& user, const QString& password)
+{
+    LoginWidget* form = m_control->loginScreen()->loginForm();
+    form->findChild<QLineEdit*>("m_UserNamelineEdit")->setText(user);
+    form->findChild<QLineEdit*>("m_PasswordlineEdit")->setText(password);
+    form->findChild<QPushButton*>("m_LoginBtn")->click();
+}
+
+// The standalone start with the default recorder's address.
+void TestControlSim::logsInAtOnceWithAnAddress()
+{
+    RequestRecorder requests(true);
+    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp());
+    m_control->LoginCoravel(AppSettings::defaultUser(), AppSettings::defaultPassword());
+    m_control->resize(800, 600);
+    m_control->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    QCOMPARE(m_control->size(), QSize(800, 600));
+    QVERIFY(!m_control->loginScreen());
+    for (int i = 0; i < Coravel::kTabCount; ++i)
+        QVERIFY(m_control->toolPage(i)->isVisible());
+    QCOMPARE(m_control->toolPage(7)->geometry(), QRect(800 - 94, 5, 84, 30));
+    QCOMPARE(m_control->currentTab(), 0);
+    QVERIFY(m_control->mainView()->isVisible());
+    QCOMPARE(m_control->mainView()->geometry(), QRect(1, 42, 798, 558));
+    QVERIFY(m_control->passwordWarning()->isVisible());
+    QVERIFY(requests.commands().size() >= 3);
+    QCOMPARE(requests.commands().mid(0, 3), (QList<int>{2510, 3803, 2005}));
+
+    // The recorder reports its channels and their states.
+    const QString host = AppSettings::defaultRecorderIp();
+    QTRY_VERIFY_WITH_TIMEOUT(findRecord(host + QStringLiteral("_16")), kWait);
+    DeviceRecord* nvr = findRecord(host);
+    QCOMPARE(int(nvr->channelCount), 16);
+    QCOMPARE(int(nvr->onlineState), 1);
+    QVERIFY(!findRecord(host + QStringLiteral("_17")));
+    QTRY_COMPARE_WITH_TIMEOUT(int(findRecord(host + QStringLiteral("_16"))->onlineState), 1, kWait);
+    // Its LAN settings (reply 2005) reach the record.
+    QTRY_VERIFY_WITH_TIMEOUT(nvr->netmask[0] != 0, kWait);
+}
+
+void TestControlSim::wrongPasswordThenTheRightOne()
+{
+    const QString host = AppSettings::defaultRecorderIp();
+    m_control->InitCoravel(QStringLiteral("http://") + host + QStringLiteral("/"));
+    m_control->show();
+    loginOnForm(QStringLiteral("admin"), QStringLiteral("wrong1"));
+    QTRY_COMPARE_WITH_TIMEOUT(info()->text(), loginText("Username or password is error"), kWait);
+    QVERIFY(!findRecord(host));
+    QVERIFY(!m_control->isLoggedIn());
+    loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    QVERIFY(findRecord(host));
+}
+
+void TestControlSim::unknownAddressFailsToConnect()
+{
+    // The simulated recorder answers one address; nothing leaves the process.
+    m_control->InitCoravel(QStringLiteral("http://10.20.30.40/"));
+    m_control->show();
+    loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QTRY_COMPARE_WITH_TIMEOUT(info()->text(), loginText("Connect failed"), kWait);
+    QVERIFY(!m_control->loginScreen()->loginForm()->isLoginUnderWay());
+    QVERIFY(!findRecord(QStringLiteral("10.20.30.40")));
+    QVERIFY(!m_control->isLoggedIn());
+}
+
+void TestControlSim::secondClickBeforeAnyStatusDoesNothing()
+{
+    LogCapture log;
+    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp() + "/");
+    m_control->show();
+    loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    m_control->loginScreen()->loginForm()->findChild<QPushButton*>("m_LoginBtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    int logins = 0;
+    for (const QString& line : LogCapture::lines())
+        logins += line.contains(QLatin1String("LoginCoravel user=admin")) ? 1 : 0;
+    QCOMPARE(logins, 1);
+    QVERIFY(!log.contains(AppSettings::defaultPassword()));
+}
+
+void TestControlSim::refusedLoginCanBeTriedAgain()
+{
+    useProfile(R"({"faults": {"refuseLogin": true}})");
+    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp() + "/");
+    loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    // Refused at once: no status ever comes, the form says so itself.
+    QCOMPARE(info()->text(), loginText("Connect failed"));
+    LoginWidget* form = m_control->loginScreen()->loginForm();
+    QVERIFY(!form->isLoginUnderWay());
+    QVERIFY(!findRecord(AppSettings::defaultRecorderIp()));
+    info()->clear();
+    loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QCOMPARE(info()->text(), loginText("Connect failed"));
+}
+
+void TestControlSim::smallRecorderSetsTheSplit()
+{
+    useProfile(R"({"channels": 4, "online": [1, 2, 4]})");
+    const QString host = AppSettings::defaultRecorderIp();
+    m_control->InitCoravel(QStringLiteral("http://") + host + QStringLiteral("/"));
+    m_control->LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QTRY_VERIFY_WITH_TIMEOUT(findRecord(host + QStringLiteral("_4")), kWait);
+    QCOMPARE(m_control->mainView()->videoWidget()->getSplitCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(findRecord(host)->channelStates), QByteArray("1101"), kWait);
+    QList<int> states;
+    for (int n = 1; n <= 4; ++n)
+        states.append(findRecord(host + QStringLiteral("_%1").arg(n))->onlineState);
+    QCOMPARE(states, (QList<int>{1, 1, 0, 1}));
+}
+
+void TestControlSim::logoutLeadsToAWorkingLogin()
+{
+    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp() + "/");
+    m_control->resize(1024, 700);
+    m_control->show();
+    m_control->LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    QTest::mouseClick(m_control->toolPage(7), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->loginScreen(), kWait);
+    QVERIFY(!m_control->isLoggedIn());
+    QVERIFY(!DeviceManager::instance());
+    loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    QVERIFY(m_control->mainView()->isVisible());
+}
+
+QTEST_MAIN(TestControlSim)
+#include "tst_controlsim.moc"

@@ -1,0 +1,303 @@
+// The debug log as a listener on 127.0.0.1:3000 receives it.
+#include "common/DebugLog.h"
+
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+long long g_fakeNow = 0;
+const char kFiller[] = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+long long fakeClock()
+{
+    return g_fakeNow;
+}
+
+// A UDP socket bound to the log's port. Other programs on the machine log
+// to the same port, so every test marks its lines and skips the rest.
+class LogListener {
+public:
+    ~LogListener()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool open(QByteArray* error)
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (m_fd < 0) {
+            *error = "socket: " + QByteArray(strerror(errno));
+            return false;
+        }
+        // Room for a burst from several threads; the forced size needs
+        // privileges, the plain one is capped by the system.
+        int size = 8 * 1024 * 1024;
+        if (setsockopt(m_fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof(size)) != 0)
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(kDebugLogPort);
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // Another listener (a log viewer, another test run) may hold the
+        // port for a while.
+        QElapsedTimer waited;
+        waited.start();
+        while (::bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof(at)) != 0) {
+            if (errno != EADDRINUSE || waited.elapsed() > 30000) {
+                *error = "bind 127.0.0.1:3000: " + QByteArray(strerror(errno));
+                return false;
+            }
+            QThread::msleep(50);
+        }
+        return true;
+    }
+
+    // The next datagram that holds the marker, or a null array on time-out.
+    QByteArray next(const QByteArray& marker, int timeoutMs = 5000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        std::vector<char> buffer(65536);
+        while (waited.elapsed() < timeoutMs) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
+            if (n < 0)
+                continue;
+            QByteArray datagram(buffer.data(), int(n));
+            if (datagram.contains(marker))
+                return datagram;
+        }
+        return QByteArray();
+    }
+
+private:
+    int m_fd = -1;
+};
+
+QByteArray uniqueMarker(const char* what)
+{
+    return QByteArray("tst_debuglog-") + what + '-' + QByteArray::number(QCoreApplication::applicationPid())
+        + '-' + QByteArray::number(QRandomGenerator::global()->generate());
+}
+
+long long localTime(int year, int month, int day, int hour, int minute, int second)
+{
+    struct tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+} // namespace
+
+class TestDebugLog : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void lineFormat_data();
+    void lineFormat();
+    void longMessageIsCut_data();
+    void longMessageIsCut();
+    void sameTextGoesToQtDebugOutput();
+    void failedSendMakesNewSocket();
+    void noLineLostFromSeveralThreads();
+};
+
+void TestDebugLog::cleanup()
+{
+    setDebugLogClock(nullptr);
+}
+
+void TestDebugLog::lineFormat_data()
+{
+    QTest::addColumn<long long>("when");
+    QTest::addColumn<QByteArray>("stamp");
+    QTest::newRow("7 January 09:05:03") << localTime(2027, 1, 7, 9, 5, 3)
+                                        << QByteArray("[Korvana]:01-07 09:05:03,");
+    QTest::newRow("31 December 23:59:59") << localTime(2026, 12, 31, 23, 59, 59)
+                                          << QByteArray("[Korvana]:12-31 23:59:59,");
+    QTest::newRow("29 February midnight") << localTime(2028, 2, 29, 0, 0, 0)
+                                          << QByteArray("[Korvana]:02-29 00:00:00,");
+}
+
+void TestDebugLog::lineFormat()
+{
+    QFETCH(long long, when);
+    QFETCH(QByteArray, stamp);
+    LogListener listener;
+    QByteArray error;
+    QVERIFY2(listener.open(&error), error.constData());
+
+    g_fakeNow = when;
+    setDebugLogClock(fakeClock);
+    const QByteArray marker = uniqueMarker("format");
+    const int sent = debugLog(7, "%s login %d of %s: %x", marker.constData(), 3, "10.0.0.5", 255);
+
+    const QByteArray expected = stamp + marker + " login 3 of 10.0.0.5: ff\n";
+    QCOMPARE(sent, expected.size());
+    QCOMPARE(listener.next(marker), expected);
+}
+
+void TestDebugLog::longMessageIsCut_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("20000 bytes") << 20000 << 10599;
+    QTest::newRow("one too many") << 10600 << 10599;
+    QTest::newRow("exactly the limit") << 10599 << 10599;
+}
+
+void TestDebugLog::longMessageIsCut()
+{
+    QFETCH(int, length);
+    QFETCH(int, kept);
+    LogListener listener;
+    QByteArray error;
+    QVERIFY2(listener.open(&error), error.constData());
+
+    g_fakeNow = localTime(2027, 3, 4, 5, 6, 7);
+    setDebugLogClock(fakeClock);
+    const QByteArray marker = uniqueMarker("long");
+    QByteArray message = marker + ' ';
+    for (int i = 0; message.size() < length; ++i)
+        message += char('a' + i % 26);
+    message.truncate(length);
+
+    const QByteArray expected = "[Korvana]:03-04 05:06:07," + message.left(kept) + '\n';
+    QCOMPARE(debugLog(0, "%s", message.constData()), expected.size());
+    QCOMPARE(listener.next(marker), expected);
+}
+
+namespace {
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+QByteArray g_captured;
+
+// Turns the log's category on whatever the environment's rules say.
+void enableKorvana(QLoggingCategory* category)
+{
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "korvana") == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
+} // namespace
+
+void TestDebugLog::sameTextGoesToQtDebugOutput()
+{
+    g_captured.clear();
+    g_previousFilter = QLoggingCategory::installFilter(enableKorvana);
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (qstrcmp(context.category, "korvana") == 0)
+                g_captured = text.toUtf8();
+        });
+    g_fakeNow = localTime(2027, 1, 7, 9, 5, 3);
+    setDebugLogClock(fakeClock);
+    debugLog(0, "channel %d online", 4);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(g_previousFilter);
+    QCOMPARE(g_captured, QByteArray("[Korvana]:01-07 09:05:03,channel 4 online"));
+}
+
+void TestDebugLog::failedSendMakesNewSocket()
+{
+    LogListener listener;
+    QByteArray error;
+    QVERIFY2(listener.open(&error), error.constData());
+
+    const QByteArray first = uniqueMarker("first");
+    QVERIFY(debugLog(0, "%s", first.constData()) > 0);
+    QVERIFY(!listener.next(first).isNull());
+    const int socketInUse = debugLogSocket();
+    QVERIFY(socketInUse >= 0);
+
+    // A socket that can no longer send: the next line fails on it.
+    ::shutdown(socketInUse, SHUT_WR);
+    const QByteArray lost = uniqueMarker("lost");
+    const int failed = debugLog(0, "%s", lost.constData());
+    QCOMPARE(failed, 0); // the result of closing the broken socket
+    QCOMPARE(debugLogSocket(), -1);
+
+    // The line after it makes a new socket and arrives.
+    const QByteArray after = uniqueMarker("after");
+    const int sent = debugLog(0, "%s", after.constData());
+    QVERIFY(sent > after.size());
+    QVERIFY(debugLogSocket() >= 0);
+    const QByteArray received = listener.next(after);
+    QCOMPARE(received.size(), sent);
+    QVERIFY(received.endsWith(after + '\n'));
+}
+
+void TestDebugLog::noLineLostFromSeveralThreads()
+{
+    LogListener listener;
+    QByteArray error;
+    QVERIFY2(listener.open(&error), error.constData());
+
+    constexpr int kThreads = 8;
+    constexpr int kLines = 250;
+    const QByteArray marker = uniqueMarker("threads");
+
+    // Read while the threads write, so that the burst never fills the buffer.
+    QSet<QByteArray> received;
+    QList<QByteArray> malformed;
+    std::atomic<bool> writersDone{false};
+    std::thread reader([&] {
+        QElapsedTimer sinceDone;
+        while (received.size() < kThreads * kLines) {
+            if (writersDone.load() && !sinceDone.isValid())
+                sinceDone.start();
+            if (sinceDone.isValid() && sinceDone.elapsed() > 10000)
+                break;
+            const QByteArray line = listener.next(marker, 200);
+            if (line.isNull())
+                continue;
+            static const QRegularExpression form(QStringLiteral(
+                "^\\[Korvana\\]:\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d,\\S+ t(\\d+) n(\\d+) [a-z]{40}\\n$"));
+            if (!form.match(QString::fromLatin1(line)).hasMatch())
+                malformed << line;
+            received.insert(line.mid(line.indexOf(',') + 1));
+        }
+    });
+
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([t, &marker] {
+            for (int n = 0; n < kLines; ++n)
+                debugLog(0, "%s t%d n%d %s", marker.constData(), t, n, kFiller);
+        });
+    }
+    for (std::thread& w : writers)
+        w.join();
+    writersDone.store(true);
+    reader.join();
+
+    QVERIFY2(malformed.isEmpty(), malformed.value(0).constData());
+    QCOMPARE(received.size(), kThreads * kLines);
+    for (int t = 0; t < kThreads; ++t)
+        for (int n = 0; n < kLines; ++n)
+            QVERIFY(received.contains(marker + " t" + QByteArray::number(t) + " n"
+                                      + QByteArray::number(n) + ' ' + kFiller + '\n'));
+}
+
+QTEST_GUILESS_MAIN(TestDebugLog)
+#include "tst_debuglog.moc"

@@ -1,0 +1,93 @@
+// The shared helpers: folders, image buttons, the local settings copy and
+// centring.
+#include "common/AppFolder.h"
+#include "common/FileHelpers.h"
+#include "common/LocalConfig.h"
+#include "common/UiHelpers.h"
+
+#include <QtTest>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cstring>
+
+class TestHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void makeDirPath_data();
+    void makeDirPath();
+    void setButtonImages();
+    void copyLocalConfigWithoutControl();
+    void centreOnScreen();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestHelpers::makeDirPath_data()
+{
+    QTest::addColumn<QString>("relative"); // under the test's folder; "-" for none
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("new nested folders") << QStringLiteral("a/b/c/d") << true;
+    QTest::newRow("existing folder") << QStringLiteral(".") << true;
+    QTest::newRow("closing slash") << QStringLiteral("e/f/") << true;
+    QTest::newRow("UTF-8 name") << QString::fromUtf8("\xe5\xbd\x95\xe5\x83\x8f/CH_01") << true;
+    QTest::newRow("under a file") << QStringLiteral("plain.txt/sub") << false;
+    QTest::newRow("the file itself") << QStringLiteral("plain.txt") << false;
+}
+
+void TestHelpers::makeDirPath()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, exists);
+    QVERIFY(m_dir.isValid());
+    QFile file(m_dir.filePath(QStringLiteral("plain.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const QString path = m_dir.path() + QLatin1Char('/') + relative;
+    QCOMPARE(::makeDirPath(path.toUtf8().constData()), exists);
+    QCOMPARE(QFileInfo(path).isDir(), exists);
+}
+
+void TestHelpers::setButtonImages()
+{
+    setAppFolder(QStringLiteral("/opt/coravel"));
+    QPushButton button;
+    button.setFocusPolicy(Qt::StrongFocus);
+    ::setButtonImages(&button, QStringLiteral("vc_snap.png"), QStringLiteral("vc_snapA.png"),
+                      QStringLiteral("vc_snapB.png"));
+    QCOMPARE(button.styleSheet(),
+             QStringLiteral("QPushButton {border-image:url(/opt/coravel/image/vc_snap.png); "
+                            "font-size:12px;} QPushButton:hover:pressed {border-image:url("
+                            "/opt/coravel/image/vc_snapA.png);font-size:12px;} "
+                            "QPushButton:hover:!pressed {border-image:url("
+                            "/opt/coravel/image/vc_snapB.png);font-size:12px;} "));
+    QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+    ::setButtonImages(nullptr, QString(), QString(), QString());
+    setAppFolder(QString());
+}
+
+void TestHelpers::copyLocalConfigWithoutControl()
+{
+    SYSCNF_LOCAL_CONFIG_INFO info;
+    std::memset(&info, 0xab, sizeof(info));
+    QCOMPARE(copyLocalConfig(&info), 0);
+    const SYSCNF_LOCAL_CONFIG_INFO zero{};
+    QVERIFY(std::memcmp(&info, &zero, sizeof(info)) == 0);
+    QCOMPARE(copyLocalConfig(nullptr), 0);
+}
+
+void TestHelpers::centreOnScreen()
+{
+    QWidget window;
+    window.resize(400, 300);
+    ::centreOnScreen(&window);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize area = QGuiApplication::screens().size() >= 2 ? screen->geometry().size()
+                                                              : screen->virtualGeometry().size();
+    QCOMPARE(window.pos(), QPoint((area.width() - 400) / 2, (area.height() - 300) / 2));
+}
+
+QTEST_MAIN(TestHelpers)
+#include "tst_helpers.moc"

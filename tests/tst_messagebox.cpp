@@ -1,0 +1,160 @@
+#include "common/DropShadowWidget.h"
+#include "common/QCoravelMessageBox.h"
+#include "common/UiHelpers.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+private slots:
+    void sizesToItsText_data();
+    void sizesToItsText();
+    void shrinksAgainAfterClose();
+    void questionTellsTheButton_data();
+    void questionTellsTheButton();
+    void answerHookAnswersWithoutShowing();
+    void hintDoesNotBlock();
+    void dragFollowsTheLeftButtonOnly();
+};
+
+static QPushButton* button(QWidget* box, const char* name)
+{
+    return box->findChild<QPushButton*>(QLatin1String(name));
+}
+
+void TestMessageBox::sizesToItsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << QStringLiteral("Hi");
+    QTest::newRow("long") << QStringLiteral("The path address can not be empty, and this line goes on");
+}
+
+void TestMessageBox::sizesToItsText()
+{
+    QFETCH(QString, text);
+    QCoravelMessageBox box;
+    box.setMessage(text);
+    const int w = qMax(100, QFontMetrics(QApplication::font()).horizontalAdvance(text));
+    const int boxWidth = w + 50;
+    QCOMPARE(box.size(), QSize(boxWidth, 70));
+    QCOMPARE(box.minimumSize(), QSize(boxWidth, 70));
+    QCOMPARE(box.maximumSize(), QSize(boxWidth, 70));
+    QCOMPARE(box.findChild<QLabel*>("m_labelText")->text(), text);
+    QCOMPARE(box.findChild<QLabel*>("m_labelText")->geometry(), QRect(20, 10, w + 10, 20));
+    QCOMPARE(button(&box, "m_btnOK")->geometry(), QRect(boxWidth / 2 - 38, 35, 75, 23));
+    QCOMPARE(button(&box, "m_btnCancel")->geometry(), QRect(boxWidth / 2 + 42, 35, 75, 23));
+    const QSize screen = screenSizeForCentring();
+    QCOMPARE(box.pos(), QPoint((screen.width() - boxWidth) / 2, (screen.height() - 70) / 2));
+    if (text.size() == 2)
+        QCOMPARE(button(&box, "m_btnOK")->x(), 37); // 150 wide at the least
+}
+
+void TestMessageBox::shrinksAgainAfterClose()
+{
+    QCoravelMessageBox box;
+    box.setMessage(QString(80, QLatin1Char('W')));
+    const int wide = box.width();
+    box.show();
+    button(&box, "m_btnOK")->click();
+    QVERIFY(!box.isVisible());
+    box.setMessage(QStringLiteral("Hint"));
+    QVERIFY(box.width() < wide);
+    QCOMPARE(box.width(), 150);
+}
+
+void TestMessageBox::questionTellsTheButton_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK") << QStringLiteral("m_btnOK") << int(QDialog::Accepted);
+    QTest::newRow("Cancel") << QStringLiteral("m_btnCancel") << int(QDialog::Rejected);
+    QTest::newRow("close") << QString() << int(QDialog::Rejected);
+}
+
+void TestMessageBox::questionTellsTheButton()
+{
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    QCoravelMessageBox box;
+    box.setTitle(QStringLiteral("Hint"));
+    box.setMessage(QStringLiteral("Delete the channel?"));
+    box.showCancel(true);
+    bool answeredWhileShown = false;
+    QTimer::singleShot(0, &box, [&] {
+        answeredWhileShown = box.isVisible() && button(&box, "m_btnCancel")->isVisible();
+        if (press.isEmpty())
+            box.close();
+        else
+            button(&box, press.toLatin1().constData())->click();
+    });
+    QCOMPARE(box.exec(), answer);
+    QVERIFY(answeredWhileShown);
+    QCOMPARE(box.windowTitle(), QStringLiteral("Hint"));
+}
+
+void TestMessageBox::answerHookAnswersWithoutShowing()
+{
+    QString asked;
+    QCoravelMessageBox::setAnswerHook([&](QCoravelMessageBox* box) {
+        asked = box->findChild<QLabel*>("m_labelText")->text();
+        return int(QDialog::Rejected);
+    });
+    QCoravelMessageBox box;
+    box.setMessage(QStringLiteral("Format the disk?"));
+    box.showCancel(true);
+    const int answer = box.exec();
+    QCoravelMessageBox::setAnswerHook(nullptr);
+    QCOMPARE(answer, int(QDialog::Rejected));
+    QCOMPARE(asked, QStringLiteral("Format the disk?"));
+    QVERIFY(!box.isVisible());
+}
+
+void TestMessageBox::hintDoesNotBlock()
+{
+    QCoravelMessageBox box;
+    box.setMessage(QStringLiteral("Save successfully"));
+    box.show();
+    QVERIFY(box.isVisible());
+    QVERIFY(!button(&box, "m_btnCancel")->isVisible());
+    QVERIFY(!box.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+void TestMessageBox::dragFollowsTheLeftButtonOnly()
+{
+    DropShadowWidget dialog;
+    QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(235, 235, 235));
+    dialog.resize(300, 200);
+    dialog.move(100, 100);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint start = dialog.pos();
+
+    // The local position stays where the press was; only the global one moves.
+    auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(50, 50), QPointF(start + global), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &event);
+    };
+    // Right button: no drag.
+    send(QEvent::MouseButtonPress, QPoint(50, 50), Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, QPoint(90, 80), Qt::NoButton, Qt::RightButton);
+    QCOMPARE(dialog.pos(), start);
+    send(QEvent::MouseButtonRelease, QPoint(90, 80), Qt::RightButton, Qt::NoButton);
+
+    // Left button: the window keeps the offset taken at the press.
+    send(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(80, 120), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(dialog.pos(), start + QPoint(30, 70));
+    send(QEvent::MouseButtonRelease, QPoint(80, 120), Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(dialog.pos(), start + QPoint(30, 70));
+}
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"

@@ -1,0 +1,118 @@
+#include "app/DeviceReplyParser.h"
+#include "device/DeviceRecord.h"
+
+#include <QtTest>
+
+class TestReplyParsers : public QObject {
+    Q_OBJECT
+private slots:
+    void capabilities_data();
+    void capabilities();
+    void lanConfig_data();
+    void lanConfig();
+};
+
+void TestReplyParsers::capabilities_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("flags"); // letters of the flags set
+    // g gb28181Nvr, a alarmInGb28181, m multipleIp, v useVxp, r agingDataReset,
+    // d dateFormatV2, o ptzOrbitLocusLocate, i iotPtzControl
+    QTest::newRow("all") << QByteArray("<RESPONSE_PARAM SystemConfigString=\"GB28181_NVR;"
+                                       "GB28181_ALARM_INPUT;Multiple_IP;stream_on_vxp;"
+                                       "AgingData_Reset;DateFormat_V2;Ptz_Orbit_Locus_Locate;"
+                                       "iot_ptz_control\"/>")
+                         << true << "gamvrdoi";
+    QTest::newRow("alarm needs gb28181")
+        << QByteArray("<RESPONSE_PARAM SystemConfigString=\"GB28181_ALARM_INPUT\"/>") << true << "";
+    QTest::newRow("substrings") << QByteArray("<RESPONSE_PARAM SystemConfigString=\"xMultiple_IPx\"/>")
+                                << true << "m";
+    QTest::newRow("no attribute") << QByteArray("<RESPONSE_PARAM Other=\"Multiple_IP\"/>") << true
+                                  << "";
+    QTest::newRow("latin-1 bytes")
+        << QByteArray("<RESPONSE_PARAM Name=\"caf\xe9\" SystemConfigString=\"DateFormat_V2\"/>")
+        << true << "d";
+    QTest::newRow("other root") << QByteArray("<RESPONSE SystemConfigString=\"Multiple_IP\"/>")
+                                << false << "";
+    QTest::newRow("malformed") << QByteArray("<RESPONSE_PARAM SystemConfigString=\"Multiple_IP")
+                               << false << "";
+    QTest::newRow("empty") << QByteArray("") << false << "";
+}
+
+void TestReplyParsers::capabilities()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, read);
+    QFETCH(QString, flags);
+    CapabilityFlags caps;
+    caps.multipleIp = true; // cleared by every parse
+    QCOMPARE(DeviceReplyParser::parseCapabilities(xml.constData(), &caps), read);
+    QString seen;
+    if (caps.gb28181Nvr)
+        seen += 'g';
+    if (caps.alarmInGb28181)
+        seen += 'a';
+    if (caps.multipleIp)
+        seen += 'm';
+    if (caps.useVxp)
+        seen += 'v';
+    if (caps.agingDataReset)
+        seen += 'r';
+    if (caps.dateFormatV2)
+        seen += 'd';
+    if (caps.ptzOrbitLocusLocate)
+        seen += 'o';
+    if (caps.iotPtzControl)
+        seen += 'i';
+    QCOMPARE(seen, flags);
+    QVERIFY(!DeviceReplyParser::parseCapabilities(nullptr, &caps));
+}
+
+void TestReplyParsers::lanConfig_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QByteArray>("netmask");
+    QTest::addColumn<QByteArray>("gateway");
+    QTest::addColumn<QByteArray>("dns2");
+    QTest::newRow("full") << QByteArray("<LANConfig\r\nNetmask=\"255.255.0.0\"\r\nGateway=\"10.0.0.1\""
+                                        "\r\nMacAddress=\"aa\"\r\nDNS1=\"1.1.1.1\"\r\nDNS2=\"9.9.9.9\""
+                                        "\r\n/>\r\n<LAN1Config\r\nNetmask=\"255.0.0.0\"\r\n/>")
+                          << true << QByteArray("255.255.0.0") << QByteArray("10.0.0.1")
+                          << QByteArray("9.9.9.9");
+    QTest::newRow("missing attributes empty")
+        << QByteArray("<LANConfig Netmask=\"255.255.255.0\"/>") << true << QByteArray("255.255.255.0")
+        << QByteArray() << QByteArray();
+    QTest::newRow("last element wins")
+        << QByteArray("<LANConfig Netmask=\"1\" Gateway=\"g1\"/><LANConfig Netmask=\"2\"/>") << true
+        << QByteArray("2") << QByteArray() << QByteArray();
+    QTest::newRow("oversized cut") << QByteArray("<LANConfig Netmask=\"" + QByteArray(600, 'n') + "\"/>")
+                                   << true << QByteArray(255, 'n') << QByteArray() << QByteArray();
+    QTest::newRow("no element keeps record") << QByteArray("<Other/>") << true << QByteArray("old")
+                                             << QByteArray("old") << QByteArray("old");
+    QTest::newRow("malformed keeps record") << QByteArray("<LANConfig Netmask=\"1\"") << false
+                                            << QByteArray("old") << QByteArray("old")
+                                            << QByteArray("old");
+}
+
+void TestReplyParsers::lanConfig()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, read);
+    QFETCH(QByteArray, netmask);
+    QFETCH(QByteArray, gateway);
+    QFETCH(QByteArray, dns2);
+    DeviceRecord rec;
+    copyField(rec.netmask, "old");
+    copyField(rec.gateway, "old");
+    copyField(rec.dns2, "old");
+    QCOMPARE(DeviceReplyParser::parseLanConfig(xml.constData(), &rec), read);
+    QCOMPARE(QByteArray(rec.netmask), netmask);
+    QCOMPARE(QByteArray(rec.gateway), gateway);
+    QCOMPARE(QByteArray(rec.dns2), dns2);
+    QVERIFY(!DeviceReplyParser::parseLanConfig(nullptr, &rec));
+}
+
+QTEST_MAIN(TestReplyParsers)
+#include "tst_replyparsers.moc"

@@ -1,0 +1,317 @@
+// How the program starts: its command-line rules and the built executable's
+// switches, run as a user would run them.
+#include "app/StandaloneStart.h"
+#include "common/AppSettings.h"
+
+#include "coravel_defaults.h"
+
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+struct Run {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray err;
+    QStringList windows; // "class width height" of each visible window
+    bool probed = false;  // the program reached its event loop
+};
+
+QString uuidText(const char* braced)
+{
+    const QString s = QString::fromLatin1(braced);
+    return s.mid(1, s.size() - 2).toUpper();
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void standaloneArguments_data();
+    void standaloneArguments();
+    void dumpIdl_data();
+    void dumpIdl();
+    void dumpIdlRefusesBadArguments_data();
+    void dumpIdlRefusesBadArguments();
+    void registrationIsRefused_data();
+    void registrationIsRefused();
+    void windowsShown_data();
+    void windowsShown();
+
+private:
+    Run runProgram(const QStringList& args);
+    QTemporaryDir m_dir;
+};
+
+void TestStartup::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // The standalone defaults come from the settings file.
+    const QString ini = m_dir.filePath(QStringLiteral("coravel.ini"));
+    QSettings settings(ini, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("device/defaultPassword"), QStringLiteral("654321"));
+    settings.setValue(QStringLiteral("device/defaultAddress"), QStringLiteral("10.20.30.40"));
+    settings.sync();
+    AppSettings::setFile(ini);
+}
+
+void TestStartup::cleanupTestCase()
+{
+    AppSettings::setFile(QString());
+}
+
+void TestStartup::standaloneArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("none: default recorder, login screen")
+        << QStringList{} << QStringLiteral("http://10.20.30.40/") << false << QStringLiteral("admin")
+        << QStringLiteral("654321") << QSize();
+    QTest::newRow("bare address") << QStringList{QStringLiteral("192.168.7.9")}
+                                  << QStringLiteral("http://192.168.7.9") << true
+                                  << QStringLiteral("admin") << QStringLiteral("654321")
+                                  << QSize(800, 600);
+    QTest::newRow("address and user")
+        << QStringList{QStringLiteral("nvr.local:8080"), QStringLiteral("guest")}
+        << QStringLiteral("http://nvr.local:8080") << true << QStringLiteral("guest")
+        << QStringLiteral("654321") << QSize(800, 600);
+    QTest::newRow("empty user replaces admin")
+        << QStringList{QStringLiteral("192.168.7.9"), QString(), QStringLiteral("secret")}
+        << QStringLiteral("http://192.168.7.9") << true << QString() << QStringLiteral("secret")
+        << QSize(800, 600);
+    QTest::newRow("empty password replaces the default")
+        << QStringList{QStringLiteral("192.168.7.9"), QStringLiteral("admin"), QString()}
+        << QStringLiteral("http://192.168.7.9") << true << QStringLiteral("admin") << QString()
+        << QSize(800, 600);
+    QTest::newRow("empty address still logs in")
+        << QStringList{QString()} << QStringLiteral("http://") << true << QStringLiteral("admin")
+        << QStringLiteral("654321") << QSize(800, 600);
+    QTest::newRow("extra arguments ignored")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                       QStringLiteral("d")}
+        << QStringLiteral("http://a") << true << QStringLiteral("b") << QStringLiteral("c")
+        << QSize(800, 600);
+}
+
+void TestStartup::standaloneArguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, url);
+    QFETCH(bool, login);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QSize, size);
+
+    std::vector<QByteArray> storage{QByteArray("coravel")};
+    for (const QString& a : args)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<const char*> argv;
+    for (const QByteArray& a : storage)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+
+    const StandaloneStart start = StandaloneStart::fromArguments(int(storage.size()), argv.data());
+    QCOMPARE(start.url, url);
+    QCOMPARE(start.login, login);
+    QCOMPARE(start.user, user);
+    QCOMPARE(start.password, password);
+    QCOMPARE(start.size, size);
+}
+
+Run TestStartup::runProgram(const QStringList& args)
+{
+    Run run;
+    const QString probeFile = m_dir.filePath(QStringLiteral("windows.txt"));
+    QFile::remove(probeFile);
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORAVEL_WINDOW_PROBE"), probeFile);
+#ifndef CORAVEL_SANITIZED
+    // Sanitizer runtimes must come first and refuse a preloaded library.
+    const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+    env.insert(QStringLiteral("LD_PRELOAD"),
+               QStringLiteral(CORAVEL_WINDOW_PROBE_LIB)
+                   + (preload.isEmpty() ? QString() : QLatin1Char(':') + preload));
+#endif
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korvana.debug=false"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(CORAVEL_EXE), args);
+    if (!process.waitForStarted(10000))
+        return run;
+    // The probe ends the event loop at once; a program that hangs is killed.
+    run.finished = process.waitForFinished(30000);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.err = process.readAllStandardError();
+
+    QFile report(probeFile);
+    if (report.open(QIODevice::ReadOnly)) {
+        const QStringList lines =
+            QString::fromUtf8(report.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        run.probed = lines.value(lines.size() - 1) == QLatin1String("end");
+        run.windows = lines.mid(0, lines.size() - 1);
+    }
+    return run;
+}
+
+void TestStartup::dumpIdl_data()
+{
+    QTest::addColumn<QStringList>("versionArgs");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("-version 1.0") << QStringList{QStringLiteral("-version"), QStringLiteral("1.0")}
+                                  << QStringLiteral("1.0");
+    QTest::newRow("no -version") << QStringList{} << QStringLiteral("1.0");
+    QTest::newRow("-version 2.3") << QStringList{QStringLiteral("-version"), QStringLiteral("2.3")}
+                                  << QStringLiteral("2.3");
+}
+
+void TestStartup::dumpIdl()
+{
+    QFETCH(QStringList, versionArgs);
+    QFETCH(QString, version);
+    const QString out = m_dir.filePath(QStringLiteral("out.idl"));
+    QFile::remove(out);
+
+    const Run run = runProgram(QStringList{QStringLiteral("-dumpidl"), out} + versionArgs);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.probed, "-dumpidl must end before the program's event loop");
+
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString idl = QString::fromUtf8(file.readAll());
+
+    QVERIFY(idl.contains(QStringLiteral("version(%1)").arg(version)));
+    QVERIFY(idl.contains(QStringLiteral("uuid(%1)").arg(uuidText(CORAVEL_TYPELIBID))));
+    QVERIFY(idl.contains(QRegularExpression(QStringLiteral("\\blibrary CoravelLib\\b"))));
+    QVERIFY(idl.contains(QRegularExpression(QStringLiteral("\\bdispinterface ICoravel\\b"))));
+    QVERIFY(idl.contains(QRegularExpression(QStringLiteral("\\bdispinterface ICoravelEvents\\b"))));
+    QVERIFY(idl.contains(QRegularExpression(QStringLiteral("\\bcoclass Coravel\\b"))));
+    QVERIFY(idl.contains(QStringLiteral("uuid(%1)").arg(uuidText(CORAVEL_CLSID))));
+    QVERIFY(idl.contains(QStringLiteral("uuid(%1)").arg(uuidText(CORAVEL_IID))));
+    QVERIFY(idl.contains(QStringLiteral("uuid(%1)").arg(uuidText(CORAVEL_EVENTSID))));
+
+    // The control's slots, and the widget's standard members.
+    const int start = idl.indexOf(QStringLiteral("dispinterface ICoravel\n"));
+    const int end = idl.indexOf(QStringLiteral("};"), start);
+    QVERIFY(start >= 0 && end > start);
+    const QString iface = idl.mid(start, end - start);
+    QVERIFY(iface.contains(QRegularExpression(QStringLiteral("\\bint InitCoravel\\(\\[in\\] BSTR strUrl\\)"))));
+    QVERIFY(iface.contains(QRegularExpression(QStringLiteral("\\bvoid DestroyCoravel\\(\\)"))));
+    QVERIFY(iface.contains(QRegularExpression(QStringLiteral("\\bBSTR GetCtrlVersion\\(\\)"))));
+    QVERIFY(iface.contains(QRegularExpression(QStringLiteral("\\bBSTR windowTitle;"))));
+    QVERIFY(iface.contains(QRegularExpression(QStringLiteral("\\bvoid show\\(\\)"))));
+
+    // Every member of a dispatch interface has an id of its own, and a name
+    // appears once.
+    QSet<QString> ids, names;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("\\[id\\((\\d+)\\)[^\\]]*\\] [^ ]+ (\\w+)")).globalMatch(iface);
+    int members = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QVERIFY2(!ids.contains(m.captured(1)), qPrintable(m.captured(0)));
+        QVERIFY2(!names.contains(m.captured(2)), qPrintable(m.captured(0)));
+        ids.insert(m.captured(1));
+        names.insert(m.captured(2));
+        ++members;
+    }
+    QVERIFY(members > 10);
+}
+
+void TestStartup::dumpIdlRefusesBadArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    const QString out = QStringLiteral("bad.idl");
+    QTest::newRow("no file") << QStringList{QStringLiteral("-dumpidl")} << QStringLiteral("file name");
+    QTest::newRow("no version") << QStringList{QStringLiteral("-dumpidl"), out, QStringLiteral("-version")}
+                                << QStringLiteral("version number");
+    QTest::newRow("malformed version")
+        << QStringList{QStringLiteral("-dumpidl"), out, QStringLiteral("-version"), QStringLiteral("1.0\")]")}
+        << QStringLiteral("major.minor");
+    QTest::newRow("unwritable")
+        << QStringList{QStringLiteral("-dumpidl"), QStringLiteral("no/such/folder/x.idl")}
+        << QStringLiteral("no/such/folder/x.idl");
+}
+
+void TestStartup::dumpIdlRefusesBadArguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run run = runProgram(args);
+    QVERIFY(run.finished);
+    QVERIFY(run.exitCode != 0);
+    QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+    QVERIFY(!run.probed);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("bad.idl"))));
+}
+
+void TestStartup::registrationIsRefused_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("-regserver") << QStringLiteral("-regserver") << QStringLiteral("registered");
+    QTest::newRow("-unregserver") << QStringLiteral("-unregserver") << QStringLiteral("unregistered");
+    QTest::newRow("-RegServer") << QStringLiteral("-RegServer") << QStringLiteral("registered");
+}
+
+void TestStartup::registrationIsRefused()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, done);
+    const Run run = runProgram(QStringList{option});
+    QVERIFY(run.finished);
+    QVERIFY(run.exitCode != 0);
+    QVERIFY2(run.err.contains("no COM registry"), run.err.constData());
+    QVERIFY(run.err.contains(QStringLiteral("nothing was %1").arg(done).toUtf8()));
+    QVERIFY2(!run.probed, "the program must not start");
+}
+
+void TestStartup::windowsShown_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("windows");
+    QTest::newRow("-activex") << QStringList{QStringLiteral("-activex")} << QStringList{};
+    QTest::newRow("-embedding") << QStringList{QStringLiteral("-embedding")} << QStringList{};
+    QTest::newRow("-ActiveX with an address")
+        << QStringList{QStringLiteral("-ActiveX"), QStringLiteral("192.168.1.88")} << QStringList{};
+    QTest::newRow("standalone, no argument")
+        << QStringList{} << QStringList{QStringLiteral("Coravel 600 482")};
+    QTest::newRow("standalone, an address")
+        << QStringList{QStringLiteral(CORAVEL_DEFAULT_RECORDER_IP)}
+        << QStringList{QStringLiteral("Coravel 800 600")};
+}
+
+void TestStartup::windowsShown()
+{
+#ifdef CORAVEL_SANITIZED
+    QSKIP("the window probe is preloaded, which sanitizer runtimes refuse");
+#endif
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, windows);
+    const Run run = runProgram(args);
+    QVERIFY2(run.finished, "the program did not end when its event loop was ended");
+    QVERIFY2(run.probed, run.err.constData());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.windows, windows);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
