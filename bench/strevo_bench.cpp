@@ -15,7 +15,8 @@
 // (--frames N).
 //
 // Usage: strevo_bench [--sim-frames N] [--encode] [--frames N] [--ports 1,4,16,64]
-//                     [--runs 3] [--no-720p]
+//                     [--pictures SUB MAIN] [--runs 3] [--no-720p]
+// --pictures: pictures per port and run of the sub and the main stream.
 // Each figure is the best of --runs runs.
 #include "SimulatorCapture.h"
 #include "StreamFixture.h"
@@ -449,6 +450,10 @@ int main(int argc, char** argv)
 {
     int frames = 250;
     int simFrames = 100; // the simulator's loop
+    // Pictures per port and run: enough for the CPU times to stand out of
+    // the noise of a shared machine.
+    int subPictures = 4000;
+    int mainPictures = 1500;
     bool encodeOnly = false;
     std::vector<int> portCounts{1, 4, 16, 64};
     bool main720 = true;
@@ -462,7 +467,10 @@ int main(int argc, char** argv)
             g_runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--sim-frames" && i + 1 < argc)
             simFrames = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--encode")
+        else if (a == "--pictures" && i + 2 < argc) {
+            subPictures = std::max(1, std::atoi(argv[++i]));
+            mainPictures = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--encode")
             encodeOnly = true;
         else if (a == "--no-720p")
             main720 = false;
@@ -493,8 +501,7 @@ int main(int argc, char** argv)
             in.header = StreamFixture::streamHeader(&in.elementary, 0);
             in.fed = in.elementary.frames;
         }
-        // About 1000 sub-stream and 500 main-stream pictures per port.
-        const int target = sub ? 1000 : 500;
+        const int target = sub ? subPictures : mainPictures;
         const int count = std::max<int>(1, int(in.fed.size()));
         const int repeat = std::max(1, (target + count - 1) / count);
         benchStream(sub ? "sub stream (CIF)" : "main stream (720p)", in, portCounts, repeat, tmp);
