@@ -1,6 +1,7 @@
 // The decoding library through its SV_* calls alone: streams encoded here,
 // pictures and sound read back as the decode callback delivers them.
 #include "StreamFixture.h"
+#include "DeliveredPicture.h"
 #include "strevo.h"
 #include "vexanet.h"
 
@@ -145,30 +146,19 @@ void feedAll(int port, const EncodedStream& s, int64_t stamp0 = 0)
         QCOMPARE(feed(port, s.frames[i].data, s.frames[i].key, stamp0 + 40 * int64_t(i)), SV_OK);
 }
 
-// A sample of plane 0 (Y), 1 (the first quarter plane, V) or 2 (U).
-int sample(const std::vector<uint8_t>& pic, int w, int h, int plane, int x, int y)
-{
-    const size_t luma = size_t(w) * h;
-    const size_t quarter = size_t(w / 2) * (h / 2);
-    if (plane == 0)
-        return pic[SV_PICTURE_PREFIX + size_t(y) * w + x];
-    const size_t base = SV_PICTURE_PREFIX + luma + (plane == 2 ? quarter : 0);
-    return pic[base + size_t(y) * (w / 2) + x];
-}
-
 void checkKnownPicture(const std::vector<uint8_t>& pic, int w, int h)
 {
     const int bx = (TestPicture::x0(w) + TestPicture::x1(w)) / 2;
     const int by = (TestPicture::y0(h) + TestPicture::y1(h)) / 2;
     const int tol = 8;
-    QVERIFY(qAbs(sample(pic, w, h, 0, bx, by) - TestPicture::kBlockY) <= tol);
-    QVERIFY(qAbs(sample(pic, w, h, 0, w - 2, 1) - TestPicture::kBackY) <= tol);
-    QVERIFY2(qAbs(sample(pic, w, h, 1, bx / 2, by / 2) - TestPicture::kBlockV) <= tol,
+    QVERIFY(qAbs(deliveredSample(pic, w, h, 0, bx, by) - TestPicture::kBlockY) <= tol);
+    QVERIFY(qAbs(deliveredSample(pic, w, h, 0, w - 2, 1) - TestPicture::kBackY) <= tol);
+    QVERIFY2(qAbs(deliveredSample(pic, w, h, 1, bx / 2, by / 2) - TestPicture::kBlockV) <= tol,
              "the first quarter plane holds V");
-    QVERIFY2(qAbs(sample(pic, w, h, 2, bx / 2, by / 2) - TestPicture::kBlockU) <= tol,
+    QVERIFY2(qAbs(deliveredSample(pic, w, h, 2, bx / 2, by / 2) - TestPicture::kBlockU) <= tol,
              "the second quarter plane holds U");
-    QVERIFY(qAbs(sample(pic, w, h, 1, w / 2 - 1, 0) - TestPicture::kBackV) <= tol);
-    QVERIFY(qAbs(sample(pic, w, h, 2, w / 2 - 1, 0) - TestPicture::kBackU) <= tol);
+    QVERIFY(qAbs(deliveredSample(pic, w, h, 1, w / 2 - 1, 0) - TestPicture::kBackV) <= tol);
+    QVERIFY(qAbs(deliveredSample(pic, w, h, 2, w / 2 - 1, 0) - TestPicture::kBackU) <= tol);
 }
 
 // BT.601 studio range, as swscale and the renderer read the planes.

@@ -2,6 +2,7 @@
 // the live side wires the two libraries: the header opens the port, video
 // and sound go in as they arrive.
 #include "coravel_defaults.h"
+#include "DeliveredPicture.h"
 #include "strevo.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
@@ -103,15 +104,6 @@ int onData(int, int type, const unsigned char* data, int len, RealFrameInfo* fra
     return 0;
 }
 
-int sample(const std::vector<uint8_t>& pic, int w, int h, int plane, int x, int y)
-{
-    const size_t quarter = size_t(w / 2) * (h / 2);
-    if (plane == 0)
-        return pic[SV_PICTURE_PREFIX + size_t(y) * w + x];
-    const size_t base = SV_PICTURE_PREFIX + size_t(w) * h + (plane == 2 ? quarter : 0);
-    return pic[base + size_t(y) * (w / 2) + x];
-}
-
 } // namespace
 
 class TestStrevoLive : public QObject {
@@ -190,9 +182,9 @@ private slots:
         vxsim_patch_yuv(channel, stream, &cy, &cu, &cv);
         const int x = px + pw / 2;
         const int y = py + ph / 2;
-        QVERIFY(qAbs(sample(l.last, w, h, 0, x, y) - cy) <= 6);
-        QVERIFY2(qAbs(sample(l.last, w, h, 1, x / 2, y / 2) - cv) <= 6, "V plane first");
-        QVERIFY2(qAbs(sample(l.last, w, h, 2, x / 2, y / 2) - cu) <= 6, "U plane second");
+        QVERIFY(qAbs(deliveredSample(l.last, w, h, 0, x, y) - cy) <= 6);
+        QVERIFY2(qAbs(deliveredSample(l.last, w, h, 1, x / 2, y / 2) - cv) <= 6, "V plane first");
+        QVERIFY2(qAbs(deliveredSample(l.last, w, h, 2, x / 2, y / 2) - cu) <= 6, "U plane second");
 
         int r, g, b;
         vxsim_patch_rgb(channel, stream, &r, &g, &b);
