@@ -20,6 +20,7 @@ extern "C" {
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Collector {
     DecodeFrameInfo info{};
     std::vector<uint8_t> last;
     bool keepAll = false;
+    std::set<const unsigned char*>* buffers = nullptr; // where pictures arrived
     std::vector<std::vector<uint8_t>> all;
     std::vector<int64_t> arrivalMs;
     std::vector<uint8_t> pcm;
@@ -79,6 +81,8 @@ void onDecoded(int, const unsigned char* data, int len, DecodeFrameInfo* info, v
         c->last.assign(data, data + len);
         if (c->keepAll)
             c->all.push_back(c->last);
+        if (c->buffers)
+            c->buffers->insert(data);
         c->arrivalMs.push_back(nowMs());
         ++c->pictures;
     } else {
@@ -242,6 +246,40 @@ private slots:
         QCOMPARE(block.height, height);
         QCOMPARE(block.frameNo, uint32_t(s.frames.size()));
         checkKnownPicture(c.last, width, height);
+    }
+
+    void picturesMatchTheDecoder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("inPlace"); // rows the decoder can write unpadded
+        QTest::newRow("640x480, decoded in place") << 640 << 480 << true;
+        QTest::newRow("CIF, copied") << 352 << 288 << false;
+    }
+
+    void picturesMatchTheDecoder()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, inPlace);
+        const EncodedStream s =
+            StreamFixture::encodeH264(width, height, 40, false, AV_PIX_FMT_YUV420P, 25, true);
+        const auto expected = StreamFixture::decodePlanes(s);
+        QCOMPARE(expected.size(), s.frames.size());
+        Collector c;
+        c.keepAll = true;
+        std::set<const unsigned char*> buffers;
+        c.buffers = &buffers;
+        const int port = openPort(StreamFixture::streamHeader(&s, 0), &c);
+        feedAll(port, s);
+        QVERIFY(c.waitPictures(int(s.frames.size())));
+        closePort(port);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const std::vector<uint8_t> planes(c.all[i].begin() + SV_PICTURE_PREFIX, c.all[i].end());
+            QVERIFY2(planes == expected[i], qPrintable(QString("picture %1").arg(i)));
+        }
+        // In place, pictures arrive in the decoder's buffers; copied, in one.
+        QCOMPARE(buffers.size() > 1, inPlace);
     }
 
     void trailerIsNotDecoded()
