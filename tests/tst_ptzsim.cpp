@@ -11,9 +11,7 @@
 #include "ptz/AddPresetDlg.h"
 #include "ptz/MainviewPTZWidget.h"
 #include "ptz/PTZPresetWidget.h"
-#include "ptz/PtzCommands.h"
 #include "ptz/PtzModalBox.h"
-#include "ptz/PtzSender.h"
 #include "tests/PtzTestSupport.h"
 
 #include "vexanet.h"
@@ -62,8 +60,8 @@ private:
     QPushButton* pageButton(const char* name) const { return page()->findChild<QPushButton*>(name); }
     template <typename T>
     T* inAdd(const char* name) const { return page()->addPresetDialog()->findChild<T*>(name); }
-    // Asks the camera for its list, as the device list does when the panel opens.
-    void askForTheList() { PtzSender::ptzControlEx(m_channel, PtzCommands::query(PtzCommands::GetPresetList)); }
+    // The device list asks again, as it does when the selection changes.
+    void askForTheList() { m_control->mainView()->deviceList()->requestPtzLists(m_channel); }
     void selectRow(const QString& text)
     {
         auto* view = page()->findChild<QListView*>("m_listView");
@@ -90,13 +88,19 @@ void TestPtzSim::init()
     QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(findRecord(host + QStringLiteral("_16")), kWait);
     m_channel = findRecord(host + QStringLiteral("_2"));
+    // The channel list tells the cameras' protocol (ONVIF in the simulation).
+    QTRY_COMPARE_WITH_TIMEOUT(m_channel->accessProtocol, 1, kWait);
     m_sent = new SentTexts([](int handle, const char* text) { return VX_TextCommand(handle, text); });
     MainviewVideoWidget* grid = m_control->mainView()->videoWidget();
     grid->selectTile(0);
     QCOMPARE(grid->openChannel(m_channel), 0);
     QCOMPARE(grid->getSelected()->getDevice(), m_channel);
-    panel()->resetForDevice();
-    panel()->showPage(1);
+    // The user opens the panel: it asks for the presets of the selected tile.
+    m_sent->clear();
+    m_control->mainView()->deviceList()->findChild<QPushButton*>("m_btnPTZ")->click();
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(m_sent->commands().value(0), QByteArray("<xml>\n<cmd>GetPresetList</cmd>\n</xml>"));
+    QTRY_COMPARE_WITH_TIMEOUT(page()->rowTexts().size(), 3, kWait);
     m_sent->clear();
 }
 
@@ -129,15 +133,14 @@ void TestPtzSim::directionMovesTheSelectedTilesCamera()
 void TestPtzSim::presetsAddedOverwrittenCalledAndDeleted()
 {
     const QStringList factory{"Preset point:1", "Preset point:2", "Preset point:3"};
-    askForTheList();
-    QTRY_COMPARE_WITH_TIMEOUT(page()->rowTexts(), factory, kWait);
+    QCOMPARE(page()->rowTexts(), factory);
 
     // Add 7 where the camera points now.
     auto* right = panel()->findChild<QPushButton*>("m_btnRight");
     QTest::mousePress(right, Qt::LeftButton);
     QTest::mouseRelease(right, Qt::LeftButton);
     const int panAtSeven = positionOf(2).pan;
-    m_channel->accessProtocol = 0;
+    m_channel->accessProtocol = 0; // a VXP camera: presets by number
     pageButton("m_btnPresetEdit")->click();
     inAdd<QComboBox>("m_cbBoxPreset")->setCurrentText("7");
     inAdd<QPushButton>("m_btnOK")->click();
@@ -185,7 +188,6 @@ void TestPtzSim::presetsAddedOverwrittenCalledAndDeleted()
 
 void TestPtzSim::namedPresetOnAnOnvifChannel()
 {
-    m_channel->accessProtocol = 1;
     pageButton("m_btnPresetEdit")->click();
     inAdd<QLineEdit>("m_lineEditPreset")->setText("Gate");
     inAdd<QPushButton>("m_btnOK")->click();
