@@ -8,3 +8,7 @@ coravel_add_test(tst_vexanetptz SOURCES tst_vexanetptz.cpp LIBS vexanet Qt5::Cor
 coravel_add_test(tst_ptzpanel SOURCES tst_ptzpanel.cpp LIBS coravel_core LABELS ptz)
 # Presets and movements against the simulated recorder, through a real login.
 coravel_add_test(tst_ptzsim SOURCES tst_ptzsim.cpp LIBS coravel_core vexanet LABELS ptz)
+if(CORAVEL_TSAN)
+    set_property(TEST tst_vexanetptz APPEND PROPERTY ENVIRONMENT
+        "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tsan-qt.supp")
+endif()
