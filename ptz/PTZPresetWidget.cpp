@@ -46,6 +46,11 @@ PTZPresetWidget::~PTZPresetWidget()
     delete ui;
 }
 
+QPushButton* PTZPresetWidget::watchButton() const
+{
+    return ui->m_btnPresetWatch;
+}
+
 void PTZPresetWidget::setDevice(DeviceRecord* dev)
 {
     m_device = dev;

@@ -8,6 +8,7 @@
 class AddPresetDlg;
 class DelPresetDlg;
 class QCoravelMessageBox;
+class QPushButton;
 class QStandardItemModel;
 class RunPresetDlg;
 class WatchPresetDlg;
@@ -48,6 +49,8 @@ public:
     // missing or first.
     static QString presetOfRow(const QString& rowText);
 
+    // Shown only for cameras that keep a watch position.
+    QPushButton* watchButton() const;
     AddPresetDlg* addPresetDialog() const { return m_addDlg; }
     WatchPresetDlg* watchPresetDialog() const { return m_watchDlg; }
 

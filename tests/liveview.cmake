@@ -11,8 +11,11 @@ if(CORAVEL_TSAN)
 endif()
 # The tiles and their grid, inside a control whose recorder the test plays.
 coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS liveview)
-# The live page and its device list, inside a control whose recorder the
-# test plays; then the whole page against the simulated recorder.
+# The live view against the simulated recorder: pictures on the screen,
+# recordings and snapshots on disk.
+coravel_add_test(tst_liveviewsim SOURCES tst_liveviewsim.cpp LIBS coravel_core vexanet LABELS liveview)
+# The live page and its device list logged in to the simulated recorder,
+# then a user's whole round on the page.
 coravel_add_test(tst_devicelist SOURCES tst_devicelist.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_livepage SOURCES tst_livepage.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_livepagesim SOURCES tst_livepagesim.cpp LIBS coravel_core vexanet LABELS liveview)

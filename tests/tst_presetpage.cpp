@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <QValidator>
 #include <QtTest>
 
@@ -34,6 +35,7 @@ private slots:
     void rowsFromTheList_data();
     void rowsFromTheList();
     void callAndDeleteTheSelectedRow();
+    void chineseRowsStillNameTheirPreset();
     void nothingSelectedGivesTheHint();
     void withoutDeviceNothingIsSent();
 
@@ -150,6 +152,23 @@ void TestPresetPage::callAndDeleteTheSelectedRow()
     QCOMPARE(m_page->rowTexts(), (QStringList{"Preset point:1", "Preset point:3"}));
     // The list is not asked again.
     QCOMPARE(m_sent->texts.size(), 1);
+}
+
+void TestPresetPage::chineseRowsStillNameTheirPreset()
+{
+    QTranslator zh;
+    QVERIFY(zh.load(QStringLiteral("coravel_zh.qm"), QCoreApplication::applicationDirPath()));
+    QCoreApplication::installTranslator(&zh);
+    auto* page = new PTZPresetWidget(m_host);
+    VEC_PTZPRESET list = presetList({"2"});
+    page->setDevice(&m_channel);
+    page->setPresets(list);
+    QCoreApplication::removeTranslator(&zh);
+    QCOMPARE(page->rowTexts(), QStringList{QString::fromUtf8("\u9884\u7f6e\u70b9:2")});
+    auto* view = page->findChild<QListView*>("m_listView");
+    select(view, 0);
+    page->findChild<QPushButton*>("m_btnPresetRun")->click();
+    QCOMPARE(m_sent->commands(), QList<QByteArray>{presetCommand("callpreset", "2")});
 }
 
 void TestPresetPage::nothingSelectedGivesTheHint()

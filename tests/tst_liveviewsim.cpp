@@ -1,0 +1,288 @@
+// The live view against the simulated recorder: real logins, streams,
+// decoded pictures on the screen, recordings and snapshots on disk.
+#include "app/Coravel.h"
+#include "common/AppSettings.h"
+#include "common/QCoravelMessageBox.h"
+#include "config/PasswordWarningDlg.h"
+#include "device/DeviceManager.h"
+#include "device/DeviceRecord.h"
+#include "device/DeviceRegistry.h"
+#include "liveview/MainView.h"
+#include "liveview/MainviewVideoWidget.h"
+#include "liveview/VideoForm.h"
+#include "liveview/VideoRecordStatus.h"
+#include "vexanet_sim.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+constexpr int kWait = 15000;
+
+DeviceRecord* channel(int n)
+{
+    DeviceRecord* rec = nullptr;
+    if (DeviceManager* layer = DeviceManager::instance())
+        layer->registry()->findDevice(AppSettings::defaultRecorderIp() + QStringLiteral("_%1").arg(n), &rec);
+    return rec;
+}
+
+QString messageOf(VideoForm* tile)
+{
+    return tile->messageBox()->findChild<QLabel*>(QStringLiteral("m_labelText"))->text();
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Where a point of the stream's picture lands on the screen shot of the
+// control's window.
+QPoint onShot(VideoForm* tile, QWidget* window, double px, double py, int stream)
+{
+    const double w = stream == 0 ? VXSIM_MAIN_WIDTH : VXSIM_SUB_WIDTH;
+    const double h = stream == 0 ? VXSIM_MAIN_HEIGHT : VXSIM_SUB_HEIGHT;
+    return tile->mapTo(window, QPoint(int(px / w * tile->width()), int(py / h * tile->height())));
+}
+
+QColor patchColour(int channelNo, int stream)
+{
+    int r, g, b;
+    vxsim_patch_rgb(channelNo, stream, &r, &g, &b);
+    return QColor(r, g, b);
+}
+
+// The patch as the renderer's shader shows it: luma lowered by 0.063 and
+// not stretched, so darker than the camera's own colour.
+QColor shownPatchColour(int channelNo, int stream)
+{
+    int y, u, v;
+    vxsim_patch_yuv(channelNo, stream, &y, &u, &v);
+    const double yy = y / 255.0 - 0.063;
+    const double uu = u / 255.0 - 0.5;
+    const double vv = v / 255.0 - 0.5;
+    auto part = [](double x) { return int(qBound(0.0, x, 1.0) * 255.0 + 0.5); };
+    return QColor(part(yy + 1.13983 * vv), part(yy - 0.39465 * uu - 0.58060 * vv),
+                  part(yy + 2.03211 * uu));
+}
+
+QImage shotOf(QWidget* window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+QStringList filesIn(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList(QStringList{pattern}, QDir::Files);
+}
+
+} // namespace
+
+class TestLiveViewSim : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void sixteenTilesShowSixteenMovingChannels();
+    void recordingFromTheMenuWritesIntoTheChannelsFolder();
+    void snapshotFromTheMenuWritesIntoTheChannelsFolder();
+
+private:
+    MainviewVideoWidget* grid() const { return m_control->mainView()->videoWidget(); }
+    bool loginAndWait();
+
+    Coravel* m_control = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_out;
+};
+
+void TestLiveViewSim::init()
+{
+    qunsetenv("VEXANET_SIM_PROFILE");
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_out = m_dir->filePath(QStringLiteral("out"));
+    const QString ini = m_dir->filePath(QStringLiteral("coravel.ini"));
+    QSettings settings(ini, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("local/defaultFolder"), m_out);
+    settings.sync();
+    AppSettings::setFile(ini);
+    m_control = new Coravel;
+}
+
+void TestLiveViewSim::cleanup()
+{
+    delete m_control;
+    m_control = nullptr;
+    AppSettings::setFile(QString());
+    m_dir.reset();
+}
+
+bool TestLiveViewSim::loginAndWait()
+{
+    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp() + "/");
+    m_control->setLanguage(1);
+    m_control->resize(1400, 900);
+    m_control->show();
+    m_control->LoginCoravel(AppSettings::defaultUser(), AppSettings::defaultPassword());
+    if (!QTest::qWaitFor([&] { return m_control->isLoggedIn(); }, kWait))
+        return false;
+    return QTest::qWaitFor([] { return channel(16) && channel(16)->onlineState == 1; }, kWait);
+}
+
+void TestLiveViewSim::sixteenTilesShowSixteenMovingChannels()
+{
+    QVERIFY(loginAndWait());
+    // Nothing may stand in front of the tiles on the screen.
+    if (PasswordWarningDlg* warning = m_control->passwordWarning())
+        warning->hide();
+    MainviewVideoWidget* g = grid();
+    g->setSplitCount(16);
+    g->layoutTileConsoles();
+    for (int n = 1; n <= 16; ++n)
+        QCOMPARE(g->openChannel(channel(n)), 0);
+    for (int i = 0; i < 16; ++i) {
+        QCOMPARE(g->getTile(i)->getDevice(), channel(i + 1));
+        QCOMPARE(g->getTile(i)->getStream(), 1);
+    }
+    QWidget* window = m_control->window();
+    int px, py, pw, ph;
+    vxsim_patch_rect(1, &px, &py, &pw, &ph);
+    const double cx = px + pw / 2.0;
+    const double cy = py + ph / 2.0;
+
+    // Every tile shows its own channel's patch colour.
+    QImage shot;
+    QStringList wrong;
+    const bool allShown = QTest::qWaitFor([&] {
+        shot = shotOf(window);
+        wrong.clear();
+        for (int i = 0; i < 16; ++i) {
+            const QColor seen = shot.pixelColor(onShot(g->getTile(i), window, cx, cy, 1));
+            if (!near(seen, shownPatchColour(i + 1, 1), 12))
+                wrong << QStringLiteral("%1:%2,%3,%4").arg(i + 1).arg(seen.red()).arg(seen.green()).arg(seen.blue());
+        }
+        return wrong.isEmpty();
+    }, kWait);
+    const QByteArray shotDir = qgetenv("CORAVEL_SHOT_DIR");
+    if (!shotDir.isEmpty())
+        shot.save(QString::fromLocal8Bit(shotDir) + QStringLiteral("/liveview-16.png"));
+    QVERIFY2(allShown, qPrintable(wrong.join(QLatin1Char(' '))));
+    QSet<QRgb> colours;
+    for (int i = 0; i < 16; ++i)
+        colours.insert(shot.pixel(onShot(g->getTile(i), window, cx, cy, 1)));
+    QCOMPARE(colours.size(), 16);
+
+    // The bar in the lower part moves on every tile.
+    auto barRow = [&](const QImage& image, int tile) {
+        QByteArray row;
+        for (int x = 0; x < VXSIM_SUB_WIDTH; x += 4)
+            row += char(qGray(image.pixel(onShot(g->getTile(tile), window, x, VXSIM_SUB_HEIGHT * 0.86, 1))) / 32);
+        return row;
+    };
+    QList<QByteArray> before;
+    for (int i = 0; i < 16; ++i)
+        before << barRow(shot, i);
+    QSet<int> moved;
+    QImage later;
+    const bool allMoved = QTest::qWaitFor([&] {
+        later = shotOf(window);
+        for (int i = 0; i < 16; ++i)
+            if (barRow(later, i) != before[i])
+                moved.insert(i);
+        return moved.size() == 16;
+    }, kWait);
+    if (!shotDir.isEmpty())
+        later.save(QString::fromLocal8Bit(shotDir) + QStringLiteral("/liveview-16-later.png"));
+    QVERIFY2(allMoved, qPrintable(QString::number(moved.size())));
+    g->stopAll();
+}
+
+void TestLiveViewSim::recordingFromTheMenuWritesIntoTheChannelsFolder()
+{
+    QVERIFY(loginAndWait());
+    MainviewVideoWidget* g = grid();
+    g->setSplitCount(4);
+    g->layoutTileConsoles();
+    QCOMPARE(g->openChannel(channel(1)), 0);
+    VideoForm* tile = g->getTile(0);
+    QCOMPARE(tile->getStream(), 0);
+    DeviceRecord* rec = channel(1);
+    QTRY_VERIFY_WITH_TIMEOUT(rec->streamSlots[0].playerRunning && rec->hasAudio, kWait);
+
+    const QString folder = m_out + QStringLiteral("/") + AppSettings::defaultRecorderIp()
+        + QStringLiteral("/CH_01/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+        + QStringLiteral("/");
+    tile->onRecord();
+    QVERIFY(rec->streamSlots[0].recording);
+    QCOMPARE(tile->recordAction()->text(), QStringLiteral("Stop Record"));
+    VideoRecordStatus* status = tile->recordStatus();
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->geometry(), QRect(0, 0, tile->width(), 20));
+    QCOMPARE(status->mode(), 1);
+    QCOMPARE(status->iconPath(0), QStringLiteral("/image/vc_recordA.png"));
+
+    // Sound while recording: both icons, the record icon at the right.
+    tile->onVoice();
+    QVERIFY(tile->getSoundOn());
+    QCOMPARE(status->mode(), 2);
+    QCOMPARE(status->iconPath(0), QStringLiteral("/image/vc_recordA.png"));
+    QCOMPARE(status->iconPath(1), QStringLiteral("/image/vc_voiceA.png"));
+    QVERIFY(status->findChild<QLabel*>("m_lbStatus_2")->isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!filesIn(folder, "*.mp4").isEmpty()
+                                 && QFileInfo(folder + filesIn(folder, "*.mp4").first()).size() > 0,
+                             kWait);
+    tile->onRecord();
+    QVERIFY(!rec->streamSlots[0].recording);
+    QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
+    QCOMPARE(messageOf(tile), QStringLiteral("Save Path: %1").arg(folder));
+    QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
+    // Sound still plays: its icon alone.
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->mode(), 1);
+    QCOMPARE(status->iconPath(0), QStringLiteral("/image/vc_voiceA.png"));
+    QCOMPARE(filesIn(folder, "*.mp4").size(), 1);
+    QVERIFY(QFileInfo(folder + filesIn(folder, "*.mp4").first()).size() > 0);
+
+    // Switching to the sub stream ends a recording and the sound.
+    tile->onRecord();
+    QVERIFY(rec->streamSlots[0].recording);
+    tile->onStream();
+    QVERIFY(!rec->streamSlots[0].recording);
+    QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
+    QCOMPARE(tile->getStream(), 1);
+    QVERIFY(!tile->getSoundOn());
+    QVERIFY(!g->isSoundOn());
+    QVERIFY(!status->isVisible());
+    tile->stop();
+}
+
+void TestLiveViewSim::snapshotFromTheMenuWritesIntoTheChannelsFolder()
+{
+    QVERIFY(loginAndWait());
+    MainviewVideoWidget* g = grid();
+    g->setSplitCount(9);
+    QCOMPARE(g->openChannel(channel(3)), 0);
+    QCOMPARE(g->openChannel(channel(5)), 0);
+    VideoForm* tile = g->getTile(1);
+    QTRY_VERIFY_WITH_TIMEOUT(channel(5)->streamSlots[1].playerRunning, kWait);
+    const QString folder =
+        m_out + QStringLiteral("/") + AppSettings::defaultRecorderIp() + QStringLiteral("/CH_05/");
+    // Until a picture is decoded there is nothing to write.
+    QTRY_VERIFY_WITH_TIMEOUT((tile->onSnap(), !filesIn(folder, "*.jpg").isEmpty()), kWait);
+    QCOMPARE(messageOf(tile), QStringLiteral("Save Path: %1").arg(folder));
+    const QImage picture(folder + filesIn(folder, "*.jpg").first());
+    QCOMPARE(picture.size(), QSize(VXSIM_SUB_WIDTH, VXSIM_SUB_HEIGHT));
+    int px, py, pw, ph;
+    vxsim_patch_rect(1, &px, &py, &pw, &ph);
+    QVERIFY(near(picture.pixelColor(px + pw / 2, py + ph / 2), patchColour(5, 1), 14));
+    g->stopAll();
+}
+
+QTEST_MAIN(TestLiveViewSim)
+#include "tst_liveviewsim.moc"
