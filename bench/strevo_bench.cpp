@@ -9,7 +9,16 @@
 // layer's own), the allocations per input call, and the peak memory at 64
 // ports.
 //
-// Usage: strevo_bench [--frames N] [--ports 1,4,16,64] [--no-720p]
+// The streams are taken from the simulated recorder through the VX_* calls
+// (--sim-frames N frames of channel 1's sub and main stream); when it does
+// not answer, or with --encode, streams of the same sizes are encoded here
+// (--frames N).
+//
+// Usage: strevo_bench [--sim-frames N] [--encode] [--frames N] [--ports 1,4,16,64]
+//                     [--pictures SUB MAIN] [--runs 3] [--no-720p]
+// --pictures: pictures per port and run of the sub and the main stream.
+// Each figure is the best of --runs runs.
+#include "SimulatorCapture.h"
 #include "StreamFixture.h"
 #include "strevo.h"
 #include "vexanet.h"
@@ -145,18 +154,29 @@ void onPicture(int, const unsigned char*, int, DecodeFrameInfo* info, void* user
     s->pictures.store(n, std::memory_order_release);
 }
 
+// What strevo is fed (the header and frames as the client receives them)
+// and the same stream as the bare decoders get it (no trailers).
+struct BenchInput {
+    const char* source = "";
+    std::vector<uint8_t> header;
+    std::vector<EncodedFrame> fed;
+    EncodedStream elementary;
+};
+
 struct Result {
     double pictures = 0;
     double wallSeconds = 0;
     double cpuSeconds = 0;
     double allocationsPerPicture = -1;
     double allocationsPerInput = -1;
+    double feederSeconds = 0; // of cpuSeconds, the input calls' thread
     double perCore() const { return cpuSeconds > 0 ? pictures / cpuSeconds : 0; }
 };
 
-Result runStrevo(const EncodedStream& s, int ports, int repeat)
+Result runStrevo(const BenchInput& in, int ports, int repeat)
 {
-    const std::vector<uint8_t> header = StreamFixture::streamHeader(&s, 0);
+    const std::vector<uint8_t>& header = in.header;
+    const std::vector<EncodedFrame>& frames = in.fed;
     std::vector<std::unique_ptr<PortStats>> stats;
     std::vector<int> numbers;
     for (int i = 0; i < ports; ++i) {
@@ -169,12 +189,13 @@ Result runStrevo(const EncodedStream& s, int ports, int repeat)
         SV_Play(port, 0);
         numbers.push_back(port);
     }
-    const int perPort = int(s.frames.size()) * repeat;
+    const int perPort = int(frames.size()) * repeat;
     std::vector<int> next(ports, 0);
     uint64_t inputAllocations = 0;
     int warmInputs = 0;
 
     const double cpu0 = cpuSeconds(RUSAGE_SELF);
+    const double feeder0 = cpuSeconds(RUSAGE_THREAD);
     const auto wall0 = Clock::now();
     int done = 0;
     while (done < ports) {
@@ -185,7 +206,7 @@ Result runStrevo(const EncodedStream& s, int ports, int repeat)
                 ++done;
                 continue;
             }
-            const EncodedFrame& f = s.frames[next[i] % s.frames.size()];
+            const EncodedFrame& f = frames[next[i] % frames.size()];
             const uint64_t before = t_allocations;
             const int rc = SV_InputVideoData(numbers[i], f.data.data(), int(f.data.size()),
                                              f.key ? VX_FRAME_KEY : VX_FRAME_P, int64_t(next[i]) * 40);
@@ -198,8 +219,10 @@ Result runStrevo(const EncodedStream& s, int ports, int repeat)
                 progressed = true;
             }
         }
+        // A device library delivers frames as they come; a full queue here
+        // only means the feeder is ahead.
         if (!progressed)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (auto& st : stats) {
         while (st->pictures.load(std::memory_order_acquire) < perPort)
@@ -208,6 +231,7 @@ Result runStrevo(const EncodedStream& s, int ports, int repeat)
     Result r;
     r.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
     r.cpuSeconds = cpuSeconds(RUSAGE_SELF) - cpu0;
+    r.feederSeconds = cpuSeconds(RUSAGE_THREAD) - feeder0;
     uint64_t warmAllocations = 0;
     int warmPictures = 0;
     for (auto& st : stats) {
@@ -227,8 +251,11 @@ Result runStrevo(const EncodedStream& s, int ports, int repeat)
     return r;
 }
 
-// The decoder alone: one thread, the same packets, no queue, no copy.
-Result runBare(const EncodedStream& s, int repeat)
+// The decoder alone: the same packets, no queue, no copy; on as many
+// threads at once as strevo has ports, so that both meet the same contention
+// for caches and memory.
+void bareDecode(const EncodedStream& s, int repeat, const std::vector<AVBufferRef*>& buffers,
+                Result* r)
 {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
@@ -236,19 +263,9 @@ Result runBare(const EncodedStream& s, int repeat)
     avcodec_open2(ctx, codec, nullptr);
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
-    std::vector<AVBufferRef*> buffers;
-    for (const auto& f : s.frames) {
-        AVBufferRef* b = av_buffer_alloc(f.data.size() + AV_INPUT_BUFFER_PADDING_SIZE);
-        std::memcpy(b->data, f.data.data(), f.data.size());
-        std::memset(b->data + f.data.size(), 0, AV_INPUT_BUFFER_PADDING_SIZE);
-        buffers.push_back(b);
-    }
-    Result r;
     uint64_t warmAllocations = 0;
     int warmPictures = 0;
     uint64_t last = t_allocations;
-    const double cpu0 = cpuSeconds(RUSAGE_THREAD);
-    const auto wall0 = Clock::now();
     for (int i = 0; i < int(s.frames.size()) * repeat; ++i) {
         const size_t k = size_t(i) % s.frames.size();
         packet->buf = buffers[k];
@@ -258,8 +275,8 @@ Result runBare(const EncodedStream& s, int repeat)
         avcodec_send_packet(ctx, packet);
         packet->buf = nullptr;
         while (avcodec_receive_frame(ctx, frame) == 0) {
-            ++r.pictures;
-            if (r.pictures > kWarmPictures) {
+            ++r->pictures;
+            if (r->pictures > kWarmPictures) {
                 warmAllocations += t_allocations - last;
                 ++warmPictures;
             }
@@ -267,17 +284,40 @@ Result runBare(const EncodedStream& s, int repeat)
             av_frame_unref(frame);
         }
     }
-    r.cpuSeconds = cpuSeconds(RUSAGE_THREAD) - cpu0;
-    r.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
     if (BENCH_COUNTS_ALLOCATIONS)
-        r.allocationsPerPicture = warmPictures ? double(warmAllocations) / warmPictures : 0;
+        r->allocationsPerPicture = warmPictures ? double(warmAllocations) / warmPictures : 0;
     packet->data = nullptr;
     packet->size = 0;
-    for (AVBufferRef* b : buffers)
-        av_buffer_unref(&b);
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&ctx);
+}
+
+Result runBare(const EncodedStream& s, int repeat, int threads)
+{
+    std::vector<AVBufferRef*> buffers;
+    for (const auto& f : s.frames) {
+        AVBufferRef* b = av_buffer_alloc(f.data.size() + AV_INPUT_BUFFER_PADDING_SIZE);
+        std::memcpy(b->data, f.data.data(), f.data.size());
+        std::memset(b->data + f.data.size(), 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        buffers.push_back(b);
+    }
+    std::vector<Result> parts(threads);
+    std::vector<std::thread> workers;
+    const double cpu0 = cpuSeconds(RUSAGE_SELF);
+    const auto wall0 = Clock::now();
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(bareDecode, std::cref(s), repeat, std::cref(buffers), &parts[t]);
+    for (auto& w : workers)
+        w.join();
+    Result r;
+    r.cpuSeconds = cpuSeconds(RUSAGE_SELF) - cpu0;
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+    r.allocationsPerPicture = parts[0].allocationsPerPicture;
+    for (const auto& part : parts)
+        r.pictures += part.pictures;
+    for (AVBufferRef* b : buffers)
+        av_buffer_unref(&b);
     return r;
 }
 
@@ -311,6 +351,22 @@ Result runFfmpeg(const EncodedStream& s, int repeat, const std::string& dir)
     r.pictures = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? double(s.frames.size()) * repeat : 0;
     std::remove(path.c_str());
     return r;
+}
+
+// The machine is shared: of several runs the one with the least CPU time
+// is the one least disturbed.
+int g_runs = 3;
+
+template <typename F>
+Result bestOf(F run)
+{
+    Result best = run();
+    for (int i = 1; i < g_runs; ++i) {
+        const Result r = run();
+        if (r.pictures > 0 && (best.pictures == 0 || r.perCore() > best.perCore()))
+            best = r;
+    }
+    return best;
 }
 
 std::vector<int> parseList(const char* text)
@@ -349,13 +405,14 @@ Result runFfmpegMarginal(const EncodedStream& s, int repeat, const std::string& 
     return r;
 }
 
-void benchStream(const char* name, const EncodedStream& s, const std::vector<int>& portCounts,
+void benchStream(const char* name, const BenchInput& in, const std::vector<int>& portCounts,
                  int repeat, const std::string& tmp)
 {
-    const Result ffmpeg = runFfmpegMarginal(s, repeat, tmp);
-    const Result bare = runBare(s, repeat);
-    std::printf("\n%s %dx%d, %zu frames x %d (%.1f kB/frame)\n", name, s.width, s.height,
-                s.frames.size(), repeat, [&] {
+    const EncodedStream& s = in.elementary;
+    const Result ffmpeg = bestOf([&] { return runFfmpegMarginal(s, repeat, tmp); });
+    const Result bare = bestOf([&] { return runBare(s, repeat, 1); });
+    std::printf("\n%s %dx%d from %s, %zu frames x %d (%.1f kB/frame)\n", name, s.width,
+                s.height, in.source, s.frames.size(), repeat, [&] {
                     double bytes = 0;
                     for (const auto& f : s.frames)
                         bytes += double(f.data.size());
@@ -368,12 +425,14 @@ void benchStream(const char* name, const EncodedStream& s, const std::vector<int
     printAllocations("allocations/picture", bare.allocationsPerPicture);
     std::printf("\n");
     for (int ports : portCounts) {
-        const Result r = runStrevo(s, ports, repeat);
+        const Result bareN = ports == 1 ? bare : bestOf([&] { return runBare(s, repeat, ports); });
+        const Result r = bestOf([&] { return runStrevo(in, ports, repeat); });
         std::printf("  strevo %2d port%s     : %8.0f pictures/s per core (%.0f pictures, %.2f s wall, "
-                    "%.2f s CPU); vs ffmpeg %.2f, vs bare %.2f; ",
+                    "%.2f s CPU, %.2f s of it feeding); vs ffmpeg %.2f; bare on %d thread%s %.0f, strevo/bare %.2f; ",
                     ports, ports == 1 ? " " : "s", r.perCore(), r.pictures, r.wallSeconds,
-                    r.cpuSeconds, ffmpeg.perCore() > 0 ? r.perCore() / ffmpeg.perCore() : 0,
-                    bare.perCore() > 0 ? r.perCore() / bare.perCore() : 0);
+                    r.cpuSeconds, r.feederSeconds, ffmpeg.perCore() > 0 ? r.perCore() / ffmpeg.perCore() : 0, ports,
+                    ports == 1 ? "" : "s", bareN.perCore(),
+                    bareN.perCore() > 0 ? r.perCore() / bareN.perCore() : 0);
         printAllocations("allocations/picture", r.allocationsPerPicture);
         if (r.allocationsPerPicture >= 0 && bare.allocationsPerPicture >= 0)
             std::printf(" (layer's own %.2f)", r.allocationsPerPicture - bare.allocationsPerPicture);
@@ -390,6 +449,12 @@ void benchStream(const char* name, const EncodedStream& s, const std::vector<int
 int main(int argc, char** argv)
 {
     int frames = 250;
+    int simFrames = 100; // the simulator's loop
+    // Pictures per port and run: enough for the CPU times to stand out of
+    // the noise of a shared machine.
+    int subPictures = 4000;
+    int mainPictures = 1500;
+    bool encodeOnly = false;
     std::vector<int> portCounts{1, 4, 16, 64};
     bool main720 = true;
     for (int i = 1; i < argc; ++i) {
@@ -398,6 +463,15 @@ int main(int argc, char** argv)
             frames = std::atoi(argv[++i]);
         else if (a == "--ports" && i + 1 < argc)
             portCounts = parseList(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            g_runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--sim-frames" && i + 1 < argc)
+            simFrames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--pictures" && i + 2 < argc) {
+            subPictures = std::max(1, std::atoi(argv[++i]));
+            mainPictures = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--encode")
+            encodeOnly = true;
         else if (a == "--no-720p")
             main720 = false;
     }
@@ -408,11 +482,29 @@ int main(int argc, char** argv)
     std::printf("strevo bench: %u cores; memory before streams: VmRSS %ld kB\n",
                 std::thread::hardware_concurrency(), statusKb("VmRSS:"));
 
-    const EncodedStream cif = StreamFixture::encodeH264(352, 288, frames, false, AV_PIX_FMT_YUV420P, 50, true);
-    benchStream("sub stream (CIF)", cif, portCounts, 4, tmp);
-    if (main720) {
-        const EncodedStream hd = StreamFixture::encodeH264(1280, 720, frames, false, AV_PIX_FMT_YUV420P, 50, true);
-        benchStream("main stream (720p)", hd, portCounts, 2, tmp);
+    for (const int stream : {1, 0}) {
+        if (stream == 0 && !main720)
+            continue;
+        const bool sub = stream == 1;
+        BenchInput in;
+        CapturedStream captured;
+        if (!encodeOnly && SimulatorCapture::capture(stream, simFrames, &captured)) {
+            in.source = "the simulated recorder";
+            in.header = captured.header;
+            for (size_t i = 0; i < captured.delivered.size(); ++i)
+                in.fed.push_back(EncodedFrame{captured.delivered[i], captured.key[i]});
+            in.elementary = std::move(captured.elementary);
+        } else {
+            in.source = "encoded here";
+            in.elementary = StreamFixture::encodeH264(sub ? 352 : 1280, sub ? 288 : 720, frames, false,
+                                                      AV_PIX_FMT_YUV420P, 50, true);
+            in.header = StreamFixture::streamHeader(&in.elementary, 0);
+            in.fed = in.elementary.frames;
+        }
+        const int target = sub ? subPictures : mainPictures;
+        const int count = std::max<int>(1, int(in.fed.size()));
+        const int repeat = std::max(1, (target + count - 1) / count);
+        benchStream(sub ? "sub stream (CIF)" : "main stream (720p)", in, portCounts, repeat, tmp);
     }
     SV_Cleanup();
     return 0;

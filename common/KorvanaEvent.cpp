@@ -2,6 +2,7 @@
 
 KorvanaEvent::~KorvanaEvent()
 {
+    received();
     if (m_deleter && m_param1)
         m_deleter(m_param1);
 }

@@ -3,6 +3,8 @@
 
 #include <QEvent>
 
+#include <atomic>
+
 // The program's own event, always made with new and posted. A payload
 // pointer travels in the first parameter, which is pointer-wide for that
 // reason; the receiving handler owns the payload.
@@ -31,26 +33,46 @@ public:
         : QEvent(QEvent::Type(type)), m_type(type), m_param1(param1), m_param2(param2),
           m_deleter(deleter)
     {
+        m_posted.store(true, std::memory_order_release);
     }
     ~KorvanaEvent() override;
 
-    int eventType() const { return m_type; }
-    quintptr param1() const { return m_param1; }
-    quintptr param2() const { return m_param2; }
+    int eventType() const
+    {
+        received();
+        return m_type;
+    }
+    quintptr param1() const
+    {
+        received();
+        return m_param1;
+    }
+    quintptr param2() const
+    {
+        received();
+        return m_param2;
+    }
 
     // Hands the payload to the caller, who frees it from now on.
     template <typename T>
     T* payload() const
     {
+        received();
         m_deleter = nullptr;
         return reinterpret_cast<T*>(m_param1);
     }
 
 private:
+    // Qt's event queue orders the hand-over from the posting thread, but a
+    // thread sanitizer cannot see that inside a Qt not built for it; this
+    // release and acquire pair states it.
+    void received() const { (void)m_posted.load(std::memory_order_acquire); }
+
     int m_type;
     quintptr m_param1;
     quintptr m_param2;
     mutable PayloadDeleter m_deleter;
+    std::atomic<bool> m_posted{false};
 };
 
 #endif // KORVANAEVENT_H

@@ -6,6 +6,15 @@
 
 #include <cstdio>
 
+namespace {
+PtzControl::Sender g_sender; // GUI thread only
+}
+
+void PtzControl::setSender(Sender sender)
+{
+    g_sender = std::move(sender);
+}
+
 int PtzControl::composeCommand(const DeviceRecord* dev, const char* text, char* out, size_t size)
 {
     if (!dev || !text || !out || size == 0)
@@ -28,6 +37,8 @@ int PtzControl::ptzControlEx(DeviceRecord* dev, const char* text)
     char command[kCommandMax];
     if (composeCommand(dev, text, command, sizeof(command)) != 0)
         return -1;
+    if (g_sender)
+        return g_sender(dev->loginHandle, command);
     return VX_TextCommand(dev->loginHandle, command);
 }
 

@@ -2,6 +2,7 @@
 #define PTZCONTROL_H
 
 #include <cstddef>
+#include <functional>
 
 struct DeviceRecord;
 
@@ -16,6 +17,12 @@ public:
     // The command as it goes out: the channel element first for a
     // recorder's channel. -1 when it does not fit (nothing is cut), else 0.
     static int composeCommand(const DeviceRecord* dev, const char* text, char* out, size_t size);
+
+    // How a composed command reaches the recorder: (login handle, command).
+    // Tests replace it to see what is sent; an empty one restores the
+    // library's. GUI thread only, like the senders.
+    using Sender = std::function<int(int loginHandle, const char* command)>;
+    static void setSender(Sender sender);
 };
 
 #endif // PTZCONTROL_H

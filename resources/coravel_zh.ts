@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AddPresetDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Add Preset Point</source>
+        <translation>添加预置点</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Preset Point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <source>The Preset point can not be empty</source>
+        <translation>预置点不能为空</translation>
+    </message>
+    <message>
+        <source>Preset point:%s</source>
+        <translation>预置点:%s</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Whether to overwrite the previous preset point position</source>
+        <translation>是否覆盖原来的预置点位置</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
     <name>CSystemConfig</name>
     <message>
         <source>CSystemConfig</source>
@@ -64,6 +111,25 @@
     <message>
         <source>Coravel</source>
         <translation>Coravel</translation>
+    </message>
+</context>
+<context>
+    <name>DelPresetDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Delete Preset Point</source>
+        <translation>删除预置点</translation>
+    </message>
+    <message>
+        <source>Preset Point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>删除</translation>
     </message>
 </context>
 <context>
@@ -166,12 +232,283 @@
         <source>Form</source>
         <translation>窗体</translation>
     </message>
+    <message>
+        <source> Advanced</source>
+        <translation> 高级</translation>
+    </message>
+    <message>
+        <source>Upper left</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>Upper right</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Left lower</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>Low right</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>Exposure+</source>
+        <translation>光圈+</translation>
+    </message>
+    <message>
+        <source>Exposure-</source>
+        <translation>光圈-</translation>
+    </message>
+    <message>
+        <source>Focus+</source>
+        <translation>聚焦+</translation>
+    </message>
+    <message>
+        <source>Focus-</source>
+        <translation>聚焦-</translation>
+    </message>
+    <message>
+        <source>Aperture+</source>
+        <translation>变倍+</translation>
+    </message>
+    <message>
+        <source>Aperture-</source>
+        <translation>变倍-</translation>
+    </message>
+    <message>
+        <source>Preset point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>轨迹</translation>
+    </message>
+    <message>
+        <source>cruise</source>
+        <translation>巡航</translation>
+    </message>
+    <message>
+        <source>Black and white mode</source>
+        <translation>黑白模式</translation>
+    </message>
+    <message>
+        <source>Color mode</source>
+        <translation>彩色模式</translation>
+    </message>
+    <message>
+        <source>Mirror off</source>
+        <translation>镜像关</translation>
+    </message>
+    <message>
+        <source>Mirror on</source>
+        <translation>镜像开</translation>
+    </message>
+    <message>
+        <source>Image freeze off</source>
+        <translation>画面冻结关</translation>
+    </message>
+    <message>
+        <source>Image freeze on</source>
+        <translation>画面冻结开</translation>
+    </message>
+    <message>
+        <source>Digital zoom off</source>
+        <translation>数字变倍关</translation>
+    </message>
+    <message>
+        <source>Digital zoom on</source>
+        <translation>数字变倍开</translation>
+    </message>
+    <message>
+        <source>Screen off</source>
+        <translation>屏幕关</translation>
+    </message>
+    <message>
+        <source>Screen on</source>
+        <translation>屏幕开</translation>
+    </message>
+    <message>
+        <source>Low illumination off</source>
+        <translation>低照度关</translation>
+    </message>
+    <message>
+        <source>Low illumination on</source>
+        <translation>低照度开</translation>
+    </message>
+    <message>
+        <source>Backlight compensation off</source>
+        <translation>背光补偿关</translation>
+    </message>
+    <message>
+        <source>Backlight compensation on</source>
+        <translation>背光补偿开</translation>
+    </message>
+    <message>
+        <source>Camera reset</source>
+        <translation>摄像机复位</translation>
+    </message>
+    <message>
+        <source>Self-balancing</source>
+        <translation>自动白平衡</translation>
+    </message>
+    <message>
+        <source>Self-balancing manual</source>
+        <translation>手动白平衡</translation>
+    </message>
+    <message>
+        <source>White balance R</source>
+        <translation>白平衡 R</translation>
+    </message>
+    <message>
+        <source>White balance B</source>
+        <translation>白平衡 B</translation>
+    </message>
+    <message>
+        <source>White balance M</source>
+        <translation>白平衡 M</translation>
+    </message>
+    <message>
+        <source>White balance G</source>
+        <translation>白平衡 G</translation>
+    </message>
+    <message>
+        <source>default setting</source>
+        <translation>默认设置</translation>
+    </message>
+    <message>
+        <source>Control the menu</source>
+        <translation>菜单控制</translation>
+    </message>
+    <message>
+        <source>Patrol</source>
+        <translation>巡航</translation>
+    </message>
+    <message>
+        <source>The tour stop</source>
+        <translation>巡航停止</translation>
+    </message>
+    <message>
+        <source>Line sweep start point</source>
+        <translation>线扫起点</translation>
+    </message>
+    <message>
+        <source>Line sweep end point</source>
+        <translation>线扫终点</translation>
+    </message>
+    <message>
+        <source>Line sweep on</source>
+        <translation>线扫开</translation>
+    </message>
+    <message>
+        <source>Line sweep off</source>
+        <translation>线扫关</translation>
+    </message>
+    <message>
+        <source>Turn on automatic tracking</source>
+        <translation>开启自动跟踪</translation>
+    </message>
+    <message>
+        <source>Turn off automatic tracking</source>
+        <translation>关闭自动跟踪</translation>
+    </message>
+    <message>
+        <source>Open the mode path</source>
+        <translation>开启模式路径</translation>
+    </message>
+    <message>
+        <source>Set the mode path</source>
+        <translation>设置模式路径</translation>
+    </message>
+    <message>
+        <source>Wipers 1 on</source>
+        <translation>雨刷 1 开</translation>
+    </message>
+    <message>
+        <source>Wipers 1 off</source>
+        <translation>雨刷 1 关</translation>
+    </message>
+    <message>
+        <source>Wipers 2 on</source>
+        <translation>雨刷 2 开</translation>
+    </message>
+    <message>
+        <source>Wipers 2 off</source>
+        <translation>雨刷 2 关</translation>
+    </message>
+    <message>
+        <source>Color black and white automatic</source>
+        <translation>彩色黑白自动</translation>
+    </message>
+    <message>
+        <source>Wide dynamic open</source>
+        <translation>宽动态开</translation>
+    </message>
+    <message>
+        <source>Wide dynamic off</source>
+        <translation>宽动态关</translation>
+    </message>
 </context>
 <context>
     <name>MainviewVideoWidget</name>
     <message>
         <source>MainviewVideoWidget</source>
         <translation>MainviewVideoWidget</translation>
+    </message>
+</context>
+<context>
+    <name>PTZPresetWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>set watch points</source>
+        <translation>设置守望点</translation>
+    </message>
+    <message>
+        <source>Call preset point</source>
+        <translation>调用预置点</translation>
+    </message>
+    <message>
+        <source>Add a preset point</source>
+        <translation>添加预置点</translation>
+    </message>
+    <message>
+        <source>Delete preset points</source>
+        <translation>删除预置点</translation>
+    </message>
+    <message>
+        <source>Preset point:</source>
+        <translation>预置点:</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please select a preset point</source>
+        <translation>请选择一个预置点</translation>
     </message>
 </context>
 <context>
@@ -214,6 +551,25 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>RunPresetDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Run Preset Point</source>
+        <translation>调用预置点</translation>
+    </message>
+    <message>
+        <source>Preset Point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>调用</translation>
     </message>
 </context>
 <context>
@@ -338,6 +694,49 @@
     <message>
         <source>Form</source>
         <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>WatchPresetDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Get</source>
+        <translation>获取</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>调用</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>preset set</source>
+        <translation>预置点设置</translation>
+    </message>
+    <message>
+        <source>Preset point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <source>watch postion</source>
+        <translation>守望位置</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>please select a preset point</source>
+        <translation>请选择一个预置点</translation>
     </message>
 </context>
 </TS>

@@ -4,17 +4,16 @@
 #include "device/FrameSink.h"
 
 #include <QByteArray>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <atomic>
+#include <mutex>
 
 // A renderer that counts the pictures it is handed and keeps the last one.
 class CountingSink : public FrameSink {
 public:
     void inputFrame(const unsigned char* data, int len, int width, int height) override
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         m_last = QByteArray(reinterpret_cast<const char*>(data), len);
         m_width = width;
         m_height = height;
@@ -22,24 +21,24 @@ public:
     }
     QByteArray last() const
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         return m_last;
     }
     int width() const
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         return m_width;
     }
     int height() const
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         return m_height;
     }
 
     std::atomic<int> frames{0};
 
 private:
-    mutable QMutex m_lock; // guards the last picture and its size
+    mutable std::mutex m_lock; // guards the last picture and its size
     QByteArray m_last;
     int m_width = 0;
     int m_height = 0;

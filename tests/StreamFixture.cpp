@@ -215,3 +215,41 @@ std::vector<uint8_t> StreamFixture::elementaryStream(const EncodedStream& stream
     }
     return out;
 }
+
+std::vector<std::vector<uint8_t>> StreamFixture::decodePlanes(const EncodedStream& stream)
+{
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    CodecContextPtr ctx(avcodec_alloc_context3(codec));
+    ctx->thread_count = 1;
+    avcodec_open2(ctx.get(), codec, nullptr);
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    std::vector<std::vector<uint8_t>> out;
+    auto take = [&] {
+        while (avcodec_receive_frame(ctx.get(), frame.get()) == 0) {
+            const int w = frame->width;
+            const int h = frame->height;
+            std::vector<uint8_t> pic;
+            for (int plane : {0, 2, 1}) {
+                const int pw = plane ? w / 2 : w;
+                const int ph = plane ? h / 2 : h;
+                for (int y = 0; y < ph; ++y) {
+                    const uint8_t* row = frame->data[plane] + y * frame->linesize[plane];
+                    pic.insert(pic.end(), row, row + pw);
+                }
+            }
+            out.push_back(std::move(pic));
+            av_frame_unref(frame.get());
+        }
+    };
+    for (const auto& f : stream.frames) {
+        av_new_packet(packet.get(), int(f.data.size()));
+        std::memcpy(packet->data, f.data.data(), f.data.size());
+        avcodec_send_packet(ctx.get(), packet.get());
+        av_packet_unref(packet.get());
+        take();
+    }
+    avcodec_send_packet(ctx.get(), nullptr);
+    take();
+    return out;
+}

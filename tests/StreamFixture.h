@@ -51,6 +51,9 @@ public:
                                              int sampleRate = 8000, int channels = 1);
     static std::vector<uint8_t> withTrailer(const std::vector<uint8_t>& frame, uint32_t frameNo,
                                             uint32_t sequenceA, uint32_t sequenceB);
+    // Decodes with libavcodec's own buffers and lays each picture out as the
+    // decode callback delivers it, without the 16-byte block.
+    static std::vector<std::vector<uint8_t>> decodePlanes(const EncodedStream& stream);
     static std::vector<uint8_t> encodeAlaw(const std::vector<int16_t>& samples);
 };
 

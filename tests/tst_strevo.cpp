@@ -1,6 +1,7 @@
 // The decoding library through its SV_* calls alone: streams encoded here,
 // pictures and sound read back as the decode callback delivers them.
 #include "StreamFixture.h"
+#include "DeliveredPicture.h"
 #include "strevo.h"
 #include "vexanet.h"
 
@@ -19,6 +20,7 @@ extern "C" {
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct Collector {
     DecodeFrameInfo info{};
     std::vector<uint8_t> last;
     bool keepAll = false;
+    std::set<const unsigned char*>* buffers = nullptr; // where pictures arrived
     std::vector<std::vector<uint8_t>> all;
     std::vector<int64_t> arrivalMs;
     std::vector<uint8_t> pcm;
@@ -78,6 +81,8 @@ void onDecoded(int, const unsigned char* data, int len, DecodeFrameInfo* info, v
         c->last.assign(data, data + len);
         if (c->keepAll)
             c->all.push_back(c->last);
+        if (c->buffers)
+            c->buffers->insert(data);
         c->arrivalMs.push_back(nowMs());
         ++c->pictures;
     } else {
@@ -145,30 +150,19 @@ void feedAll(int port, const EncodedStream& s, int64_t stamp0 = 0)
         QCOMPARE(feed(port, s.frames[i].data, s.frames[i].key, stamp0 + 40 * int64_t(i)), SV_OK);
 }
 
-// A sample of plane 0 (Y), 1 (the first quarter plane, V) or 2 (U).
-int sample(const std::vector<uint8_t>& pic, int w, int h, int plane, int x, int y)
-{
-    const size_t luma = size_t(w) * h;
-    const size_t quarter = size_t(w / 2) * (h / 2);
-    if (plane == 0)
-        return pic[SV_PICTURE_PREFIX + size_t(y) * w + x];
-    const size_t base = SV_PICTURE_PREFIX + luma + (plane == 2 ? quarter : 0);
-    return pic[base + size_t(y) * (w / 2) + x];
-}
-
 void checkKnownPicture(const std::vector<uint8_t>& pic, int w, int h)
 {
     const int bx = (TestPicture::x0(w) + TestPicture::x1(w)) / 2;
     const int by = (TestPicture::y0(h) + TestPicture::y1(h)) / 2;
     const int tol = 8;
-    QVERIFY(qAbs(sample(pic, w, h, 0, bx, by) - TestPicture::kBlockY) <= tol);
-    QVERIFY(qAbs(sample(pic, w, h, 0, w - 2, 1) - TestPicture::kBackY) <= tol);
-    QVERIFY2(qAbs(sample(pic, w, h, 1, bx / 2, by / 2) - TestPicture::kBlockV) <= tol,
+    QVERIFY(qAbs(deliveredSample(pic, w, h, 0, bx, by) - TestPicture::kBlockY) <= tol);
+    QVERIFY(qAbs(deliveredSample(pic, w, h, 0, w - 2, 1) - TestPicture::kBackY) <= tol);
+    QVERIFY2(qAbs(deliveredSample(pic, w, h, 1, bx / 2, by / 2) - TestPicture::kBlockV) <= tol,
              "the first quarter plane holds V");
-    QVERIFY2(qAbs(sample(pic, w, h, 2, bx / 2, by / 2) - TestPicture::kBlockU) <= tol,
+    QVERIFY2(qAbs(deliveredSample(pic, w, h, 2, bx / 2, by / 2) - TestPicture::kBlockU) <= tol,
              "the second quarter plane holds U");
-    QVERIFY(qAbs(sample(pic, w, h, 1, w / 2 - 1, 0) - TestPicture::kBackV) <= tol);
-    QVERIFY(qAbs(sample(pic, w, h, 2, w / 2 - 1, 0) - TestPicture::kBackU) <= tol);
+    QVERIFY(qAbs(deliveredSample(pic, w, h, 1, w / 2 - 1, 0) - TestPicture::kBackV) <= tol);
+    QVERIFY(qAbs(deliveredSample(pic, w, h, 2, w / 2 - 1, 0) - TestPicture::kBackU) <= tol);
 }
 
 // BT.601 studio range, as swscale and the renderer read the planes.
@@ -252,6 +246,40 @@ private slots:
         QCOMPARE(block.height, height);
         QCOMPARE(block.frameNo, uint32_t(s.frames.size()));
         checkKnownPicture(c.last, width, height);
+    }
+
+    void picturesMatchTheDecoder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("inPlace"); // rows the decoder can write unpadded
+        QTest::newRow("640x480, decoded in place") << 640 << 480 << true;
+        QTest::newRow("CIF, copied") << 352 << 288 << false;
+    }
+
+    void picturesMatchTheDecoder()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, inPlace);
+        const EncodedStream s =
+            StreamFixture::encodeH264(width, height, 40, false, AV_PIX_FMT_YUV420P, 25, true);
+        const auto expected = StreamFixture::decodePlanes(s);
+        QCOMPARE(expected.size(), s.frames.size());
+        Collector c;
+        c.keepAll = true;
+        std::set<const unsigned char*> buffers;
+        c.buffers = &buffers;
+        const int port = openPort(StreamFixture::streamHeader(&s, 0), &c);
+        feedAll(port, s);
+        QVERIFY(c.waitPictures(int(s.frames.size())));
+        closePort(port);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const std::vector<uint8_t> planes(c.all[i].begin() + SV_PICTURE_PREFIX, c.all[i].end());
+            QVERIFY2(planes == expected[i], qPrintable(QString("picture %1").arg(i)));
+        }
+        // In place, pictures arrive in the decoder's buffers; copied, in one.
+        QCOMPARE(buffers.size() > 1, inPlace);
     }
 
     void trailerIsNotDecoded()
@@ -416,6 +444,32 @@ private slots:
         QVERIFY(c.waitPictures(int(m_cif.frames.size())));
         closePort(good);
         SV_FreePort(port);
+    }
+
+    void replaySideBlocksOpenToo()
+    {
+        // The replay side's blocks: the part's first 32 bytes at +4, and for
+        // sound the rate, bits and channels at +36.
+        const auto header = StreamFixture::streamHeader(&m_cif, VX_CODEC_ALAW);
+        std::vector<uint8_t> videoInfo(316, 0);
+        std::memcpy(videoInfo.data() + 4, header.data() + VX_HEADER_VIDEO_PART, 32);
+        std::vector<uint8_t> audioInfo(56, 0);
+        std::memcpy(audioInfo.data() + 4, header.data() + VX_HEADER_AUDIO_PART, 32);
+        std::memcpy(audioInfo.data() + 36, header.data() + VX_HEADER_AUDIO_RATE, 12);
+        Collector c;
+        const int port = SV_GetPort();
+        QCOMPARE(SV_OpenStream(port, videoInfo.data(), 316, SV_STREAM_VIDEO, 50), SV_OK);
+        QCOMPARE(SV_OpenStream(port, audioInfo.data(), 56, SV_STREAM_AUDIO, 20), SV_OK);
+        SV_SetDecodeCallback(port, onDecoded, &c);
+        SV_Play(port, 0);
+        feedAll(port, m_cif);
+        const auto alaw = StreamFixture::encodeAlaw(std::vector<int16_t>(160, 1000));
+        QCOMPARE(SV_InputAudioData(port, alaw.data(), int(alaw.size()), 0), SV_OK);
+        QVERIFY(c.waitFor([&] { return c.pictures >= int(m_cif.frames.size()) && c.sounds >= 1; }));
+        closePort(port);
+        QCOMPARE(c.info.width, 176);
+        QCOMPARE(c.pcm.size(), size_t(320));
+        checkKnownPicture(c.last, 176, 144);
     }
 
     void secondHeaderReopens()

@@ -36,7 +36,8 @@ int64_t frameStamp(const AVFrame* frame)
 } // namespace
 
 DecoderPort::DecoderPort(int number)
-    : m_number(number), m_frame(av_frame_alloc()), m_packet(av_packet_alloc())
+    : m_number(number), m_frame(av_frame_alloc()), m_packet(av_packet_alloc()),
+      m_retired(av_frame_alloc()), m_latest(av_frame_alloc())
 {
 }
 
@@ -64,8 +65,9 @@ int DecoderPort::openStream(const unsigned char* part, int len, int kind, int de
                          kind == SV_STREAM_AUDIO ? "audio" : "video", len);
         return rc;
     }
-    CodecContextPtr codec = StreamPart::openDecoder(format, kind);
-    if (!codec || !m_frame || !m_packet)
+    CodecContextPtr codec =
+        StreamPart::openDecoder(format, kind, kind == SV_STREAM_VIDEO ? &m_layoutPool : nullptr);
+    if (!codec || !m_frame || !m_packet || !m_retired || !m_latest)
         return SV_ERR_CODEC;
     // Through the queue, so that data before a new header still goes to the
     // old decoder and data after it to the new one.
@@ -144,9 +146,9 @@ int DecoderPort::capture(const char* path, int format)
     int height;
     {
         std::lock_guard<std::mutex> lock(m_pictureMutex);
-        if (m_picture.empty())
+        if (!m_latestData)
             return SV_ERR_NO_PICTURE;
-        picture = m_picture;
+        picture.assign(m_latestData, m_latestData + m_latestSize);
         width = m_pictureWidth;
         height = m_pictureHeight;
     }
@@ -264,7 +266,7 @@ bool DecoderPort::pace(int64_t stamp)
     return true;
 }
 
-void DecoderPort::deliverPicture(const AVFrame* frame)
+void DecoderPort::deliverPicture(AVFrame* frame)
 {
     const int width = frame->width;
     const int height = frame->height;
@@ -274,6 +276,29 @@ void DecoderPort::deliverPicture(const AVFrame* frame)
     const int64_t stamp = frameStamp(frame);
     if (!pace(stamp))
         return; // stopped while waiting
+    DecodeFrameInfo info{width, height, static_cast<int32_t>(stamp), 0, 0, 1};
+
+    if (LayoutBufferPool::holdsLayout(frame)) {
+        // Decoded in place: only the block is ours to write. The decoder
+        // never writes a picture it has output, and the buffer stays out of
+        // its pool while held here for captures.
+        uint8_t* picture = frame->data[0] - SV_PICTURE_PREFIX;
+        const SV_PICTURE_BLOCK block{SV_PICTURE_MAGIC, width, height, ++m_frameNo};
+        std::memcpy(picture, &block, sizeof block);
+        m_callback.invoke(m_number, picture, static_cast<int>(size), &info);
+        {
+            std::lock_guard<std::mutex> lock(m_pictureMutex);
+            av_frame_move_ref(m_retired.get(), m_latest.get());
+            av_frame_move_ref(m_latest.get(), frame);
+            m_latestData = picture;
+            m_latestSize = size;
+            m_pictureWidth = width;
+            m_pictureHeight = height;
+        }
+        av_frame_unref(m_retired.get());
+        return;
+    }
+
     const AVFrame* planar = toPlanar420(frame);
     if (!planar)
         return;
@@ -282,10 +307,13 @@ void DecoderPort::deliverPicture(const AVFrame* frame)
         // Grows only when the picture size changes.
         m_picture.resize(size);
         PictureLayout::pack(planar, ++m_frameNo, m_picture.data());
+        av_frame_move_ref(m_retired.get(), m_latest.get());
+        m_latestData = m_picture.data();
+        m_latestSize = size;
         m_pictureWidth = width;
         m_pictureHeight = height;
     }
-    DecodeFrameInfo info{width, height, static_cast<int32_t>(stamp), 0, 0, 1};
+    av_frame_unref(m_retired.get());
     // The decoding thread alone writes the buffer, so the callback reads it
     // without the lock; a capture only reads it too.
     m_callback.invoke(m_number, m_picture.data(), static_cast<int>(size), &info);

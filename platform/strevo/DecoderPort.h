@@ -6,6 +6,7 @@
 #include "CallbackGate.h"
 #include "FfmpegHandles.h"
 #include "InputQueue.h"
+#include "LayoutBufferPool.h"
 
 #include <atomic>
 #include <chrono>
@@ -40,12 +41,14 @@ private:
     bool onOwnThread() const;
     void applyOpen(QueueItem& item);
     void decode(AVCodecContext* codec, const QueueItem& item);
-    void deliverPicture(const AVFrame* frame);
+    void deliverPicture(AVFrame* frame);
     void deliverSound(const AVFrame* frame);
     const AVFrame* toPlanar420(const AVFrame* frame);
     bool pace(int64_t stamp);
 
     const int m_number;
+    // First, so that it goes last: decoders and held pictures point into it.
+    LayoutBufferPool m_layoutPool;
     InputQueue m_queue;
     CallbackGate m_callback;
     std::atomic<int> m_speed{1};
@@ -69,8 +72,14 @@ private:
     int64_t m_paceStamp = 0;
     std::chrono::steady_clock::time_point m_paceBase;
 
-    std::mutex m_pictureMutex; // guards m_picture and its size while written or copied
-    std::vector<uint8_t> m_picture; // the one output buffer, the latest picture
+    FramePtr m_retired; // the picture m_latest held before, released outside the lock
+
+    // guards the latest picture (m_latest*, m_picture while written) against captures
+    std::mutex m_pictureMutex;
+    std::vector<uint8_t> m_picture; // the output buffer of pictures that are copied
+    FramePtr m_latest;              // a picture decoded in place, held for captures
+    const uint8_t* m_latestData = nullptr; // into m_picture or m_latest
+    size_t m_latestSize = 0;
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;
 };

@@ -1,5 +1,6 @@
 #include "StreamPart.h"
 
+#include "LayoutBufferPool.h"
 #include "StrevoLog.h"
 #include "strevo.h"
 #include "vexanet.h"
@@ -100,7 +101,8 @@ int StreamPart::parse(const unsigned char* part, int len, int kind, StreamFormat
     return SV_ERR_ARG;
 }
 
-CodecContextPtr StreamPart::openDecoder(const StreamFormat& format, int kind)
+CodecContextPtr StreamPart::openDecoder(const StreamFormat& format, int kind,
+                                        LayoutBufferPool* pictures)
 {
     AVCodecID id = AV_CODEC_ID_NONE;
     if (kind == SV_STREAM_VIDEO && format.codec == VX_CODEC_H264)
@@ -121,6 +123,10 @@ CodecContextPtr StreamPart::openDecoder(const StreamFormat& format, int kind)
     // inside each decoder would only add contention.
     ctx->thread_count = 1;
     if (kind == SV_STREAM_VIDEO) {
+        if (pictures) {
+            ctx->opaque = pictures;
+            ctx->get_buffer2 = &LayoutBufferPool::getBuffer;
+        }
         if (format.width > 0 && format.height > 0) {
             ctx->width = format.width;
             ctx->height = format.height;

@@ -9,6 +9,8 @@
 
 namespace strevo {
 
+class LayoutBufferPool;
+
 struct StreamFormat {
     uint32_t codec = 0;
     int width = 0;
@@ -25,8 +27,10 @@ public:
     // SV_OK, SV_ERR_ARG for a block of no known size, SV_ERR_CODEC for a
     // codec or value it cannot decode.
     static int parse(const unsigned char* part, int len, int kind, StreamFormat* out);
-    // An opened decoder for the format, or null.
-    static CodecContextPtr openDecoder(const StreamFormat& format, int kind);
+    // An opened decoder for the format, or null. Video pictures go into
+    // buffers of pictures when given.
+    static CodecContextPtr openDecoder(const StreamFormat& format, int kind,
+                                       LayoutBufferPool* pictures = nullptr);
 };
 
 } // namespace strevo

@@ -167,7 +167,6 @@ std::string macFor(int n)
 }
 
 const int kSpareCameras = 4;
-const size_t kMaxPresets = 255;
 
 } // namespace
 
@@ -217,7 +216,6 @@ DeviceState::DeviceState(const SimProfile& profile)
         ch.name = i < static_cast<int>(profile.channelNames.size()) ? profile.channelNames[i] : "";
         ch.audio = i < static_cast<int>(profile.audio.size()) && profile.audio[i];
         ch.cameraUp = i >= static_cast<int>(profile.online.size()) || profile.online[i];
-        ch.presets = {"1", "2", "3"};
         refreshOnline(i);
     }
 }
@@ -529,74 +527,11 @@ int DeviceState::changeCameraAddresses(const std::string& body, std::string* rep
     return parts.empty() ? -1 : 0;
 }
 
-std::string DeviceState::presetList(const ChannelState& ch) const
-{
-    // The reader takes what stands between the first and the last line feed.
-    std::string text = "<PresetList>";
-    if (!ch.guard.empty())
-        text += "<guard>" + ch.guard + "</guard>";
-    text += "\n" + std::to_string(ch.presets.size()) + "^";
-    for (const std::string& p : ch.presets)
-        text += p + "^";
-    return text + "\n</PresetList>";
-}
-
 int DeviceState::ptzCommand(int channelIndex, const std::string& command, std::string* answer)
 {
-    auto inner = [&](const char* tag) -> std::string {
-        std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
-        size_t a = command.find(open);
-        if (a == std::string::npos)
-            return std::string();
-        a += open.size();
-        size_t b = command.find(close, a);
-        return b == std::string::npos ? std::string() : command.substr(a, b - a);
-    };
-    const std::string cmd = inner("cmd");
-    if (cmd.empty() || channelIndex < 0 || channelIndex >= channelCount())
+    if (channelIndex < 0 || channelIndex >= channelCount())
         return -1;
-    ChannelState& ch = m_channels[channelIndex];
-    const std::string preset = inner("preset");
-    if (cmd == "GetPresetList" || cmd == "GetWatchGuard") {
-        *answer = presetList(ch);
-    } else if (cmd == "setpreset") {
-        if (preset.empty() || preset.size() > 63 || preset.find('^') != std::string::npos)
-            return -1;
-        if (std::find(ch.presets.begin(), ch.presets.end(), preset) == ch.presets.end()) {
-            if (ch.presets.size() >= kMaxPresets)
-                return -1;
-            ch.presets.push_back(preset);
-        }
-    } else if (cmd == "clearpreset") {
-        auto it = std::find(ch.presets.begin(), ch.presets.end(), preset);
-        if (it == ch.presets.end())
-            return -1;
-        ch.presets.erase(it);
-        if (ch.guard == preset)
-            ch.guard.clear();
-    } else if (cmd == "callpreset") {
-        if (std::find(ch.presets.begin(), ch.presets.end(), preset) == ch.presets.end())
-            return -1;
-    } else if (cmd == "SetWatchGuard") {
-        const std::string guard = inner("guard");
-        if (std::find(ch.presets.begin(), ch.presets.end(), guard) == ch.presets.end())
-            return -1;
-        ch.guard = guard;
-    } else if (cmd == "DeleteWatchGuard") {
-        ch.guard.clear();
-    } else if (cmd == "GetLocateCfg") {
-        *answer = "<GetLocateCfg status=\"0\" time_min=\"10\" time_max=\"600\" time_step=\"10\" "
-                  "time_now=\"60\"/>";
-    } else if (cmd == "GetLocusList") {
-        *answer = "<GetLocusList line_max=\"1\"/>\r\n<line_data line_0=\"1,10,20\"/>";
-    } else if (cmd == "GetOrbitList") {
-        *answer = "<GetOrbitList time_min=\"1\" time_max=\"60\" track_time_min=\"1\" "
-                  "track_time_max=\"60\" tarck_time_step=\"1\" preset_max=\"255\" "
-                  "normal_line_max=\"1\" track_line_max=\"0\"/>\r\n"
-                  "<normal_line_data line_0=\"1[1:10],[2:10]\"/>";
-    }
-    // Movements, lens, stop, patrol and the camera functions need no answer.
-    return 0;
+    return m_channels[channelIndex].ptz.command(command, answer);
 }
 
 std::string DeviceState::malformed(const std::string& body)

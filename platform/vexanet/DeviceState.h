@@ -5,6 +5,7 @@
 #ifndef VEXANET_DEVICESTATE_H
 #define VEXANET_DEVICESTATE_H
 
+#include "CameraPtz.h"
 #include "SimProfile.h"
 
 #include <atomic>
@@ -44,8 +45,7 @@ struct ChannelState {
     bool cameraUp = true; // the camera answers (profile, schedule)
     // Read by the channel's live streams on their own threads.
     std::shared_ptr<std::atomic<bool>> online = std::make_shared<std::atomic<bool>>(true);
-    std::vector<std::string> presets;
-    std::string guard;
+    CameraPtz ptz;
 };
 
 class DeviceState {
@@ -92,7 +92,6 @@ public:
 private:
     void refreshOnline(int index);
     Camera* findLanCamera(const std::string& ip);
-    std::string presetList(const ChannelState& ch) const;
 
     std::vector<ChannelState> m_channels;
     std::vector<Camera> m_lanCameras; // every camera on the recorder's LAN

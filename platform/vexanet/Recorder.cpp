@@ -410,6 +410,15 @@ int Recorder::textCommand(int loginHandle, const char* text, const CallGate& gat
     return result;
 }
 
+bool Recorder::ptzPosition(int channelIndex, PtzPosition* out)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (channelIndex < 0 || channelIndex >= m_state.channelCount())
+        return false;
+    *out = m_state.channel(channelIndex).ptz.position();
+    return true;
+}
+
 int Recorder::realPlay(int loginHandle, VX_DataCallback cb, const RealPlayRequest* request,
                        const CallGate& gate)
 {

@@ -35,6 +35,8 @@ public:
     int request(int loginHandle, int code, const char* body, const CallGate& gate);
     int setConfig(int loginHandle, int code, const std::string& body, const CallGate& gate);
     int textCommand(int loginHandle, const char* text, const CallGate& gate);
+    // Where channel index's camera points: false for an unknown channel.
+    bool ptzPosition(int channelIndex, PtzPosition* out);
     int realPlay(int loginHandle, VX_DataCallback cb, const RealPlayRequest* request,
                  const CallGate& gate);
     int stopRealPlay(int realHandle);

@@ -1,6 +1,7 @@
 // The VX_* entry points: each finds the recorder of the current VX_Init and
 // hands the call on. Callbacks of a call are held back until it returned.
 #include "vexanet.h"
+#include "vexanet_sim.h"
 
 #include "CallbackRegistry.h"
 #include "Recorder.h"
@@ -212,5 +213,19 @@ int VX_CloudLogin(const char*, const char*, const char*, int, const char*, const
 int VX_CloudLogout(void) { return -1; }
 int VX_CloudRealPlay(const char*, int, int) { return -1; }
 int VX_CloudStopRealPlay(const char*) { return -1; }
+
+int vxsim_ptz_position(int channel, VXSIM_PTZ_POSITION* out)
+{
+    auto r = current();
+    vexanet::PtzPosition at;
+    if (!r || !out || !r->ptzPosition(channel - 1, &at))
+        return -1;
+    out->pan = at.pan;
+    out->tilt = at.tilt;
+    out->zoom = at.zoom;
+    out->focus = at.focus;
+    out->iris = at.iris;
+    return 0;
+}
 
 } // extern "C"

@@ -73,6 +73,27 @@ static inline int vxsim_tone_hz(int channel)
     return 300 + 50 * ((channel - 1) % 16);
 }
 
+/*
+ * Where the camera of a channel (1-based) points, for tests of the PTZ side
+ * (the program never asks): pan 0..359 and tilt -90..90 degrees, zoom
+ * 1..30, focus and iris 0..100. A direction or lens command moves one step
+ * at once (pan and tilt by the command's speed, a lens by one), a preset
+ * keeps the place it was set at and calling it goes back there. 0, or -1
+ * without a recorder (before VX_Init) or for an unknown channel.
+ */
+typedef struct VXSIM_PTZ_POSITION {
+    int pan;
+    int tilt;
+    int zoom;
+    int focus;
+    int iris;
+} VXSIM_PTZ_POSITION;
+
+#if defined(__GNUC__)
+__attribute__((visibility("default")))
+#endif
+int vxsim_ptz_position(int channel, VXSIM_PTZ_POSITION* out);
+
 #ifdef __cplusplus
 }
 #endif
