@@ -14,7 +14,7 @@
 #include <cstring>
 #include <thread>
 
-std::mutex LiveControl::s_renderersLock;
+std::mutex LiveControl::s_renderersLocks[LiveControl::kRendererLockStripes];
 
 namespace {
 
@@ -110,6 +110,14 @@ LiveControl::~LiveControl()
     g_liveAudio.compare_exchange_strong(mine, nullptr);
 }
 
+std::mutex& LiveControl::renderersLock(const StreamSlot& slot)
+{
+    // StreamSlot is far larger than the stripe count, so neighbouring slots
+    // get different stripes.
+    const auto at = reinterpret_cast<std::uintptr_t>(&slot) / sizeof(StreamSlot);
+    return s_renderersLocks[at % kRendererLockStripes];
+}
+
 void LiveControl::setClock(Clock clock)
 {
     g_clock = clock;
@@ -199,7 +207,7 @@ int LiveControl::startRealPlay(DeviceRecord* dev, FrameSink* renderer, int strea
     slot->inUse = 1;
     // Listed before the stream starts, so that its first data is kept.
     {
-        std::lock_guard<std::mutex> lock(s_renderersLock);
+        std::lock_guard<std::mutex> lock(renderersLock(*slot));
         if (!slot->renderers.contains(renderer))
             slot->renderers.append(renderer);
     }
@@ -235,7 +243,7 @@ int LiveControl::startRealPlay(DeviceRecord* dev, FrameSink* renderer, int strea
     // Failed: leave nothing behind that looks like a started stream.
     bool empty;
     {
-        std::lock_guard<std::mutex> lock(s_renderersLock);
+        std::lock_guard<std::mutex> lock(renderersLock(*slot));
         slot->renderers.removeAll(renderer);
         empty = slot->renderers.isEmpty();
     }
@@ -254,7 +262,7 @@ int LiveControl::stopRealPlay(DeviceRecord* dev, FrameSink* renderer, int stream
     slot->inUse = 0;
     bool empty;
     {
-        std::lock_guard<std::mutex> lock(s_renderersLock);
+        std::lock_guard<std::mutex> lock(renderersLock(*slot));
         slot->renderers.removeAll(renderer);
         empty = slot->renderers.isEmpty();
     }
@@ -271,7 +279,7 @@ int LiveControl::switchStream(DeviceRecord* dev, FrameSink* renderer, int stream
         return -1;
     StreamSlot& other = dev->streamSlots[stream == 1 ? 0 : 1];
     {
-        std::lock_guard<std::mutex> lock(s_renderersLock);
+        std::lock_guard<std::mutex> lock(renderersLock(other));
         other.renderers.removeAll(renderer);
     }
     shutSlot(other, true);
@@ -284,7 +292,7 @@ int LiveControl::moveRender(DeviceRecord* dev, FrameSink* from, FrameSink* to, i
     StreamSlot* slot = slotOf(dev, stream);
     if (!slot || !from || !to)
         return -1;
-    std::lock_guard<std::mutex> lock(s_renderersLock);
+    std::lock_guard<std::mutex> lock(renderersLock(*slot));
     slot->renderers.removeAll(from);
     if (!slot->renderers.contains(to))
         slot->renderers.append(to);
@@ -379,7 +387,7 @@ int LiveControl::onRealData(int realHandle, int dataType, const unsigned char* d
     if (slot->realHandle != realHandle)
         return -2;
     {
-        std::lock_guard<std::mutex> lock(s_renderersLock);
+        std::lock_guard<std::mutex> lock(renderersLock(*slot));
         if (slot->renderers.isEmpty())
             return -3;
     }
@@ -441,7 +449,7 @@ void LiveControl::onDecodedFrame(int port, const unsigned char* data, int len,
     for (StreamSlot& slot : dev->streamSlots) {
         if (slot.playerPort != port)
             continue;
-        std::lock_guard<std::mutex> lock(s_renderersLock);
+        std::lock_guard<std::mutex> lock(renderersLock(slot));
         for (FrameSink* renderer : qAsConst(slot.renderers))
             renderer->inputFrame(data, len, info->width, info->height);
         return;

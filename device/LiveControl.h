@@ -65,10 +65,13 @@ private:
 
     std::unique_ptr<AudioPlayer> m_audio;
 
-    // Guards every slot's renderer list. Held while a list changes and while
-    // onDecodedFrame hands a picture to the listed renderers; never while a
-    // library function runs.
-    static std::mutex s_renderersLock;
+    // The lock of a slot's renderer list: held while the list changes and
+    // while onDecodedFrame hands a picture to the listed renderers; never
+    // while a library function runs. One lock per stripe of slots, so that
+    // the decoders of different streams do not wait for each other's copies.
+    static std::mutex& renderersLock(const StreamSlot& slot);
+    static constexpr int kRendererLockStripes = 64;
+    static std::mutex s_renderersLocks[kRendererLockStripes];
 };
 
 #endif // LIVECONTROL_H

@@ -1,0 +1,1043 @@
+// Live-view benchmark: the program's own objects (control, login, tile grid,
+// tiles, live streams, decoder, renderers) against the simulated recorder.
+// Opens 1, 4, 16, 36 and 64 tiles as the grid's rules open them (main
+// stream up to 4 tiles, sub stream above), runs each for a fixed time and
+// prints per layout what the recorder delivered, what the decoder decoded,
+// what reached the renderers, what was drawn and dropped, CPU time (and
+// whose), peak memory, the delay from a picture's arrival at inputFrame to
+// the end of the paint that drew it (and to the end of the window update
+// that put it on the screen), and allocations per picture on the decode
+// path once warm. A long run checks that memory stays flat. Run by hand
+// under a display, never as a test:
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview
+//       [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]
+//       [--long MINUTES [--long-layout N]] [--size WxH]
+//
+// How it watches without changing the program: the library calls the live
+// path makes per stream and per picture (VX_RealPlayEx, SV_InputVideoData,
+// SV_SetDecodeCallback) are taken over here and passed on to the libraries.
+// The decode callback writes a picture number into the top rows of each
+// decoded picture; a thin sink between the stream and its tile notes the
+// arrival time at inputFrame. Which picture a paint drew is read from the
+// Y plane the renderer uploads (--watch upload, the default: glXGetProcAddress
+// hands out a counting glTexSubImage2D), or from the tile's surface after
+// the paint (--watch readback, which makes the GL driver finish each tile's
+// drawing at once and so slows the paints down). malloc and friends are
+// counted here too.
+
+#include "app/Coravel.h"
+#include "common/AppFolder.h"
+#include "common/AppSettings.h"
+#include "config/PasswordWarningDlg.h"
+#include "device/DeviceManager.h"
+#include "device/DeviceRecord.h"
+#include "device/DeviceRegistry.h"
+#include "device/FrameSink.h"
+#include "device/LiveControl.h"
+#include "liveview/MainView.h"
+#include "liveview/MainviewVideoWidget.h"
+#include "liveview/VideoForm.h"
+
+#include "strevo.h"
+#include "vexanet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <dlfcn.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Allocation counting. Every allocation of the process passes here; the
+// counters are spread over cache lines so that threads do not fight over one.
+
+extern "C" {
+void* __libc_malloc(size_t);
+void __libc_free(void*);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+
+struct alignas(64) Shard {
+    std::atomic<long> allocations{0};
+    std::atomic<long> frees{0};
+    std::atomic<long> bytesIn{0};
+    std::atomic<long> bytesOut{0};
+};
+constexpr int kShards = 64;
+Shard g_shards[kShards];
+std::atomic<int> g_nextShard{0};
+
+// Plain thread-locals (no constructors), usable inside malloc.
+thread_local int t_shard = -1;
+thread_local bool t_inOurPath = false;    // inside the live path's decode callback
+thread_local bool t_decoderThread = false; // a decoder thread of strevo
+thread_local int t_seq = 0;                // number of the picture being handed on
+
+std::atomic<bool> g_countPath{false};
+std::atomic<long> g_ourAllocations{0};
+std::atomic<long> g_decoderAllocations{0};
+
+Shard& shard()
+{
+    if (t_shard < 0)
+        t_shard = g_nextShard.fetch_add(1, std::memory_order_relaxed) % kShards;
+    return g_shards[t_shard];
+}
+
+void noteAllocation(void* p)
+{
+    if (!p)
+        return;
+    Shard& s = shard();
+    s.allocations.fetch_add(1, std::memory_order_relaxed);
+    s.bytesIn.fetch_add(long(malloc_usable_size(p)), std::memory_order_relaxed);
+    if (g_countPath.load(std::memory_order_relaxed)) {
+        if (t_inOurPath)
+            g_ourAllocations.fetch_add(1, std::memory_order_relaxed);
+        else if (t_decoderThread)
+            g_decoderAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void noteFree(void* p)
+{
+    if (!p)
+        return;
+    Shard& s = shard();
+    s.frees.fetch_add(1, std::memory_order_relaxed);
+    s.bytesOut.fetch_add(long(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+
+struct HeapState {
+    long liveAllocations = 0;
+    long liveBytes = 0;
+};
+
+HeapState heapState()
+{
+    HeapState h;
+    for (const Shard& s : g_shards) {
+        h.liveAllocations += s.allocations.load() - s.frees.load();
+        h.liveBytes += s.bytesIn.load() - s.bytesOut.load();
+    }
+    return h;
+}
+
+} // namespace
+
+extern "C" {
+void* malloc(size_t n)
+{
+    void* p = __libc_malloc(n);
+    noteAllocation(p);
+    return p;
+}
+void free(void* p)
+{
+    noteFree(p);
+    __libc_free(p);
+}
+void* calloc(size_t n, size_t size)
+{
+    void* p = __libc_calloc(n, size);
+    noteAllocation(p);
+    return p;
+}
+void* realloc(void* old, size_t n)
+{
+    noteFree(old);
+    void* p = __libc_realloc(old, n);
+    if (p)
+        noteAllocation(p);
+    else if (old && n)
+        noteAllocation(old); // the old block stays
+    return p;
+}
+int posix_memalign(void** out, size_t alignment, size_t n)
+{
+    void* p = __libc_memalign(alignment, n);
+    if (!p)
+        return ENOMEM;
+    noteAllocation(p);
+    *out = p;
+    return 0;
+}
+void* aligned_alloc(size_t alignment, size_t n)
+{
+    void* p = __libc_memalign(alignment, n);
+    noteAllocation(p);
+    return p;
+}
+void* memalign(size_t alignment, size_t n)
+{
+    void* p = __libc_memalign(alignment, n);
+    noteAllocation(p);
+    return p;
+}
+}
+
+// ---------------------------------------------------------------------------
+// Taps on the library calls of the live path.
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr int kBits = 16;         // picture number in 16 blocks across the top
+constexpr int kArrivals = 1024;   // arrival times kept per tile
+constexpr int kMaxPorts = 1024;
+
+void nameThread(const char* name, bool& named)
+{
+    if (named)
+        return;
+    named = true;
+    pthread_setname_np(pthread_self(), name);
+}
+
+struct Counters {
+    std::atomic<long> delivered{0};  // video frames the recorder delivered
+    std::atomic<long> accepted{0};   // taken by the decoder's input
+    std::atomic<long> refused{0};    // refused by it (input full or no port)
+    std::atomic<long> decoded{0};    // pictures out of the decoder
+    std::atomic<long> handed{0};     // pictures that reached a tile's inputFrame
+    std::atomic<long long> pathNs{0}; // time in the live path's decode callback
+    void reset()
+    {
+        delivered = accepted = refused = decoded = handed = 0;
+        pathNs = 0;
+    }
+};
+Counters g_counters;
+std::atomic<bool> g_counting{false};
+
+// One decoder port: the live path's callback it was given and the numbers
+// written into its pictures.
+struct PortTap {
+    std::atomic<SV_DecodeCallback> callback{nullptr};
+    std::atomic<void*> user{nullptr};
+    int seq = 0; // decoder thread only
+};
+PortTap g_ports[kMaxPorts];
+
+VX_DataCallback g_realData = nullptr;
+thread_local bool t_recorderNamed = false;
+thread_local bool t_decoderNamed = false;
+
+int tappedRealData(int handle, int type, const unsigned char* data, int len, RealFrameInfo* info)
+{
+    nameThread("vexanet", t_recorderNamed);
+    if (type == VX_DATA_VIDEO && g_counting.load(std::memory_order_relaxed))
+        g_counters.delivered.fetch_add(1, std::memory_order_relaxed);
+    return g_realData ? g_realData(handle, type, data, len, info) : 0;
+}
+
+// Writes n into the top sixteenth of the Y plane as 16 black or white blocks.
+void stamp(unsigned char* picture, int w, int h, int n)
+{
+    unsigned char* y = picture + OpenglRender::kPictureBlock;
+    for (int row = 0; row < h / 16; ++row) {
+        unsigned char* line = y + size_t(row) * size_t(w);
+        for (int b = 0; b < kBits; ++b) {
+            const int x0 = b * w / kBits;
+            const int x1 = (b + 1) * w / kBits;
+            std::memset(line + x0, (n >> b) & 1 ? 235 : 16, size_t(x1 - x0));
+        }
+    }
+}
+
+void tappedDecode(int port, const unsigned char* data, int len, DecodeFrameInfo* info, void* user)
+{
+    auto* tap = static_cast<PortTap*>(user);
+    t_decoderThread = true;
+    nameThread("decoder", t_decoderNamed);
+    const bool counting = g_counting.load(std::memory_order_relaxed);
+    if (info && info->nIsVideo && data && info->width >= kBits && info->height >= 32) {
+        if (counting)
+            g_counters.decoded.fetch_add(1, std::memory_order_relaxed);
+        tap->seq = tap->seq % ((1 << kBits) - 1) + 1;
+        // The decoder's own buffer, written by its thread alone (the bench
+        // takes no snapshots).
+        stamp(const_cast<unsigned char*>(data), info->width, info->height, tap->seq);
+        t_seq = tap->seq;
+    }
+    SV_DecodeCallback callback = tap->callback.load();
+    const long long begin = nowNs();
+    t_inOurPath = true;
+    if (callback)
+        callback(port, data, len, info, tap->user.load());
+    t_inOurPath = false;
+    if (counting)
+        g_counters.pathNs.fetch_add(nowNs() - begin, std::memory_order_relaxed);
+}
+
+template <typename F>
+F realSymbol(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int VX_RealPlayEx(int loginHandle, const char* url, const char* user,
+                             const char* password, VX_DataCallback cb, RealPlayRequest* request)
+{
+    static auto real = realSymbol<decltype(&VX_RealPlayEx)>("VX_RealPlayEx");
+    if (cb && cb != &tappedRealData) {
+        g_realData = cb; // the live path registers one callback for all streams
+        cb = &tappedRealData;
+    }
+    return real(loginHandle, url, user, password, cb, request);
+}
+
+extern "C" int SV_InputVideoData(int port, const unsigned char* data, int len, int frameFlag,
+                                 int64_t timestamp)
+{
+    static auto real = realSymbol<decltype(&SV_InputVideoData)>("SV_InputVideoData");
+    const int rc = real(port, data, len, frameFlag, timestamp);
+    if (g_counting.load(std::memory_order_relaxed))
+        (rc == 0 ? g_counters.accepted : g_counters.refused).fetch_add(1, std::memory_order_relaxed);
+    return rc;
+}
+
+extern "C" int SV_SetDecodeCallback(int port, SV_DecodeCallback cb, void* user)
+{
+    static auto real = realSymbol<decltype(&SV_SetDecodeCallback)>("SV_SetDecodeCallback");
+    if (!cb || port < 0 || port >= kMaxPorts || cb == &tappedDecode)
+        return real(port, cb, user);
+    PortTap& tap = g_ports[port];
+    tap.callback = cb;
+    tap.user = user;
+    return real(port, &tappedDecode, &tap);
+}
+
+// ---------------------------------------------------------------------------
+// The renderer's texture uploads: the first luminance upload of a tile's
+// paint is its Y plane, whose top rows carry the picture number.
+
+namespace {
+
+using GlFunction = void (*)();
+using TexImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+using TexSubImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+constexpr unsigned kGlLuminance = 0x1909;
+
+TexImage2D g_texImage2D = nullptr;
+TexSubImage2D g_texSubImage2D = nullptr;
+// GUI thread: inside a watched tile paint, and the number its upload carried.
+bool g_inTilePaint = false;
+int g_uploadNumber = -1;
+
+int numberInPlane(const unsigned char* plane, int w, int h)
+{
+    const unsigned char* row = plane + size_t(h / 32) * size_t(w);
+    int number = 0;
+    for (int b = 0; b < kBits; ++b)
+        if (row[(2 * b + 1) * w / (2 * kBits)] > 125)
+            number |= 1 << b;
+    return number;
+}
+
+void noteUpload(int w, int h, unsigned format, const void* pixels)
+{
+    if (g_inTilePaint && g_uploadNumber < 0 && format == kGlLuminance && pixels && w >= 2 * kBits
+        && h >= 32)
+        g_uploadNumber = numberInPlane(static_cast<const unsigned char*>(pixels), w, h);
+}
+
+void tappedTexImage2D(unsigned target, int level, int internal, int w, int h, int border,
+                      unsigned format, unsigned type, const void* pixels)
+{
+    noteUpload(w, h, format, pixels);
+    g_texImage2D(target, level, internal, w, h, border, format, type, pixels);
+}
+
+void tappedTexSubImage2D(unsigned target, int level, int x, int y, int w, int h, unsigned format,
+                         unsigned type, const void* pixels)
+{
+    noteUpload(w, h, format, pixels);
+    g_texSubImage2D(target, level, x, y, w, h, format, type, pixels);
+}
+
+GlFunction tapGl(const unsigned char* name, GlFunction real)
+{
+    if (!real || !name)
+        return real;
+    const char* n = reinterpret_cast<const char*>(name);
+    if (std::strcmp(n, "glTexSubImage2D") == 0) {
+        g_texSubImage2D = reinterpret_cast<TexSubImage2D>(real);
+        return reinterpret_cast<GlFunction>(&tappedTexSubImage2D);
+    }
+    if (std::strcmp(n, "glTexImage2D") == 0) {
+        g_texImage2D = reinterpret_cast<TexImage2D>(real);
+        return reinterpret_cast<GlFunction>(&tappedTexImage2D);
+    }
+    return real;
+}
+
+template <typename F>
+F glxSymbol(const char* name)
+{
+    static void* gl = dlopen("libGL.so.1", RTLD_LAZY);
+    return reinterpret_cast<F>(gl ? dlsym(gl, name) : nullptr);
+}
+
+} // namespace
+
+extern "C" GlFunction glXGetProcAddress(const unsigned char* name)
+{
+    static auto real = glxSymbol<GlFunction (*)(const unsigned char*)>("glXGetProcAddress");
+    return tapGl(name, real ? real(name) : nullptr);
+}
+
+extern "C" GlFunction glXGetProcAddressARB(const unsigned char* name)
+{
+    static auto real = glxSymbol<GlFunction (*)(const unsigned char*)>("glXGetProcAddressARB");
+    return tapGl(name, real ? real(name) : nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The grid under watch.
+
+namespace {
+
+// Sits between a stream and its tile: counts and times each picture's
+// arrival at inputFrame, then hands it on unchanged.
+class TapSink : public FrameSink {
+public:
+    explicit TapSink(VideoForm* tile) : m_tile(tile)
+    {
+        for (auto& a : arrivalNs)
+            a.store(0);
+    }
+    void inputFrame(const unsigned char* data, int len, int width, int height) override
+    {
+        arrivalNs[t_seq % kArrivals].store(nowNs(), std::memory_order_relaxed);
+        if (g_counting.load(std::memory_order_relaxed))
+            g_counters.handed.fetch_add(1, std::memory_order_relaxed);
+        m_tile->inputFrame(data, len, width, height);
+    }
+    VideoForm* tile() const { return m_tile; }
+
+    std::atomic<long long> arrivalNs[kArrivals];
+    // GUI thread.
+    long paints = 0;
+    long drawn = 0;
+    int shown = 0;
+
+private:
+    VideoForm* m_tile;
+};
+
+enum class WatchMode { Upload, Readback, None };
+
+struct Options {
+    double seconds = 10;
+    std::vector<int> layouts{1, 4, 16, 36, 64};
+    WatchMode watch = WatchMode::Upload;
+    double longMinutes = 0;
+    int longLayout = 64;
+    QSize size{1600, 1000};
+};
+
+// Runs each tile's paint itself and notes which picture it drew; runs each
+// update of the window (the tiles' paints, the composition and the swap)
+// and notes when the pictures drawn in it reached the screen.
+class Watch : public QObject {
+public:
+    Watch(QWidget* window, std::map<QObject*, TapSink*> taps, WatchMode mode)
+        : m_window(window), m_taps(std::move(taps)), m_mode(mode)
+    {
+        m_paintDelaysMs.reserve(1 << 20);
+        m_screenDelaysMs.reserve(1 << 20);
+        m_window->installEventFilter(this);
+        for (auto& t : m_taps)
+            t.first->installEventFilter(this);
+    }
+    ~Watch() override
+    {
+        m_window->removeEventFilter(this);
+        for (auto& t : m_taps)
+            t.first->removeEventFilter(this);
+    }
+    void start()
+    {
+        measuring = true;
+        paintNs = updateNs = 0;
+        updates = 0;
+        m_paintDelaysMs.clear();
+        m_screenDelaysMs.clear();
+        for (auto& t : m_taps)
+            t.second->paints = t.second->drawn = 0;
+    }
+
+    bool measuring = false;
+    long long paintNs = 0;
+    long long updateNs = 0;
+    long updates = 0;
+    const std::vector<double>& paintDelays() const { return m_paintDelaysMs; }
+    const std::vector<double>& screenDelays() const { return m_screenDelaysMs; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == m_window && event->type() == QEvent::UpdateRequest && !m_inUpdate)
+            return runUpdate(event);
+        if (event->type() != QEvent::Paint || m_inPaint)
+            return false;
+        auto found = m_taps.find(object);
+        return found != m_taps.end() && runPaint(found->second, event);
+    }
+
+private:
+    bool runUpdate(QEvent* event)
+    {
+        m_inUpdate = true;
+        const long long begin = nowNs();
+        // QObject::event is public: the window's own handling runs as usual.
+        static_cast<QObject*>(m_window)->event(event);
+        const long long end = nowNs();
+        m_inUpdate = false;
+        if (measuring) {
+            ++updates;
+            updateNs += end - begin;
+            for (long long arrived : m_drawnInUpdate)
+                m_screenDelaysMs.push_back((end - arrived) / 1e6);
+        }
+        m_drawnInUpdate.clear();
+        return true;
+    }
+
+    bool runPaint(TapSink* tap, QEvent* event)
+    {
+        VideoForm* tile = tap->tile();
+        m_inPaint = true;
+        g_inTilePaint = true;
+        g_uploadNumber = -1;
+        const long long begin = nowNs();
+        static_cast<QObject*>(tile)->event(event);
+        g_inTilePaint = false;
+        m_inPaint = false;
+        int number = m_mode == WatchMode::Upload ? g_uploadNumber : -1;
+        if (m_mode == WatchMode::Readback) {
+            number = readNumber(tile);
+            if (number == tap->shown)
+                number = -1; // the same picture as before: nothing new was drawn
+            else if (number > 0)
+                tap->shown = number;
+        }
+        const long long end = nowNs();
+        if (!measuring)
+            return true;
+        paintNs += end - begin;
+        ++tap->paints;
+        if (number > 0) {
+            ++tap->drawn;
+            const long long arrived = tap->arrivalNs[number % kArrivals].load();
+            if (arrived > 0) {
+                m_paintDelaysMs.push_back((end - arrived) / 1e6);
+                if (m_inUpdate)
+                    m_drawnInUpdate.push_back(arrived);
+            }
+        }
+        return true;
+    }
+
+    int readNumber(VideoForm* tile)
+    {
+        const int w = tile->width();
+        const int h = tile->height();
+        if (w < 2 * kBits || h < 32 || !tile->context())
+            return -1;
+        tile->makeCurrent();
+        QOpenGLFunctions* gl = tile->context()->functions();
+        m_row.resize(size_t(w) * 4);
+        // A row in the middle of the numbered strip (GL counts from below).
+        gl->glReadPixels(0, h - 1 - h / 32, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, m_row.data());
+        int number = 0;
+        for (int b = 0; b < kBits; ++b) {
+            const unsigned char* p = &m_row[size_t((2 * b + 1) * w / (2 * kBits)) * 4];
+            if (p[0] + p[1] + p[2] > 3 * 110)
+                number |= 1 << b;
+        }
+        return number;
+    }
+
+    QWidget* m_window;
+    std::map<QObject*, TapSink*> m_taps;
+    WatchMode m_mode;
+    bool m_inPaint = false;
+    bool m_inUpdate = false;
+    std::vector<long long> m_drawnInUpdate;
+    std::vector<unsigned char> m_row;
+    std::vector<double> m_paintDelaysMs;
+    std::vector<double> m_screenDelaysMs;
+};
+
+// CPU seconds of the process's threads, grouped by whose they are.
+struct ThreadTimes {
+    double gui = 0, llvmpipe = 0, decoder = 0, recorder = 0, other = 0;
+    double total() const { return gui + llvmpipe + decoder + recorder + other; }
+};
+
+ThreadTimes threadTimes()
+{
+    ThreadTimes t;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const pid_t pid = getpid();
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int open = line.indexOf('(');
+        const int close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QByteArray name = line.mid(open + 1, close - open - 1);
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        // After the name: state is field 3, utime 14 and stime 15.
+        const double seconds = (fields[11].toLongLong() + fields[12].toLongLong()) / tick;
+        if (task.toInt() == pid)
+            t.gui += seconds;
+        else if (name.startsWith("llvmpipe"))
+            t.llvmpipe += seconds;
+        else if (name == "decoder")
+            t.decoder += seconds;
+        else if (name == "vexanet")
+            t.recorder += seconds;
+        else
+            t.other += seconds;
+    }
+    return t;
+}
+
+ThreadTimes operator-(const ThreadTimes& a, const ThreadTimes& b)
+{
+    return {a.gui - b.gui, a.llvmpipe - b.llvmpipe, a.decoder - b.decoder,
+            a.recorder - b.recorder, a.other - b.other};
+}
+
+long statusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    const size_t k = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    std::nth_element(values.begin(), values.begin() + long(k), values.end());
+    return values[k];
+}
+
+void runFor(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& done, double seconds)
+{
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (Clock::now() > until)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+DeviceRecord* channel(int n)
+{
+    DeviceRecord* rec = nullptr;
+    if (DeviceManager* layer = DeviceManager::instance())
+        layer->registry()->findDevice(AppSettings::defaultRecorderIp() + QStringLiteral("_%1").arg(n), &rec);
+    return rec;
+}
+
+class Session {
+public:
+    Session(MainviewVideoWidget* grid, int tiles, const Options& options)
+        : m_grid(grid), m_tiles(tiles), m_options(options)
+    {
+    }
+
+    bool open()
+    {
+        m_grid->setSplitCount(m_tiles);
+        m_grid->layoutTileConsoles();
+        for (int n = 1; n <= m_tiles; ++n)
+            m_grid->openChannel(channel(n));
+        m_stream = m_tiles < 5 ? 0 : 1;
+        // Every stream's player runs.
+        const bool started = waitFor([&] {
+            for (int i = 0; i < m_tiles; ++i) {
+                VideoForm* t = tile(i);
+                if (!t->getDevice() || !t->getDevice()->streamSlots[t->getStream()].playerRunning)
+                    return false;
+            }
+            return true;
+        }, 20);
+        if (!started)
+            return false;
+        std::map<QObject*, TapSink*> taps;
+        LiveControl* live = DeviceManager::instance()->liveControl();
+        for (int i = 0; i < m_tiles; ++i) {
+            VideoForm* t = tile(i);
+            m_taps.push_back(std::make_unique<TapSink>(t));
+            live->moveRender(t->getDevice(), t, m_taps.back().get(), t->getStream());
+            taps[t] = m_taps.back().get();
+        }
+        m_watch = std::make_unique<Watch>(m_grid->window(), taps, m_options.watch);
+        runFor(2.0); // warm-up: pools and textures reach their size
+        return true;
+    }
+
+    void close()
+    {
+        LiveControl* live = DeviceManager::instance()->liveControl();
+        for (auto& tap : m_taps)
+            live->moveRender(tap->tile()->getDevice(), tap.get(), tap->tile(), tap->tile()->getStream());
+        m_watch.reset();
+        m_grid->stopAll();
+        runFor(0.5);
+        m_taps.clear();
+    }
+
+    VideoForm* tile(int i) const
+    {
+        return m_tiles == 1 ? m_grid->getSelected() : m_grid->getTile(i);
+    }
+
+    void startMeasuring() { m_watch->start(); }
+    void stopMeasuring() { m_watch->measuring = false; }
+
+    Watch* watch() const { return m_watch.get(); }
+    const std::vector<std::unique_ptr<TapSink>>& taps() const { return m_taps; }
+    int stream() const { return m_stream; }
+
+private:
+    MainviewVideoWidget* m_grid;
+    int m_tiles;
+    const Options& m_options;
+    int m_stream = 0;
+    std::vector<std::unique_ptr<TapSink>> m_taps;
+    std::unique_ptr<Watch> m_watch;
+};
+
+void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
+{
+    Session session(grid, tiles, options);
+    if (!session.open()) {
+        std::printf("%2d tiles: streams did not start\n", tiles);
+        session.close();
+        return;
+    }
+    resetPeak();
+    g_counters.reset();
+    g_ourAllocations = 0;
+    g_decoderAllocations = 0;
+    const ThreadTimes cpu0 = threadTimes();
+    rusage u0{};
+    getrusage(RUSAGE_SELF, &u0);
+    session.startMeasuring();
+    g_counting = true;
+    g_countPath = true;
+    const auto t0 = Clock::now();
+    runFor(options.seconds);
+    g_counting = false;
+    g_countPath = false;
+    session.stopMeasuring();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    rusage u1{};
+    getrusage(RUSAGE_SELF, &u1);
+    const ThreadTimes cpu = threadTimes() - cpu0;
+    const double processCpu = (u1.ru_utime.tv_sec - u0.ru_utime.tv_sec)
+        + (u1.ru_stime.tv_sec - u0.ru_stime.tv_sec)
+        + ((u1.ru_utime.tv_usec - u0.ru_utime.tv_usec) + (u1.ru_stime.tv_usec - u0.ru_stime.tv_usec)) / 1e6;
+
+    long paints = 0;
+    long drawn = 0;
+    long slowest = -1;
+    for (const auto& tap : session.taps()) {
+        paints += tap->paints;
+        drawn += tap->drawn;
+        slowest = slowest < 0 ? tap->paints : std::min(slowest, tap->paints);
+    }
+    const long decoded = g_counters.decoded.load();
+    const long handed = g_counters.handed.load();
+    const Watch* watch = session.watch();
+    const bool identified = options.watch != WatchMode::None;
+    const QSize picture = session.stream() == 0 ? QSize(1280, 720) : QSize(352, 288);
+    const VideoForm* first = session.tile(0);
+    std::printf("== %d tiles, %s stream %dx%d, tile %dx%d, %.1f s\n", tiles,
+                session.stream() == 0 ? "main" : "sub", picture.width(), picture.height(),
+                first->width(), first->height(), wall);
+    std::printf("   recorder delivered %ld  decoder took %ld (refused %ld)  decoded %ld"
+                "  handed to renderers %ld\n",
+                g_counters.delivered.load(), g_counters.accepted.load(), g_counters.refused.load(),
+                decoded, handed);
+    if (identified)
+        std::printf("   drawn %ld  dropped %ld (%.1f %%)  per tile: drawn %.1f/s\n", drawn,
+                    handed - drawn, handed ? 100.0 * double(handed - drawn) / double(handed) : 0.0,
+                    drawn / wall / tiles);
+    std::printf("   paints per tile %.1f/s (slowest tile %.1f/s)  GUI time in tile paints %.2f ms each,"
+                " %.0f %% of the GUI thread\n",
+                paints / wall / tiles, slowest / wall,
+                paints ? watch->paintNs / 1e6 / double(paints) : 0.0, watch->paintNs / 1e7 / wall);
+    std::printf("   window updates %.1f/s, %.1f ms each (tile paints, composition and swap)\n",
+                watch->updates / wall, watch->updates ? watch->updateNs / 1e6 / watch->updates : 0.0);
+    if (identified) {
+        std::printf("   delay inputFrame -> end of paint: median %.1f ms  p99 %.1f ms;"
+                    " -> end of window update: median %.1f ms  p99 %.1f ms\n",
+                    percentile(watch->paintDelays(), 0.5), percentile(watch->paintDelays(), 0.99),
+                    percentile(watch->screenDelays(), 0.5), percentile(watch->screenDelays(), 0.99));
+    }
+    std::printf("   CPU %.2f s/s: GUI %.2f  llvmpipe %.2f  decoders %.2f (our callback %.3f)"
+                "  recorder %.2f  other %.2f\n",
+                processCpu / wall, cpu.gui / wall, cpu.llvmpipe / wall, cpu.decoder / wall,
+                g_counters.pathNs.load() / 1e9 / wall, cpu.recorder / wall, cpu.other / wall);
+    std::printf("   memory: peak %.1f MB  now %.1f MB  allocations per picture: our decode path %.3f,"
+                " decoder %.2f\n",
+                statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0,
+                decoded ? double(g_ourAllocations.load()) / double(decoded) : 0.0,
+                decoded ? double(g_decoderAllocations.load()) / double(decoded) : 0.0);
+    std::fflush(stdout);
+    session.close();
+}
+
+void runLong(MainviewVideoWidget* grid, const Options& options)
+{
+    Session session(grid, options.longLayout, options);
+    if (!session.open()) {
+        std::printf("long run: streams did not start\n");
+        session.close();
+        return;
+    }
+    const double total = options.longMinutes * 60.0;
+    const double warmUp = std::min(60.0, total / 5);
+    std::printf("== long run: %d tiles for %.1f min (warm-up %.0f s), a sample every 10 s\n",
+                options.longLayout, options.longMinutes, warmUp);
+    session.startMeasuring();
+    g_counting = true;
+    runFor(warmUp);
+    struct Sample {
+        double t;
+        long rssKb;
+        HeapState heap;
+    };
+    std::vector<Sample> samples;
+    const auto start = Clock::now();
+    for (;;) {
+        const double t = std::chrono::duration<double>(Clock::now() - start).count();
+        samples.push_back({t, statusKb("VmRSS:"), heapState()});
+        if (t + warmUp >= total)
+            break;
+        runFor(std::min(10.0, total - warmUp - t));
+        if (samples.size() % 6 == 0)
+            std::printf("   %5.0f s  rss %.1f MB  heap %.1f MB in %ld blocks\n", t + warmUp,
+                        samples.back().rssKb / 1024.0, samples.back().heap.liveBytes / 1048576.0,
+                        samples.back().heap.liveAllocations);
+        std::fflush(stdout);
+    }
+    g_counting = false;
+    session.stopMeasuring();
+    // Least-squares slope per minute and the range after warm-up.
+    auto slope = [&](auto value) {
+        double st = 0, sv = 0, stt = 0, stv = 0;
+        const double n = double(samples.size());
+        for (const Sample& s : samples) {
+            const double v = value(s);
+            st += s.t;
+            sv += v;
+            stt += s.t * s.t;
+            stv += s.t * v;
+        }
+        const double d = n * stt - st * st;
+        return d != 0 ? (n * stv - st * sv) / d * 60.0 : 0.0;
+    };
+    long rssMin = samples.front().rssKb, rssMax = rssMin;
+    long heapMin = samples.front().heap.liveBytes, heapMax = heapMin;
+    for (const Sample& s : samples) {
+        rssMin = std::min(rssMin, s.rssKb);
+        rssMax = std::max(rssMax, s.rssKb);
+        heapMin = std::min(heapMin, s.heap.liveBytes);
+        heapMax = std::max(heapMax, s.heap.liveBytes);
+    }
+    const Sample& a = samples.front();
+    const Sample& b = samples.back();
+    std::printf("   after warm-up: rss %.1f -> %.1f MB (range %.1f MB, slope %+.3f MB/min);"
+                " heap %.1f -> %.1f MB (range %.2f MB, slope %+.4f MB/min), blocks %ld -> %ld\n",
+                a.rssKb / 1024.0, b.rssKb / 1024.0, (rssMax - rssMin) / 1024.0,
+                slope([](const Sample& s) { return s.rssKb / 1024.0; }), a.heap.liveBytes / 1048576.0,
+                b.heap.liveBytes / 1048576.0, (heapMax - heapMin) / 1048576.0,
+                slope([](const Sample& s) { return s.heap.liveBytes / 1048576.0; }),
+                a.heap.liveAllocations, b.heap.liveAllocations);
+    std::printf("   pictures decoded %ld, handed %ld\n", g_counters.decoded.load(),
+                g_counters.handed.load());
+    session.close();
+}
+
+bool parseSize(const char* text, QSize* size)
+{
+    int w = 0;
+    int h = 0;
+    if (std::sscanf(text, "%dx%d", &w, &h) != 2 || w < 400 || h < 300)
+        return false;
+    *size = QSize(w, h);
+    return true;
+}
+
+int usage(const char* program)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]"
+                 " [--long MINUTES [--long-layout N]] [--size WxH]\n",
+                 program);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    bool layoutsGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (arg == "--seconds" && i + 1 < argc) {
+            options.seconds = std::max(1.0, std::atof(value));
+            ++i;
+        } else if (arg == "--layouts" && i + 1 < argc) {
+            options.layouts.clear();
+            for (const QByteArray& n : QByteArray(value).split(','))
+                if (MainviewVideoWidget::isSplitCount(n.toInt()))
+                    options.layouts.push_back(n.toInt());
+            layoutsGiven = true;
+            ++i;
+        } else if (arg == "--watch" && i + 1 < argc) {
+            const QByteArray mode(value);
+            if (mode == "upload")
+                options.watch = WatchMode::Upload;
+            else if (mode == "readback")
+                options.watch = WatchMode::Readback;
+            else if (mode == "none")
+                options.watch = WatchMode::None;
+            else
+                return usage(argv[0]);
+            ++i;
+        } else if (arg == "--long" && i + 1 < argc) {
+            options.longMinutes = std::max(0.5, std::atof(value));
+            ++i;
+        } else if (arg == "--long-layout" && i + 1 < argc
+                   && MainviewVideoWidget::isSplitCount(std::atoi(value))) {
+            options.longLayout = std::atoi(value);
+            ++i;
+        } else if (arg == "--size" && i + 1 < argc && parseSize(value, &options.size)) {
+            ++i;
+        } else {
+            return usage(argv[0]);
+        }
+    }
+    if (options.longMinutes > 0 && !layoutsGiven)
+        options.layouts.clear();
+
+    // A recorder with 64 channels, all online; settings of our own.
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("profile.json"));
+    {
+        QFile f(profile);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write("{\"channels\": 64}");
+    }
+    qputenv("VEXANET_SIM_PROFILE", profile.toLocal8Bit());
+    qputenv("QT_LOGGING_RULES", "korvana.debug=false");
+    const QString ini = dir.filePath(QStringLiteral("coravel.ini"));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("local/defaultFolder"), dir.filePath(QStringLiteral("out")));
+    }
+    AppSettings::setFile(ini);
+
+    QApplication app(argc, argv);
+    auto control = std::make_unique<Coravel>();
+    setAppFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
+    control->InitCoravel(AppSettings::defaultRecorderAddress());
+    control->setLanguage(1);
+    control->resize(options.size);
+    control->show();
+    control->LoginCoravel(AppSettings::defaultUser(), AppSettings::defaultPassword());
+    if (!waitFor([&] { return control->isLoggedIn() && channel(64) && channel(64)->onlineState == 1; }, 30)) {
+        std::fprintf(stderr, "no login to the simulated recorder\n");
+        return 1;
+    }
+    if (PasswordWarningDlg* warning = control->passwordWarning())
+        warning->hide();
+    MainviewVideoWidget* grid = control->mainView()->videoWidget();
+    std::printf("window %dx%d, grid %dx%d, repaint every %d ms, %s\n", control->width(),
+                control->height(), grid->width(), grid->height(), grid->repaintIntervalMs(),
+                options.watch == WatchMode::Upload     ? "pictures seen at their upload"
+                : options.watch == WatchMode::Readback ? "pictures read back after each paint"
+                                                       : "pictures not identified");
+    for (int tiles : options.layouts)
+        runLayout(grid, tiles, options);
+    if (options.longMinutes > 0)
+        runLong(grid, options);
+    control.reset();
+    return 0;
+}
