@@ -22,4 +22,4 @@ coravel_add_test(tst_livepagesim SOURCES tst_livepagesim.cpp LIBS coravel_core v
 # The first covers the display that every test shares with full-screen
 # windows, the second reads that display and drives its pointer: each runs
 # alone, so that no test's window covers another's.
-set_tests_properties(tst_livepage tst_livepagesim PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(tst_livepage tst_livepagesim tst_liveviewsim PROPERTIES RUN_SERIAL TRUE)

@@ -120,8 +120,10 @@ CodecContextPtr StreamPart::openDecoder(const StreamFormat& format, int kind,
     if (!ctx)
         return nullptr;
     // One thread per port: with tens of ports open, slice or frame threads
-    // inside each decoder would only add contention.
+    // inside each decoder would only add contention. No frame threading
+    // either: the custom buffer callback runs on the port's own thread.
     ctx->thread_count = 1;
+    ctx->thread_type = 0;
     if (kind == SV_STREAM_VIDEO) {
         if (pictures) {
             ctx->opaque = pictures;
