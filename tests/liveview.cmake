@@ -1,5 +1,10 @@
 coravel_add_test(tst_framepool SOURCES tst_framepool.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_openglrender SOURCES tst_openglrender.cpp LIBS coravel_core LABELS liveview)
+# The tiles and their grid, inside a control whose recorder the test plays.
+coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS liveview)
+# The live view against the simulated recorder: pictures on the screen,
+# recordings and snapshots on disk.
+coravel_add_test(tst_liveviewsim SOURCES tst_liveviewsim.cpp LIBS coravel_core vexanet LABELS liveview)
 
 if(CORAVEL_TSAN)
     # Qt and Mesa are not built with the sanitizer: their own threads'
@@ -8,9 +13,8 @@ if(CORAVEL_TSAN)
         set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
             "TSAN_OPTIONS=ignore_noninstrumented_modules=1 halt_on_error=1 exitcode=66")
     endforeach()
+    foreach(t tst_tilegrid tst_liveviewsim)
+        set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
+            "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tsan-qt.supp ignore_noninstrumented_modules=1 halt_on_error=1 exitcode=66")
+    endforeach()
 endif()
-# The tiles and their grid, inside a control whose recorder the test plays.
-coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS liveview)
-# The live view against the simulated recorder: pictures on the screen,
-# recordings and snapshots on disk.
-coravel_add_test(tst_liveviewsim SOURCES tst_liveviewsim.cpp LIBS coravel_core vexanet LABELS liveview)
