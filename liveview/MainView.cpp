@@ -153,9 +153,17 @@ int MainView::dropFromTree(QTreeView* tree, const QPoint& pos)
     return 0;
 }
 
+// The item data of a tree is read as a node's address: only the device
+// list's own tree is taken at its word.
+QTreeView* MainView::deviceTree(QObject* source) const
+{
+    auto* tree = qobject_cast<QTreeView*>(source);
+    return tree && tree->parentWidget() == m_deviceList ? tree : nullptr;
+}
+
 void MainView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (qobject_cast<QTreeView*>(event->source()) && (event->possibleActions() & Qt::MoveAction)) {
+    if (deviceTree(event->source()) && (event->possibleActions() & Qt::MoveAction)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {
@@ -165,7 +173,7 @@ void MainView::dragEnterEvent(QDragEnterEvent* event)
 
 void MainView::dropEvent(QDropEvent* event)
 {
-    auto* tree = qobject_cast<QTreeView*>(event->source());
+    QTreeView* tree = deviceTree(event->source());
     if (!tree) {
         event->ignore();
         return;
@@ -303,12 +311,16 @@ void MainView::moveStreamsBack()
         if (!pageTile || !fullTile)
             continue;
         if (fullTile->isPlaying()) {
+            // A page tile that plays by now (a patrol step ran meanwhile)
+            // lets its own stream go before it takes this one.
+            if (pageTile->isPlaying())
+                pageTile->stop();
             pageTile->setStreamIndex(fullTile->getStream());
             pageTile->setDevice(fullTile->getDevice());
             pageTile->setSoundOn(fullTile->getSoundOn());
             fullTile->swapWith(pageTile);
             pageTile->setPlaying(true);
-        } else if (pageTile->getDevice()) {
+        } else if (pageTile->getDevice() && !pageTile->isPlaying()) {
             // Stopped in full screen: the page tile has nothing to show.
             pageTile->setDevice(nullptr);
             pageTile->setSoundOn(false);

@@ -63,6 +63,8 @@ private:
     void moveStreamsBack();
     // The page grid's tile that pairs with full-screen tile i.
     VideoForm* pageTileFor(int i) const;
+    // The device list's tree when it is the source of a drag, else null.
+    QTreeView* deviceTree(QObject* source) const;
 
     bool m_deviceListShown = true;
     bool m_fullScreen = false;

@@ -218,12 +218,44 @@
         <source>Form</source>
         <translation>窗体</translation>
     </message>
+    <message>
+        <source>Patroling...</source>
+        <translation>轮巡中...</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>全部停止</translation>
+    </message>
+    <message>
+        <source>Start Patrol</source>
+        <translation>开始轮巡</translation>
+    </message>
+    <message>
+        <source>Stop Patrol</source>
+        <translation>停止轮巡</translation>
+    </message>
 </context>
 <context>
     <name>MainviewDeviceList</name>
     <message>
         <source>Form</source>
         <translation>窗体</translation>
+    </message>
+    <message>
+        <source>PTZ Control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+    <message>
+        <source>Auto play the group dev</source>
+        <translation>自动播放该组设备</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,15 @@ coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS 
 # The live view against the simulated recorder: pictures on the screen,
 # recordings and snapshots on disk.
 coravel_add_test(tst_liveviewsim SOURCES tst_liveviewsim.cpp LIBS coravel_core vexanet LABELS liveview)
+# The live page and its device list logged in to the simulated recorder,
+# then a user's whole round on the page.
+coravel_add_test(tst_devicelist SOURCES tst_devicelist.cpp LIBS coravel_core LABELS liveview)
+coravel_add_test(tst_livepage SOURCES tst_livepage.cpp LIBS coravel_core LABELS liveview)
+coravel_add_test(tst_livepagesim SOURCES tst_livepagesim.cpp LIBS coravel_core vexanet LABELS liveview)
+# The first covers the display that every test shares with full-screen
+# windows, the others read that display (and the last drives its pointer):
+# each runs alone, so that no test's window covers another's.
+set_tests_properties(tst_livepage tst_livepagesim tst_liveviewsim PROPERTIES RUN_SERIAL TRUE)
 
 if(CORAVEL_TSAN)
     # Qt and Mesa are not built with the sanitizer: their own threads'
