@@ -917,13 +917,17 @@ void runLong(MainviewVideoWidget* grid, const Options& options)
         long fileKb;
         long shmemKb;
         HeapState heap;
+        size_t mallocSystem; // what malloc holds from the system
+        size_t mallocFree;   // of that, free inside malloc
     };
     std::vector<Sample> samples;
     const auto start = Clock::now();
     for (;;) {
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
+        const struct mallinfo2 mi = mallinfo2();
         samples.push_back({t, statusKb("VmRSS:"), statusKb("RssAnon:"), statusKb("RssFile:"),
-                           statusKb("RssShmem:"), heapState()});
+                           statusKb("RssShmem:"), heapState(), mi.arena + mi.hblkhd,
+                           mi.fordblks});
         if (t + warmUp >= total)
             break;
         runFor(std::min(10.0, total - warmUp - t));
@@ -969,6 +973,9 @@ void runLong(MainviewVideoWidget* grid, const Options& options)
     std::printf("   of the rss: anonymous %.1f -> %.1f MB, files %.1f -> %.1f MB, shared %.1f -> %.1f MB\n",
                 a.anonKb / 1024.0, b.anonKb / 1024.0, a.fileKb / 1024.0, b.fileKb / 1024.0,
                 a.shmemKb / 1024.0, b.shmemKb / 1024.0);
+    std::printf("   malloc holds %.1f -> %.1f MB from the system, of which free %.1f -> %.1f MB\n",
+                a.mallocSystem / 1048576.0, b.mallocSystem / 1048576.0, a.mallocFree / 1048576.0,
+                b.mallocFree / 1048576.0);
     std::printf("   pictures decoded %ld, handed %ld\n", g_counters.decoded.load(),
                 g_counters.handed.load());
     session.close();
