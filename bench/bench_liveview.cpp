@@ -17,14 +17,15 @@
 // How it watches without changing the program: the library calls the live
 // path makes per stream and per picture (VX_RealPlayEx, SV_InputVideoData,
 // SV_SetDecodeCallback) are taken over here and passed on to the libraries.
-// The decode callback writes a picture number into the top rows of each
-// decoded picture; a thin sink between the stream and its tile notes the
+// Pictures are known by the number the decoder writes into the block before
+// their Y plane. A thin sink between each stream and its tile notes the
 // arrival time at inputFrame. Which picture a paint drew is read from the
 // Y plane the renderer uploads (--watch upload, the default: glXGetProcAddress
-// hands out a counting glTexSubImage2D), or from the tile's surface after
-// the paint (--watch readback, which makes the GL driver finish each tile's
-// drawing at once and so slows the paints down). malloc and friends are
-// counted here too.
+// hands out a counting glTexSubImage2D that reads the block before it), or
+// from the tile's surface after the paint (--watch readback: the number is
+// then also written into the top rows of a copy of each picture; reading
+// back makes the GL driver finish each tile's drawing at once and so slows
+// the paints down). malloc and friends are counted here too.
 
 #include "app/Coravel.h"
 #include "common/AppFolder.h"
@@ -97,11 +98,14 @@ std::atomic<int> g_nextShard{0};
 // Plain thread-locals (no constructors), usable inside malloc.
 thread_local int t_shard = -1;
 thread_local bool t_inOurPath = false;    // inside the live path's decode callback
+thread_local bool t_inOurInput = false;   // inside the live path's stream-data callback
+thread_local bool t_inDecoderInput = false; // inside SV_InputVideoData
 thread_local bool t_decoderThread = false; // a decoder thread of strevo
-thread_local int t_seq = 0;                // number of the picture being handed on
 
 std::atomic<bool> g_countPath{false};
 std::atomic<long> g_ourAllocations{0};
+std::atomic<long> g_ourInputAllocations{0};
+std::atomic<long> g_decoderInputAllocations{0};
 std::atomic<long> g_decoderAllocations{0};
 
 Shard& shard()
@@ -121,6 +125,10 @@ void noteAllocation(void* p)
     if (g_countPath.load(std::memory_order_relaxed)) {
         if (t_inOurPath)
             g_ourAllocations.fetch_add(1, std::memory_order_relaxed);
+        else if (t_inDecoderInput)
+            g_decoderInputAllocations.fetch_add(1, std::memory_order_relaxed);
+        else if (t_inOurInput)
+            g_ourInputAllocations.fetch_add(1, std::memory_order_relaxed);
         else if (t_decoderThread)
             g_decoderAllocations.fetch_add(1, std::memory_order_relaxed);
     }
@@ -244,12 +252,10 @@ struct Counters {
 Counters g_counters;
 std::atomic<bool> g_counting{false};
 
-// One decoder port: the live path's callback it was given and the numbers
-// written into its pictures.
+// One decoder port: the live path's callback it was given.
 struct PortTap {
     std::atomic<SV_DecodeCallback> callback{nullptr};
     std::atomic<void*> user{nullptr};
-    int seq = 0; // decoder thread only
 };
 PortTap g_ports[kMaxPorts];
 
@@ -262,13 +268,26 @@ int tappedRealData(int handle, int type, const unsigned char* data, int len, Rea
     nameThread("vexanet", t_recorderNamed);
     if (type == VX_DATA_VIDEO && g_counting.load(std::memory_order_relaxed))
         g_counters.delivered.fetch_add(1, std::memory_order_relaxed);
-    return g_realData ? g_realData(handle, type, data, len, info) : 0;
+    t_inOurInput = true;
+    const int rc = g_realData ? g_realData(handle, type, data, len, info) : 0;
+    t_inOurInput = false;
+    return rc;
 }
 
-// Writes n into the top sixteenth of the Y plane as 16 black or white blocks.
-void stamp(unsigned char* picture, int w, int h, int n)
+// The decoder's number of a delivered picture, from the block before its
+// Y plane; 0 when the block is not the decoder's.
+unsigned pictureNumber(const unsigned char* picture)
 {
-    unsigned char* y = picture + OpenglRender::kPictureBlock;
+    SV_PICTURE_BLOCK block;
+    std::memcpy(&block, picture, sizeof block);
+    return block.magic == SV_PICTURE_MAGIC ? block.frameNo : 0;
+}
+
+// Writes the low 16 bits of n into the top sixteenth of the Y plane as 16
+// black or white blocks, for the read-back.
+void stamp(unsigned char* picture, int w, int h, unsigned n)
+{
+    unsigned char* y = picture + SV_PICTURE_PREFIX;
     for (int row = 0; row < h / 16; ++row) {
         unsigned char* line = y + size_t(row) * size_t(w);
         for (int b = 0; b < kBits; ++b) {
@@ -279,20 +298,26 @@ void stamp(unsigned char* picture, int w, int h, int n)
     }
 }
 
+// Read-back only: the pictures carry their number in their pixels. The
+// decoder may still read its pictures (as references), so a copy is marked.
+bool g_stampPictures = false;
+thread_local std::vector<unsigned char>* t_stamped = nullptr;
+
 void tappedDecode(int port, const unsigned char* data, int len, DecodeFrameInfo* info, void* user)
 {
     auto* tap = static_cast<PortTap*>(user);
     t_decoderThread = true;
     nameThread("decoder", t_decoderNamed);
     const bool counting = g_counting.load(std::memory_order_relaxed);
-    if (info && info->nIsVideo && data && info->width >= kBits && info->height >= 32) {
-        if (counting)
-            g_counters.decoded.fetch_add(1, std::memory_order_relaxed);
-        tap->seq = tap->seq % ((1 << kBits) - 1) + 1;
-        // The decoder's own buffer, written by its thread alone (the bench
-        // takes no snapshots).
-        stamp(const_cast<unsigned char*>(data), info->width, info->height, tap->seq);
-        t_seq = tap->seq;
+    const bool picture = info && info->nIsVideo && data && len > SV_PICTURE_PREFIX;
+    if (picture && counting)
+        g_counters.decoded.fetch_add(1, std::memory_order_relaxed);
+    if (picture && g_stampPictures && info->width >= kBits && info->height >= 32) {
+        if (!t_stamped)
+            t_stamped = new std::vector<unsigned char>; // one per decoder thread, kept
+        t_stamped->assign(data, data + len);
+        stamp(t_stamped->data(), info->width, info->height, pictureNumber(data) & 0xFFFF);
+        data = t_stamped->data();
     }
     SV_DecodeCallback callback = tap->callback.load();
     const long long begin = nowNs();
@@ -327,7 +352,9 @@ extern "C" int SV_InputVideoData(int port, const unsigned char* data, int len, i
                                  int64_t timestamp)
 {
     static auto real = realSymbol<decltype(&SV_InputVideoData)>("SV_InputVideoData");
+    t_inDecoderInput = true;
     const int rc = real(port, data, len, frameFlag, timestamp);
+    t_inDecoderInput = false;
     if (g_counting.load(std::memory_order_relaxed))
         (rc == 0 ? g_counters.accepted : g_counters.refused).fetch_add(1, std::memory_order_relaxed);
     return rc;
@@ -361,34 +388,25 @@ TexSubImage2D g_texSubImage2D = nullptr;
 bool g_inTilePaint = false;
 int g_uploadNumber = -1;
 
-int numberInPlane(const unsigned char* plane, int w, int h)
+// The renderer uploads the Y plane from its copy of the delivered picture,
+// so the decoder's block lies right before it.
+void noteUpload(unsigned format, const void* pixels)
 {
-    const unsigned char* row = plane + size_t(h / 32) * size_t(w);
-    int number = 0;
-    for (int b = 0; b < kBits; ++b)
-        if (row[(2 * b + 1) * w / (2 * kBits)] > 125)
-            number |= 1 << b;
-    return number;
-}
-
-void noteUpload(int w, int h, unsigned format, const void* pixels)
-{
-    if (g_inTilePaint && g_uploadNumber < 0 && format == kGlLuminance && pixels && w >= 2 * kBits
-        && h >= 32)
-        g_uploadNumber = numberInPlane(static_cast<const unsigned char*>(pixels), w, h);
+    if (g_inTilePaint && g_uploadNumber < 0 && format == kGlLuminance && pixels)
+        g_uploadNumber = int(pictureNumber(static_cast<const unsigned char*>(pixels) - SV_PICTURE_PREFIX));
 }
 
 void tappedTexImage2D(unsigned target, int level, int internal, int w, int h, int border,
                       unsigned format, unsigned type, const void* pixels)
 {
-    noteUpload(w, h, format, pixels);
+    noteUpload(format, pixels);
     g_texImage2D(target, level, internal, w, h, border, format, type, pixels);
 }
 
 void tappedTexSubImage2D(unsigned target, int level, int x, int y, int w, int h, unsigned format,
                          unsigned type, const void* pixels)
 {
-    noteUpload(w, h, format, pixels);
+    noteUpload(format, pixels);
     g_texSubImage2D(target, level, x, y, w, h, format, type, pixels);
 }
 
@@ -445,7 +463,7 @@ public:
     }
     void inputFrame(const unsigned char* data, int len, int width, int height) override
     {
-        arrivalNs[t_seq % kArrivals].store(nowNs(), std::memory_order_relaxed);
+        arrivalNs[pictureNumber(data) % kArrivals].store(nowNs(), std::memory_order_relaxed);
         if (g_counting.load(std::memory_order_relaxed))
             g_counters.handed.fetch_add(1, std::memory_order_relaxed);
         m_tile->inputFrame(data, len, width, height);
@@ -717,8 +735,11 @@ public:
 
     bool open()
     {
+        const HeapState before = heapState();
         m_grid->setSplitCount(m_tiles);
         m_grid->layoutTileConsoles();
+        runFor(0.5); // the shown tiles get their GL contexts
+        const HeapState shown = heapState();
         for (int n = 1; n <= m_tiles; ++n)
             m_grid->openChannel(channel(n));
         m_stream = m_tiles < 5 ? 0 : 1;
@@ -743,6 +764,10 @@ public:
         }
         m_watch = std::make_unique<Watch>(m_grid->window(), taps, m_options.watch);
         runFor(2.0); // warm-up: pools and textures reach their size
+        const HeapState warm = heapState();
+        m_heapNote = QString::asprintf("heap %+.1f MB when the tiles were shown, %+.1f MB once "
+                                       "their streams ran", (shown.liveBytes - before.liveBytes) / 1048576.0,
+                                       (warm.liveBytes - shown.liveBytes) / 1048576.0);
         return true;
     }
 
@@ -766,6 +791,7 @@ public:
     void stopMeasuring() { m_watch->measuring = false; }
 
     Watch* watch() const { return m_watch.get(); }
+    QString heapNote() const { return m_heapNote; }
     const std::vector<std::unique_ptr<TapSink>>& taps() const { return m_taps; }
     int stream() const { return m_stream; }
 
@@ -776,6 +802,7 @@ private:
     int m_stream = 0;
     std::vector<std::unique_ptr<TapSink>> m_taps;
     std::unique_ptr<Watch> m_watch;
+    QString m_heapNote;
 };
 
 void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
@@ -789,6 +816,8 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
     resetPeak();
     g_counters.reset();
     g_ourAllocations = 0;
+    g_ourInputAllocations = 0;
+    g_decoderInputAllocations = 0;
     g_decoderAllocations = 0;
     const ThreadTimes cpu0 = threadTimes();
     rusage u0{};
@@ -850,11 +879,18 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
                 "  recorder %.2f  other %.2f\n",
                 processCpu / wall, cpu.gui / wall, cpu.llvmpipe / wall, cpu.decoder / wall,
                 g_counters.pathNs.load() / 1e9 / wall, cpu.recorder / wall, cpu.other / wall);
-    std::printf("   memory: peak %.1f MB  now %.1f MB  allocations per picture: our decode path %.3f,"
-                " decoder %.2f\n",
+    const HeapState heap = heapState();
+    std::printf("   memory: peak %.1f MB  now %.1f MB (heap %.1f MB in %ld blocks)\n",
                 statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0,
-                decoded ? double(g_ourAllocations.load()) / double(decoded) : 0.0,
-                decoded ? double(g_decoderAllocations.load()) / double(decoded) : 0.0);
+                heap.liveBytes / 1048576.0, heap.liveAllocations);
+    auto perPicture = [&](const std::atomic<long>& n) {
+        return decoded ? double(n.load()) / double(decoded) : 0.0;
+    };
+    std::printf("   allocations per picture: ours on the decode path %.3f, ours on the stream-data"
+                " path %.3f; the decoder library's input %.2f and decoding %.2f\n",
+                perPicture(g_ourAllocations), perPicture(g_ourInputAllocations),
+                perPicture(g_decoderInputAllocations), perPicture(g_decoderAllocations));
+    std::printf("   (%s)\n", qPrintable(session.heapNote()));
     std::fflush(stdout);
     session.close();
 }
@@ -877,13 +913,21 @@ void runLong(MainviewVideoWidget* grid, const Options& options)
     struct Sample {
         double t;
         long rssKb;
+        long anonKb;
+        long fileKb;
+        long shmemKb;
         HeapState heap;
+        size_t mallocSystem; // what malloc holds from the system
+        size_t mallocFree;   // of that, free inside malloc
     };
     std::vector<Sample> samples;
     const auto start = Clock::now();
     for (;;) {
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
-        samples.push_back({t, statusKb("VmRSS:"), heapState()});
+        const struct mallinfo2 mi = mallinfo2();
+        samples.push_back({t, statusKb("VmRSS:"), statusKb("RssAnon:"), statusKb("RssFile:"),
+                           statusKb("RssShmem:"), heapState(), mi.arena + mi.hblkhd,
+                           mi.fordblks});
         if (t + warmUp >= total)
             break;
         runFor(std::min(10.0, total - warmUp - t));
@@ -926,6 +970,12 @@ void runLong(MainviewVideoWidget* grid, const Options& options)
                 b.heap.liveBytes / 1048576.0, (heapMax - heapMin) / 1048576.0,
                 slope([](const Sample& s) { return s.heap.liveBytes / 1048576.0; }),
                 a.heap.liveAllocations, b.heap.liveAllocations);
+    std::printf("   of the rss: anonymous %.1f -> %.1f MB, files %.1f -> %.1f MB, shared %.1f -> %.1f MB\n",
+                a.anonKb / 1024.0, b.anonKb / 1024.0, a.fileKb / 1024.0, b.fileKb / 1024.0,
+                a.shmemKb / 1024.0, b.shmemKb / 1024.0);
+    std::printf("   malloc holds %.1f -> %.1f MB from the system, of which free %.1f -> %.1f MB\n",
+                a.mallocSystem / 1048576.0, b.mallocSystem / 1048576.0, a.mallocFree / 1048576.0,
+                b.mallocFree / 1048576.0);
     std::printf("   pictures decoded %ld, handed %ld\n", g_counters.decoded.load(),
                 g_counters.handed.load());
     session.close();
@@ -995,6 +1045,7 @@ int main(int argc, char** argv)
     }
     if (options.longMinutes > 0 && !layoutsGiven)
         options.layouts.clear();
+    g_stampPictures = options.watch == WatchMode::Readback;
 
     // A recorder with 64 channels, all online; settings of our own.
     QTemporaryDir dir;

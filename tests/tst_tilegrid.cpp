@@ -126,6 +126,7 @@ private slots:
     void folderThatCannotBeMadeIsReported();
     void menuOpensTheGridsWindows();
     void fullScreenGridHasItsOwnTiles();
+    void tilesInFullScreen();
 
 private:
     MainviewVideoWidget* grid() const { return m_f->control->mainView()->videoWidget(); }
@@ -707,6 +708,32 @@ void TestTileGrid::fullScreenGridHasItsOwnTiles()
     QTest::keyClick(&full, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(m_f->control->mainView(), 0);
     QCOMPARE(tap.events, (QList<QPair<int, int>>{{1005, 0}}));
+}
+
+void TestTileGrid::tilesInFullScreen()
+{
+    addChannels(4, {1, 2, 3, 4});
+    MainView* page = m_f->control->mainView();
+    MainviewVideoWidget* g = grid();
+    g->setSplitCount(4);
+    g->openChannel(m_f->channel(1));
+    page->setFullScreen(true);
+    MainviewVideoWidget* full = page->fullScreenGrid();
+    QVERIFY(full);
+    VideoForm* tile = full->getTile(0);
+    QCOMPARE(tile->getDevice(), m_f->channel(1));
+    // A right press opens no menu and selects nothing.
+    QTest::mousePress(tile, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    QCoreApplication::sendPostedEvents(full, 0);
+    QVERIFY(!tile->menu()->isVisible());
+    QVERIFY(!tile->isSelected());
+    // A double click leaves full screen.
+    EventTap tap(page);
+    QTest::mouseDClick(tile, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(page, 0);
+    QVERIFY(tap.events.contains(qMakePair(1005, 0)));
+    page->setFullScreen(false);
+    QCOMPARE(g->getTile(0)->getDevice(), m_f->channel(1));
 }
 
 QTEST_MAIN(TestTileGrid)
