@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev-tools
+    qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev qttools5-dev-tools
     libqt5multimedia5-plugins libqt5svg5-dev
     libtinyxml-dev libqrencode-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
