@@ -256,6 +256,10 @@ int Coravel::LoginCoravel(QString user, QString password)
         started = added->loginHandle > 0;
         if (!started)
             debugLog(0, "LoginCoravel: login refused at once");
+    } else if (DeviceRecord* nvr = findNvr(); nvr && nvr->loginHandle > 0) {
+        // A second click after "connecting...": the first login goes on.
+        debugLog(0, "LoginCoravel: a login of this recorder is under way");
+        started = true;
     } else {
         debugLog(0, "LoginCoravel: recorder not registered (%d)", rc);
     }

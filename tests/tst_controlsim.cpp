@@ -47,6 +47,7 @@ private slots:
     void wrongPasswordThenTheRightOne();
     void unknownAddressFailsToConnect();
     void secondClickBeforeAnyStatusDoesNothing();
+    void secondClickWhileConnectingKeepsTheLogin();
     void refusedLoginCanBeTriedAgain();
     void smallRecorderSetsTheSplit();
     void logoutLeadsToAWorkingLogin();
@@ -167,6 +168,22 @@ void TestControlSim::secondClickBeforeAnyStatusDoesNothing()
         logins += line.contains(QLatin1String("LoginCoravel user=admin")) ? 1 : 0;
     QCOMPARE(logins, 1);
     QVERIFY(!log.contains(AppSettings::defaultPassword()));
+}
+
+// Status 1 ends the form's mark, so a second click reaches the control while
+// the first login still runs: it must not end that login.
+void TestControlSim::secondClickWhileConnectingKeepsTheLogin()
+{
+    useProfile(R"({"delays": {"status": 10, "login": 600}})");
+    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp() + "/");
+    m_control->show();
+    loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_control->loginScreen()->loginForm()->isLoginUnderWay(), kWait);
+    QCOMPARE(info()->text(), loginText("connecting..."));
+    m_control->loginScreen()->loginForm()->findChild<QPushButton*>("m_LoginBtn")->click();
+    QCOMPARE(info()->text(), loginText("connecting..."));
+    QVERIFY(findRecord(AppSettings::defaultRecorderIp()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
 }
 
 void TestControlSim::refusedLoginCanBeTriedAgain()
