@@ -1,8 +1,8 @@
 // How many decoded pictures a second LiveControl::onDecodedFrame hands to
-// renderers when many decoder threads deliver at once. All slots share one
-// lock for their renderer lists, held while a renderer copies the picture;
-// this shows what that costs against the 64 tiles x 25 pictures a second
-// the live grid needs at most.
+// renderers when many decoder threads deliver at once. The renderer lists
+// are guarded by striped locks, each held while a renderer copies the
+// picture; this shows what that costs against the 64 tiles x 25 pictures a
+// second the live grid needs at most.
 #include "device/DeviceRecord.h"
 #include "device/FrameSink.h"
 #include "device/LiveControl.h"

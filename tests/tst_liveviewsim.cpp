@@ -168,7 +168,7 @@ void TestLiveViewSim::sixteenTilesShowSixteenMovingChannels()
         }
         return wrong.isEmpty();
     }, kWait);
-    const QByteArray shotDir = qgetenv("CORAVEL_SHOT_DIR");
+    const QByteArray shotDir = qgetenv("CORAVEL_SHOTS");
     if (!shotDir.isEmpty())
         shot.save(QString::fromLocal8Bit(shotDir) + QStringLiteral("/liveview-16.png"));
     QVERIFY2(allShown, qPrintable(wrong.join(QLatin1Char(' '))));
