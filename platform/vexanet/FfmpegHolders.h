@@ -2,25 +2,18 @@
 #ifndef VEXANET_FFMPEGHOLDERS_H
 #define VEXANET_FFMPEGHOLDERS_H
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/frame.h>
-}
+#include "FfmpegOwners.h"
 
-#include <memory>
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace vexanet {
 
-struct CodecContextFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
+using ffmpegowners::CodecContextPtr;
+using ffmpegowners::FramePtr;
+using ffmpegowners::PacketPtr;
+
 // An output file: closes its I/O, then frees the context.
 struct OutputFormatFree {
     void operator()(AVFormatContext* f) const
@@ -31,9 +24,6 @@ struct OutputFormatFree {
     }
 };
 
-using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFree>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using OutputFormatPtr = std::unique_ptr<AVFormatContext, OutputFormatFree>;
 
 } // namespace vexanet

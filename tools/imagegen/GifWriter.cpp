@@ -1,5 +1,7 @@
 #include "GifWriter.h"
 
+#include "FfmpegOwners.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -15,15 +17,10 @@ extern "C" {
 
 namespace {
 
-struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
+using ffmpegowners::CodecContextPtr;
+using ffmpegowners::FramePtr;
+using ffmpegowners::PacketPtr;
+
 // An output context writing into a dynamic buffer, closed with it.
 struct FormatFree {
     void operator()(AVFormatContext* f) const
@@ -110,7 +107,7 @@ QByteArray encodeGif(const QVector<QImage>& input, int delay, QString* error)
         *error = QStringLiteral("no GIF encoder");
         return QByteArray();
     }
-    std::unique_ptr<AVCodecContext, CodecFree> enc(avcodec_alloc_context3(codec));
+    CodecContextPtr enc(avcodec_alloc_context3(codec));
     enc->width = size.width();
     enc->height = size.height();
     enc->pix_fmt = AV_PIX_FMT_PAL8;
@@ -148,7 +145,7 @@ QByteArray encodeGif(const QVector<QImage>& input, int delay, QString* error)
         return QByteArray();
     }
 
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    PacketPtr packet(av_packet_alloc());
     auto drain = [&]() -> bool {
         for (;;) {
             int r = avcodec_receive_packet(enc.get(), packet.get());
@@ -169,7 +166,7 @@ QByteArray encodeGif(const QVector<QImage>& input, int delay, QString* error)
     };
 
     for (int i = 0; i < frames.size(); ++i) {
-        std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+        FramePtr frame(av_frame_alloc());
         frame->format = AV_PIX_FMT_PAL8;
         frame->width = size.width();
         frame->height = size.height();
