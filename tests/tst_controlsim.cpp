@@ -12,6 +12,7 @@
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "tests/support/ControlTestSupport.h"
+#include "tests/support/SimTestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,14 +23,6 @@
 namespace {
 
 constexpr int kWait = 10000;
-
-DeviceRecord* findRecord(const QString& key)
-{
-    DeviceRecord* rec = nullptr;
-    if (DeviceManager* layer = DeviceManager::instance())
-        layer->registry()->findDevice(key, &rec);
-    return rec;
-}
 
 QString loginText(const char* source)
 {

@@ -20,6 +20,7 @@
 #include "liveview/VideoForm.h"
 #include "tests/support/LivePageFixture.h"
 #include "vexanet_sim.h"
+#include "tests/support/SimTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,20 +64,6 @@ void keepShot(const char* name)
     screenShot().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
 }
 
-// The patch colour of a channel's sub or main stream as the tiles' shader
-// shows it (luma lowered by 0.063, not stretched).
-QColor shownPatch(int channelNo, int stream)
-{
-    int y, u, v;
-    vxsim_patch_yuv(channelNo, stream, &y, &u, &v);
-    const double yy = y / 255.0 - 0.063;
-    const double uu = u / 255.0 - 0.5;
-    const double vv = v / 255.0 - 0.5;
-    auto part = [](double x) { return int(qBound(0.0, x, 1.0) * 255.0 + 0.5); };
-    return QColor(part(yy + 1.13983 * vv), part(yy - 0.39465 * uu - 0.58060 * vv),
-                  part(yy + 2.03211 * uu));
-}
-
 int distance(QColor a, QColor b)
 {
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
@@ -94,7 +81,7 @@ int channelShown(const QImage& shot, VideoForm* tile, int channels)
     int best = 0;
     int bestDistance = 40; // a few steps of the encoder per part
     for (int c = 1; c <= channels; ++c) {
-        const int d = distance(seen, shownPatch(c, tile->getStream()));
+        const int d = distance(seen, shownPatchColour(c, tile->getStream()));
         if (d < bestDistance) {
             best = c;
             bestDistance = d;

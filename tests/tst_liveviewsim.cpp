@@ -12,6 +12,7 @@
 #include "liveview/VideoForm.h"
 #include "liveview/VideoRecordStatus.h"
 #include "vexanet_sim.h"
+#include "tests/support/SimTestSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -55,20 +56,6 @@ QColor patchColour(int channelNo, int stream)
     int r, g, b;
     vxsim_patch_rgb(channelNo, stream, &r, &g, &b);
     return QColor(r, g, b);
-}
-
-// The patch as the renderer's shader shows it: luma lowered by 0.063 and
-// not stretched, so darker than the camera's own colour.
-QColor shownPatchColour(int channelNo, int stream)
-{
-    int y, u, v;
-    vxsim_patch_yuv(channelNo, stream, &y, &u, &v);
-    const double yy = y / 255.0 - 0.063;
-    const double uu = u / 255.0 - 0.5;
-    const double vv = v / 255.0 - 0.5;
-    auto part = [](double x) { return int(qBound(0.0, x, 1.0) * 255.0 + 0.5); };
-    return QColor(part(yy + 1.13983 * vv), part(yy - 0.39465 * uu - 0.58060 * vv),
-                  part(yy + 2.03211 * uu));
 }
 
 QImage shotOf(QWidget* window)

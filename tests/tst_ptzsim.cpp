@@ -16,6 +16,7 @@
 
 #include "vexanet.h"
 #include "vexanet_sim.h"
+#include "tests/support/SimTestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,14 +28,6 @@
 namespace {
 
 constexpr int kWait = 10000;
-
-DeviceRecord* findRecord(const QString& key)
-{
-    DeviceRecord* rec = nullptr;
-    if (DeviceManager* layer = DeviceManager::instance())
-        layer->registry()->findDevice(key, &rec);
-    return rec;
-}
 
 VXSIM_PTZ_POSITION positionOf(int channel)
 {
