@@ -6,16 +6,20 @@
 #include "app/Coravel.h"
 #include "app/LoginParentWidget.h"
 #include "app/ToolPage.h"
+#include "common/LocalConfig.h"
 #include "config/PasswordWarningDlg.h"
 #include "device/LiveControl.h"
+#include "liveview/VideoRecordStatus.h"
 #include "tests/CountingSink.h"
 #include "tests/support/LivePageFixture.h"
 #include "vexanet_sim.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QMovie>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -74,6 +78,13 @@ protected:
 private:
     QList<int> m_seen;
 };
+
+SYSCNF_LOCAL_CONFIG_INFO localConfig(LivePageFixture& f)
+{
+    SYSCNF_LOCAL_CONFIG_INFO config;
+    f.control->getLocalConfig(&config);
+    return config;
+}
 
 bool slotIdle(const StreamSlot& slot)
 {
@@ -143,6 +154,15 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles_data()
 void TestFaultsLive::droppedConnectionUnderSixteenTiles()
 {
     QFETCH(int, dropStatus);
+    // Recordings go into a folder of the test's own.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("coravel.ini"));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("local/defaultFolder"), dir.filePath(QStringLiteral("out")));
+    }
+    AppSettings::setFile(ini);
+    const auto restore = qScopeGuard([] { AppSettings::setFile(QString()); });
     const QByteArray profile =
         QStringLiteral(R"({"faults": {"dropAfterMs": 2500, "dropStatus": %1}})").arg(dropStatus).toLatin1();
     LivePageFixture f(profile, QSize(1400, 900));
@@ -152,6 +172,10 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     QTest::qWait(300);
     QTRY_VERIFY2_WITH_TIMEOUT(tilesNotDrawing(f.grid(), 16).isEmpty(),
                               qPrintable(tilesNotDrawing(f.grid(), 16)), kWait);
+    // The first tile records what comes until the drop.
+    VideoForm* recording = f.grid()->getTile(0);
+    recording->onRecord();
+    QVERIFY(f.channel(1)->streamSlots[1].recording);
     QCOMPARE(statuses.count(dropStatus), 0); // all sixteen drew before the drop
 
     QTRY_COMPARE_WITH_TIMEOUT(statuses.count(dropStatus), 1, kWait);
@@ -182,6 +206,21 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     }
     // The tiles keep their channels: the user sees which ones went silent.
     QCOMPARE(f.tiles(16), QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"));
+
+    // The recording ended with the connection: stopping it from the menu,
+    // or closing its tile, shows so, and what was recorded is on disk.
+    if (dropStatus == 2)
+        recording->onRecord();
+    else
+        QCOMPARE(recording->stop(), 0);
+    QVERIFY(!f.channel(1)->streamSlots[1].recording);
+    QVERIFY(!recording->recordStatus()->isVisible());
+    QCOMPARE(recording->recordAction()->text(), QStringLiteral("Manual recording"));
+    const QString folder = VideoForm::recordFolder(f.channel(1), localConfig(f), QDate::currentDate());
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.mp4")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(QFileInfo(folder + files.first()).size() > 0);
+    recording->stop();
 
     // Logout: every stream of the old login is stopped, every slot idle.
     QList<DeviceRecord*> channels;
