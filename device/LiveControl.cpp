@@ -156,7 +156,7 @@ int LiveControl::logout(DeviceRecord* dev)
     return 0;
 }
 
-// False when the decoder takes the announced video part not: the header
+// False when the decoder cannot open the announced video part: the header
 // is then refused and nothing of the stream reaches the port.
 bool LiveControl::openPlayer(DeviceRecord* dev, StreamSlot& slot, int port)
 {
