@@ -156,21 +156,36 @@ int LiveControl::logout(DeviceRecord* dev)
     return 0;
 }
 
-void LiveControl::openPlayer(DeviceRecord* dev, StreamSlot& slot, int port)
+// False when the decoder cannot open the announced video part: the header
+// is then refused and nothing of the stream reaches the port.
+bool LiveControl::openPlayer(DeviceRecord* dev, StreamSlot& slot, int port)
 {
     const StreamHeader& header = slot.header;
-    if (header.videoPresent())
-        SV_OpenStream(port, header.videoPart(), StreamHeader::kVideoPartSize, SV_STREAM_VIDEO, 40);
-    if (header.audioPresent()) {
+    if (header.videoPresent()
+        && SV_OpenStream(port, header.videoPart(), StreamHeader::kVideoPartSize, SV_STREAM_VIDEO, 40) != 0)
+        return false;
+    // Sound the decoder cannot take leaves the stream without sound.
+    if (header.audioPresent()
+        && SV_OpenStream(port, header.audioPart(), StreamHeader::kAudioPartSize, SV_STREAM_AUDIO, 40) == 0) {
         dev->audioSampleRate = header.sampleRate();
         dev->audioBits = header.bitsPerSample();
         dev->audioChannels = header.channels();
         dev->hasAudio = 1;
-        SV_OpenStream(port, header.audioPart(), StreamHeader::kAudioPartSize, SV_STREAM_AUDIO, 40);
     }
     SV_SetDecodeCallback(port, &LiveControl::onDecodedFrame, dev);
     SV_Play(port, 0);
     slot.playerRunning = 1;
+    return true;
+}
+
+// A header that is cut short or that the decoder refuses: the stream's data
+// are dropped until a header that opens comes.
+void LiveControl::refuseHeader(StreamSlot& slot, int port, int len)
+{
+    slot.headerValid = 0;
+    if (slot.playerRunning.exchange(0) && port > 0)
+        SV_Stop(port);
+    debugLog(0, "stream header refused: %d bytes, port %d", len, port);
 }
 
 // Closes the slot's player, and with stopLive its live stream as well.
@@ -395,13 +410,15 @@ int LiveControl::onRealData(int realHandle, int dataType, const unsigned char* d
     if (dataType == VX_DATA_HEADER) {
         if (!data || len <= 0)
             return 0;
-        const size_t n = std::min<size_t>(size_t(len), sizeof(slot->header.bytes));
-        std::memcpy(slot->header.bytes, data, n);
-        std::memset(slot->header.bytes + n, 0, sizeof(slot->header.bytes) - n);
-        slot->headerValid = 1;
         const int port = slot->playerPort;
-        if (port > 0)
-            openPlayer(dev, *slot, port);
+        if (len < StreamHeader::kSize) {
+            refuseHeader(*slot, port, len);
+            return 0;
+        }
+        std::memcpy(slot->header.bytes, data, sizeof(slot->header.bytes));
+        slot->headerValid = 1;
+        if (port > 0 && !openPlayer(dev, *slot, port))
+            refuseHeader(*slot, port, len);
         return 0;
     }
     if (dataType != VX_DATA_VIDEO && dataType != VX_DATA_AUDIO)
@@ -419,7 +436,10 @@ int LiveControl::onRealData(int realHandle, int dataType, const unsigned char* d
         // Taken again after a stop that left the stream running.
         if (!slot->headerValid)
             return 0;
-        openPlayer(dev, *slot, port);
+        if (!openPlayer(dev, *slot, port)) {
+            refuseHeader(*slot, port, StreamHeader::kSize);
+            return 0;
+        }
     }
 
     const int64_t stamp = int64_t(info->timestamp);

@@ -61,7 +61,8 @@ public:
 
 private:
     static void shutSlot(StreamSlot& slot, bool stopLive);
-    static void openPlayer(DeviceRecord* dev, StreamSlot& slot, int port);
+    static bool openPlayer(DeviceRecord* dev, StreamSlot& slot, int port);
+    static void refuseHeader(StreamSlot& slot, int port, int len);
 
     std::unique_ptr<AudioPlayer> m_audio;
 

@@ -206,8 +206,10 @@ bool VideoForm::endRecording()
     LiveControl* live = liveControl();
     if (!s || !live || !s->recording)
         return false;
+    // Over either way: a stream that ended by itself (its connection
+    // dropped) took the recording with it, and the library has none to stop.
     if (live->stopRecord(m_device, m_stream) != 0)
-        return false;
+        debugLog(0, "stopRecord return error, the recording had ended already");
     m_actRecord->setText(tr("Manual recording"));
     return true;
 }
@@ -380,17 +382,14 @@ int VideoForm::toggleRecord()
     LiveControl* live = liveControl();
     int rc = -1;
     if (live && s->recording) {
-        rc = live->stopRecord(m_device, m_stream);
-        if (rc == 0) {
-            m_actRecord->setText(tr("Manual recording"));
-            if (m_soundOn) {
-                m_status->setIcon(QLatin1String(kVoiceIcon));
-                m_status->setMode(1);
-            } else {
-                m_status->hide();
-            }
-            showHint(tr("Save Path: %1").arg(folder));
+        rc = endRecording() ? 0 : -1;
+        if (m_soundOn) {
+            m_status->setIcon(QLatin1String(kVoiceIcon));
+            m_status->setMode(1);
+        } else {
+            m_status->hide();
         }
+        showHint(tr("Save Path: %1").arg(folder));
     } else if (live) {
         live->forceKeyFrame(m_device);
         rc = live->startRecord(m_device, m_stream, path.constData());

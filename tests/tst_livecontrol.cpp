@@ -181,22 +181,23 @@ void TestLiveControl::headerIsCopiedBounded()
     RealFrameInfo info{};
     info.user = &dev;
 
-    // A short header: what came is kept, the rest is zero. No port yet, so
-    // no player is opened and no data is fed.
+    // A short header is no header: refused, nothing of it kept.
     const QByteArray part(600, '\x07');
     QCOMPARE(LiveControl::onRealData(5, VX_DATA_HEADER, reinterpret_cast<const uchar*>(part.constData()),
                                      part.size(), &info),
              0);
-    QCOMPARE(slot.header.bytes[599], 7);
-    QCOMPARE(slot.header.bytes[600], 0);
-    QCOMPARE(slot.header.bytes[StreamHeader::kSize - 1], 0);
-    QVERIFY(slot.headerValid);
+    QCOMPARE(slot.header.bytes[0], 0x33);
+    QCOMPARE(slot.header.bytes[StreamHeader::kSize - 1], 0x33);
+    QVERIFY(!slot.headerValid);
     QVERIFY(!slot.playerRunning);
 
+    // A longer one: its first 1360 bytes. No port yet, so no player is
+    // opened and no data is fed.
     const QByteArray longer(5000, '\x08');
     LiveControl::onRealData(5, VX_DATA_HEADER, reinterpret_cast<const uchar*>(longer.constData()),
                             longer.size(), &info);
     QCOMPARE(slot.header.bytes[StreamHeader::kSize - 1], 8);
+    QVERIFY(slot.headerValid);
     const QByteArray frame = frameWithTrailer(1, 1);
     QCOMPARE(LiveControl::onRealData(5, VX_DATA_VIDEO, reinterpret_cast<const uchar*>(frame.constData()),
                                      frame.size(), &info),

@@ -452,7 +452,9 @@ int Recorder::realPlay(int loginHandle, VX_DataCallback cb, const RealPlayReques
         setup.audio = ch.audio;
         setup.callback = cb;
         setup.user = request->user;
-        setup.faults = m_profile.faults;
+        setup.faults = m_profile.faults.streamFaultsOn(setup.channel)
+                           ? m_profile.faults
+                           : m_profile.faults.withoutStreamFaults();
         setup.startDelayMs = m_profile.delays.streamStart;
         setup.channelOnline = ch.online;
         setup.loginAlive = s->alive;

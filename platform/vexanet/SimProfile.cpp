@@ -41,6 +41,8 @@
  *     "badHeader": "lengths" | "short"   impossible lengths inside the
  *                                        header / a header of 600 bytes
  *     "garbageFrames": 50       every 50th video frame holds random bytes
+ *     "channels": [2, 5]        the stream faults (trailerGap, badHeader,
+ *                               garbageFrames) only on these channels
  *   }
  */
 
@@ -233,6 +235,27 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
             warn(warnings, "badHeader: unknown kind ignored");
     }
     faults.garbageEvery = boundedInt(f, "garbageFrames", 0, 0, 1 << 30);
+    if (f.contains("channels")) {
+        const std::vector<bool> listed = channelList(f.value("channels"), channels, &ok);
+        if (!ok)
+            warn(warnings, "faults.channels: channel numbers out of range ignored");
+        for (int i = 0; i < channels; ++i)
+            if (listed[i])
+                faults.streamChannels.insert(i + 1);
+        // None left (all out of range): no channel gets the stream faults.
+        if (faults.streamChannels.empty())
+            faults.streamChannels.insert(0);
+    }
+}
+
+SimFaults SimFaults::withoutStreamFaults() const
+{
+    SimFaults out = *this;
+    out.trailerGapStart = -1;
+    out.trailerGapFrames = 0;
+    out.badHeader.clear();
+    out.garbageEvery = 0;
+    return out;
 }
 
 } // namespace vexanet

@@ -43,6 +43,16 @@ struct SimFaults {
     int slowReplyMs = 0;
     std::string badHeader; // "", "lengths" or "short"
     int garbageEvery = 0;  // every Nth video frame carries garbage; 0: none
+    // Channels (1-based) whose streams carry the stream faults above
+    // (trailer gap, bad header, garbage); empty: every channel.
+    std::set<int> streamChannels;
+
+    bool streamFaultsOn(int channel) const
+    {
+        return streamChannels.empty() || streamChannels.count(channel) != 0;
+    }
+    // The same faults without the stream faults.
+    SimFaults withoutStreamFaults() const;
 };
 
 struct SimDelays {

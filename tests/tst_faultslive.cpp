@@ -1,0 +1,339 @@
+// The live page against a simulated recorder that misbehaves, as its
+// profile makes it: a connection dropped under sixteen playing tiles, stream
+// headers with impossible lengths or cut short, frames of garbage. The tiles
+// are watched as the user sees them: pictures drawn, or the waiting
+// animation and the time-out of a silent tile.
+#include "app/Coravel.h"
+#include "app/LoginParentWidget.h"
+#include "app/ToolPage.h"
+#include "common/LocalConfig.h"
+#include "config/PasswordWarningDlg.h"
+#include "device/LiveControl.h"
+#include "liveview/VideoRecordStatus.h"
+#include "tests/CountingSink.h"
+#include "tests/support/LivePageFixture.h"
+#include "vexanet_sim.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QMovie>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = LivePageFixture::kWait;
+
+// The waiting animation's label of a tile.
+QLabel* waitLabel(VideoForm* tile)
+{
+    for (QLabel* label : tile->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->movie())
+            return label;
+    }
+    return nullptr;
+}
+
+// A tile draws pictures while its waiting animation stays hidden (the grid
+// repaints every tile every 40 ms; a paint without picture shows it).
+bool drawing(VideoForm* tile)
+{
+    QLabel* label = waitLabel(tile);
+    return label && label->isHidden();
+}
+
+QString tilesNotDrawing(MainviewVideoWidget* grid, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i) {
+        if (!drawing(grid->getTile(i)))
+            out << QString::number(i);
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// Counts the statuses that reach the control, by code.
+class StatusWatch : public QObject {
+public:
+    explicit StatusWatch(QObject* control) { control->installEventFilter(this); }
+    int count(int status) const { return m_seen.count(status); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
+            auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(
+                static_cast<KorvanaEvent*>(event)->param1());
+            if (info)
+                m_seen.append(info->status);
+        }
+        return false;
+    }
+
+private:
+    QList<int> m_seen;
+};
+
+SYSCNF_LOCAL_CONFIG_INFO localConfig(LivePageFixture& f)
+{
+    SYSCNF_LOCAL_CONFIG_INFO config;
+    f.control->getLocalConfig(&config);
+    return config;
+}
+
+bool slotIdle(const StreamSlot& slot)
+{
+    return slot.realHandle == 0 && slot.playerPort == 0 && !slot.playerRunning && !slot.inUse
+        && slot.renderers.isEmpty();
+}
+
+// The Y value in the middle of the sub stream's patch of a delivered picture.
+int patchLuma(const QByteArray& picture)
+{
+    int x, y, w, h;
+    vxsim_patch_rect(1, &x, &y, &w, &h);
+    const int at = OpenglRender::kPictureBlock + (y + h / 2) * VXSIM_SUB_WIDTH + x + w / 2;
+    return at < picture.size() ? uchar(picture.at(at)) : -1;
+}
+
+} // namespace
+
+class TestFaultsLive : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void droppedConnectionUnderSixteenTiles_data();
+    void droppedConnectionUnderSixteenTiles();
+    void badStreamHeaderIsRefused_data();
+    void badStreamHeaderIsRefused();
+    void garbageFramesKeepThePicturesComing();
+
+private:
+    static void openTiles(LivePageFixture& f, int split, int count);
+};
+
+void TestFaultsLive::openTiles(LivePageFixture& f, int split, int count)
+{
+    if (PasswordWarningDlg* warning = f.control->passwordWarning())
+        warning->hide(); // nothing in front of the tiles
+    f.grid()->setSplitCount(split);
+    f.grid()->layoutTileConsoles();
+    for (int n = 1; n <= count; ++n)
+        QCOMPARE(f.grid()->openChannel(f.channel(n)), 0);
+}
+
+// Every sub stream encoded once, so that the timed drops below meet
+// streams that start at once.
+void TestFaultsLive::initTestCase()
+{
+    LivePageFixture f;
+    QVERIFY(f.ready);
+    openTiles(f, 16, 16);
+    QTest::qWait(300);
+    QTRY_VERIFY2_WITH_TIMEOUT(tilesNotDrawing(f.grid(), 16).isEmpty(),
+                              qPrintable(tilesNotDrawing(f.grid(), 16)), kWait);
+    f.grid()->stopAll();
+}
+
+void TestFaultsLive::droppedConnectionUnderSixteenTiles_data()
+{
+    QTest::addColumn<int>("dropStatus");
+    QTest::newRow("login ended") << 57;
+    QTest::newRow("connection lost") << 2;
+}
+
+// The recorder goes away while sixteen tiles play: the status arrives, the
+// tiles fall silent and show the waiting animation, each reports its
+// time-out once; the logout leaves no stream behind, and the next login
+// plays on the tiles again.
+void TestFaultsLive::droppedConnectionUnderSixteenTiles()
+{
+    QFETCH(int, dropStatus);
+    // Recordings go into a folder of the test's own.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("coravel.ini"));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("local/defaultFolder"), dir.filePath(QStringLiteral("out")));
+    }
+    AppSettings::setFile(ini);
+    const auto restore = qScopeGuard([] { AppSettings::setFile(QString()); });
+    const QByteArray profile =
+        QStringLiteral(R"({"faults": {"dropAfterMs": 2500, "dropStatus": %1}})").arg(dropStatus).toLatin1();
+    LivePageFixture f(profile, QSize(1400, 900));
+    QVERIFY(f.ready);
+    StatusWatch statuses(f.control);
+    openTiles(f, 16, 16);
+    QTest::qWait(300);
+    QTRY_VERIFY2_WITH_TIMEOUT(tilesNotDrawing(f.grid(), 16).isEmpty(),
+                              qPrintable(tilesNotDrawing(f.grid(), 16)), kWait);
+    // The first tile records what comes until the drop.
+    VideoForm* recording = f.grid()->getTile(0);
+    recording->onRecord();
+    QVERIFY(f.channel(1)->streamSlots[1].recording);
+    QCOMPARE(statuses.count(dropStatus), 0); // all sixteen drew before the drop
+
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(dropStatus), 1, kWait);
+    // A lost connection marks the recorder offline; an ended login changes
+    // nothing by itself.
+    QCOMPARE(int(f.nvr->onlineState), dropStatus == 2 ? 0 : 1);
+
+    // The last pictures on their way are drawn; then the clock of every
+    // tile runs ten and a half seconds ahead.
+    QTest::qWait(500);
+    auto ahead = std::make_shared<qint64>(0);
+    QList<std::shared_ptr<QSignalSpy>> timeouts;
+    for (int i = 0; i < 16; ++i) {
+        VideoForm* tile = f.grid()->getTile(i);
+        timeouts << std::make_shared<QSignalSpy>(tile, &OpenglRender::renderTimeout);
+        tile->setClock([ahead] { return QDateTime::currentMSecsSinceEpoch() + *ahead; });
+    }
+    *ahead = 10500;
+    QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(f.grid(), 16).split(' ').size() == 16, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(timeouts.begin(), timeouts.end(),
+                                         [](const auto& spy) { return spy->count() == 1; }),
+                             kWait);
+    QTest::qWait(500); // silence goes on: no picture, no second time-out
+    for (int i = 0; i < 16; ++i) {
+        QVERIFY2(!drawing(f.grid()->getTile(i)), qPrintable(QString::number(i)));
+        QCOMPARE(timeouts[i]->count(), 1);
+        QCOMPARE(timeouts[i]->first().at(0).toInt(), i);
+    }
+    // The tiles keep their channels: the user sees which ones went silent.
+    QCOMPARE(f.tiles(16), QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"));
+
+    // The recording ended with the connection: stopping it from the menu,
+    // or closing its tile, shows so, and what was recorded is on disk.
+    if (dropStatus == 2)
+        recording->onRecord();
+    else
+        QCOMPARE(recording->stop(), 0);
+    QVERIFY(!f.channel(1)->streamSlots[1].recording);
+    QVERIFY(!recording->recordStatus()->isVisible());
+    QCOMPARE(recording->recordAction()->text(), QStringLiteral("Manual recording"));
+    const QString folder = VideoForm::recordFolder(f.channel(1), localConfig(f), QDate::currentDate());
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.mp4")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(QFileInfo(folder + files.first()).size() > 0);
+    recording->stop();
+
+    // Logout: every stream of the old login is stopped, every slot idle.
+    QList<DeviceRecord*> channels;
+    for (int n = 1; n <= 16; ++n)
+        channels << f.channel(n);
+    QTest::mousePress(f.control->toolPage(7), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.control->loginScreen(), kWait);
+    for (DeviceRecord* ch : channels) {
+        for (const StreamSlot& slot : ch->streamSlots)
+            QVERIFY2(slotIdle(slot), qPrintable(QString::number(ch->channelNumber)));
+    }
+
+    // The recorder is back (without the fault): a new login plays again.
+    qunsetenv("VEXANET_SIM_PROFILE");
+    f.control->LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QTRY_VERIFY_WITH_TIMEOUT(f.control->isLoggedIn() && f.channel(16)
+                                 && f.channel(16)->onlineState == 1,
+                             kWait);
+    openTiles(f, 16, 16);
+    QTest::qWait(300);
+    QTRY_VERIFY2_WITH_TIMEOUT(tilesNotDrawing(f.grid(), 16).isEmpty(),
+                              qPrintable(tilesNotDrawing(f.grid(), 16)), kWait);
+    f.grid()->stopAll();
+}
+
+void TestFaultsLive::badStreamHeaderIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("impossible lengths") << QStringLiteral("lengths");
+    QTest::newRow("cut short") << QStringLiteral("short");
+}
+
+// Channels 2 and 3 send a stream header no decoder can open: their tiles
+// stay silent and feed no decoder, a line in the log says why, and
+// closing them leaves nothing behind; channels 1 and 4 play on.
+void TestFaultsLive::badStreamHeaderIsRefused()
+{
+    QFETCH(QString, kind);
+    LogCapture log;
+    const QByteArray profile =
+        QStringLiteral(R"({"faults": {"badHeader": "%1", "channels": [2, 3]}})").arg(kind).toLatin1();
+    LivePageFixture f(profile);
+    QVERIFY(f.ready);
+    openTiles(f, 9, 4); // nine tiles: the sub stream
+    MainviewVideoWidget* g = f.grid();
+    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(drawing(g->getTile(0)) && drawing(g->getTile(3)), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("stream header refused")), kWait);
+    QTest::qWait(1000);
+    for (int n : {2, 3}) {
+        const StreamSlot& slot = f.channel(n)->streamSlots[1];
+        QVERIFY(!drawing(g->getTile(n - 1)));
+        QVERIFY(slot.realHandle > 0); // the tile still holds its stream
+        QVERIFY(!slot.playerRunning);
+        QVERIFY(!slot.headerValid);
+    }
+    QVERIFY(!f.channel(2)->hasAudio);
+    QVERIFY(drawing(g->getTile(0)) && drawing(g->getTile(3)));
+
+    // Closing the silent tiles stops their streams cleanly.
+    QCOMPARE(g->getTile(1)->stop(), 0);
+    QCOMPARE(g->getTile(2)->stop(), 0);
+    QVERIFY(slotIdle(f.channel(2)->streamSlots[1]));
+    QVERIFY(slotIdle(f.channel(3)->streamSlots[1]));
+    QTest::qWait(300);
+    QVERIFY(drawing(g->getTile(0)) && drawing(g->getTile(3)));
+    g->stopAll();
+    QVERIFY(slotIdle(f.channel(1)->streamSlots[1]));
+}
+
+// Every fifth frame of channel 1 is random bytes: its decoder goes on, the
+// good frames keep coming as pictures of the channel, and the tile draws
+// them; channel 2 beside it is untouched.
+void TestFaultsLive::garbageFramesKeepThePicturesComing()
+{
+    const QByteArray profile = R"({"faults": {"garbageFrames": 5, "channels": [1]}})";
+    LivePageFixture f(profile);
+    QVERIFY(f.ready);
+    openTiles(f, 9, 2); // nine tiles: the sub stream
+    MainviewVideoWidget* g = f.grid();
+    DeviceRecord* ch1 = f.channel(1);
+    QTRY_VERIFY_WITH_TIMEOUT(ch1->streamSlots[1].playerRunning, kWait);
+
+    // A second renderer on the running stream counts what the tile gets.
+    CountingSink sink;
+    LiveControl* live = DeviceManager::instance()->liveControl();
+    QCOMPARE(live->startRealPlay(ch1, &sink, 1), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(sink.frames > 0, kWait);
+    const int before = sink.frames;
+    QTest::qWait(2000); // 50 frames sent, 10 of them garbage
+    const int pictures = sink.frames - before;
+    QVERIFY2(pictures >= 20, qPrintable(QString::number(pictures)));
+    QCOMPARE(sink.width(), VXSIM_SUB_WIDTH);
+    QCOMPARE(sink.height(), VXSIM_SUB_HEIGHT);
+    int y, u, v;
+    vxsim_patch_yuv(1, 1, &y, &u, &v);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(patchLuma(sink.last()) - y) <= 6, kWait);
+    QVERIFY(drawing(g->getTile(0)));
+    QVERIFY(drawing(g->getTile(1)));
+
+    QCOMPARE(live->moveRender(ch1, &sink, g->getTile(0), 1), 0);
+    g->stopAll();
+    QVERIFY(slotIdle(ch1->streamSlots[1]));
+}
+
+int main(int argc, char* argv[])
+{
+    // As the program's own start.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QApplication app(argc, argv);
+    TestFaultsLive test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faultslive.moc"
