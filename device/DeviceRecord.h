@@ -21,6 +21,16 @@ struct StreamHeader {
 
     unsigned char bytes[kSize];
 
+    // The header as delivered: a shorter one is filled with zeros, a longer
+    // one cut to the size.
+    void assign(const unsigned char* data, size_t len)
+    {
+        const size_t n = data ? (len < sizeof(bytes) ? len : sizeof(bytes)) : 0;
+        if (n > 0)
+            std::memcpy(bytes, data, n);
+        std::memset(bytes + n, 0, sizeof(bytes) - n);
+    }
+
     uint16_t videoPresent() const { return readU16(32); }
     uint16_t audioPresent() const { return readU16(34); }
     const unsigned char* videoPart() const { return bytes + kVideoPartOffset; }

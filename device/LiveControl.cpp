@@ -395,9 +395,7 @@ int LiveControl::onRealData(int realHandle, int dataType, const unsigned char* d
     if (dataType == VX_DATA_HEADER) {
         if (!data || len <= 0)
             return 0;
-        const size_t n = std::min<size_t>(size_t(len), sizeof(slot->header.bytes));
-        std::memcpy(slot->header.bytes, data, n);
-        std::memset(slot->header.bytes + n, 0, sizeof(slot->header.bytes) - n);
+        slot->header.assign(data, size_t(len));
         slot->headerValid = 1;
         const int port = slot->playerPort;
         if (port > 0)
