@@ -33,17 +33,24 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 cmake --build "$build" -j"$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
-fuzz_jobs=${FUZZ_JOBS:-1}
+# More than one job makes libFuzzer write each job's output to
+# fuzz-<n>.log in the findings folder.
+parallel=()
+[ "${FUZZ_JOBS:-1}" -gt 1 ] && parallel=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS")
 for t in "${targets[@]}"; do
     corpus=$build/corpus/$t
     findings=$build/findings/$t
     mkdir -p "$corpus" "$findings"
+    # The readers' words: much of the parsing happens in libraries without
+    # the fuzzer's coverage, where it cannot find them itself.
+    dict=()
+    [ -f "$root/tests/fuzz/dict/$t.dict" ] && dict=(-dict="$root/tests/fuzz/dict/$t.dict")
     echo "== fuzz_$t ${limit[*]}"
     # Leaks are looked for in every input; halt_on_error ends a run at the
     # first sanitizer report.
     (cd "$findings" && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "$build/tests/fuzz_$t" "${limit[@]}" -jobs="$fuzz_jobs" -workers="$fuzz_jobs" \
-        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        "$build/tests/fuzz_$t" "${limit[@]}" "${parallel[@]}" \
+        -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$findings/" "$@" "$corpus" "$root/tests/fuzz/corpus/$t")
 done
