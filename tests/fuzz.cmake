@@ -5,8 +5,15 @@
 set(CORAVEL_FUZZ_TARGETS
     capabilities lan_config channel_list ptz_answer channel_status
     stream_header frame_trailer hex_name gbk_name)
-# Mutated inputs of a short run, on top of the seed corpus.
-set(CORAVEL_FUZZ_SHORT_RUNS 100000 CACHE STRING "Mutated inputs of each fuzz test")
+# Mutated inputs of a short run, on top of the seed corpus; a tenth in the
+# sanitizer builds, which run ten to thirty times slower.
+if(CORAVEL_ASAN OR CORAVEL_TSAN)
+    set(CORAVEL_FUZZ_SHORT_RUNS 10000 CACHE STRING "Mutated inputs of each fuzz test")
+else()
+    set(CORAVEL_FUZZ_SHORT_RUNS 100000 CACHE STRING "Mutated inputs of each fuzz test")
+endif()
+# Every stream header input opens decoders: a quarter of the inputs.
+math(EXPR CORAVEL_FUZZ_RUNS_stream_header "${CORAVEL_FUZZ_SHORT_RUNS} / 4")
 
 add_custom_target(fuzz_targets)
 foreach(name ${CORAVEL_FUZZ_TARGETS})
@@ -16,8 +23,12 @@ foreach(name ${CORAVEL_FUZZ_TARGETS})
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     else()
         add_executable(${target} fuzz/${target}.cpp fuzz/FuzzDriver.cpp)
+        set(runs ${CORAVEL_FUZZ_SHORT_RUNS})
+        if(DEFINED CORAVEL_FUZZ_RUNS_${name})
+            set(runs ${CORAVEL_FUZZ_RUNS_${name}})
+        endif()
         add_test(NAME ${target}
-                 COMMAND ${target} -runs=${CORAVEL_FUZZ_SHORT_RUNS}
+                 COMMAND ${target} -runs=${runs}
                          ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name}
                  WORKING_DIRECTORY ${CORAVEL_TEST_DIR})
         set_tests_properties(${target} PROPERTIES LABELS fuzz)
