@@ -497,9 +497,8 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
     case kStatusChannelCount:
         rec->onlineState = 1;
         if (rec->channelCount <= 0 && text) {
-            bool ok = false;
-            const int count = QByteArray(text).trimmed().toInt(&ok);
-            if (!ok || count < 1 || count > kMaxChannels) {
+            const int count = DeviceReplyParser::parseChannelCount(text, kMaxChannels);
+            if (count == 0) {
                 debugLog(0, "status 50: channel count not in 1..%d, ignored", kMaxChannels);
             } else {
                 rec->channelCount = count;
@@ -515,14 +514,8 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
             m_mainView->updateDeviceIcon(rec);
         break;
     case kStatusChannelStates:
-        if (text) {
-            char states[sizeof(rec->channelStates)];
-            copyField(states, text);
-            if (std::strcmp(rec->channelStates, states) != 0) {
-                copyField(rec->channelStates, states);
-                updateChannelStates(rec);
-            }
-        }
+        if (DeviceReplyParser::parseChannelStates(text, rec))
+            updateChannelStates(rec);
         break;
     default:
         break;
@@ -589,15 +582,11 @@ int Coravel::updateChannelStates(DeviceRecord* nvr)
     DeviceManager* layer = deviceLayer();
     if (layer) {
         const int channels = qBound(0, int(nvr->channelCount), kMaxChannels);
-        // Channels the text does not reach count as offline.
-        const int covered = int(strnlen(nvr->channelStates, sizeof(nvr->channelStates)));
         for (int i = 1; i <= channels; ++i) {
             DeviceRecord* channel = nullptr;
             layer->registry()->findDevice(DeviceRegistry::channelKey(nvr->address, i), &channel);
-            if (!channel)
-                continue;
-            const char c = i - 1 < covered ? nvr->channelStates[i - 1] : '0';
-            channel->onlineState = (c >= '0' && c <= '9') ? c - '0' : 0;
+            if (channel)
+                channel->onlineState = DeviceReplyParser::channelState(*nvr, i);
         }
     }
     if (m_mainView)

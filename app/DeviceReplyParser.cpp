@@ -2,6 +2,7 @@
 
 #include "device/DeviceRecord.h"
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 
@@ -57,4 +58,34 @@ bool DeviceReplyParser::parseLanConfig(const char* xml, DeviceRecord* rec)
         copyField(rec->dns2, e.attribute(QStringLiteral("DNS2")).toUtf8().constData());
     }
     return true;
+}
+
+int DeviceReplyParser::parseChannelCount(const char* text, int max)
+{
+    if (!text)
+        return 0;
+    bool ok = false;
+    const int count = QByteArray(text).trimmed().toInt(&ok);
+    return ok && count >= 1 && count <= max ? count : 0;
+}
+
+bool DeviceReplyParser::parseChannelStates(const char* text, DeviceRecord* rec)
+{
+    if (!text || !rec)
+        return false;
+    char states[sizeof(rec->channelStates)];
+    copyField(states, text);
+    if (std::strcmp(rec->channelStates, states) == 0)
+        return false;
+    copyField(rec->channelStates, states);
+    return true;
+}
+
+int DeviceReplyParser::channelState(const DeviceRecord& rec, int channel)
+{
+    const int covered = int(strnlen(rec.channelStates, sizeof(rec.channelStates)));
+    if (channel < 1 || channel > covered)
+        return 0;
+    const char c = rec.channelStates[channel - 1];
+    return c >= '0' && c <= '9' ? c - '0' : 0;
 }

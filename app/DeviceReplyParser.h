@@ -15,8 +15,9 @@ struct CapabilityFlags {
     bool iotPtzControl = false;
 };
 
-// The two reply parsers the control owns. Replies are untrusted text: a
-// malformed one is refused, never read past its end.
+// The readers of the replies and status texts the control handles itself.
+// Every text is untrusted: a malformed one is refused, never read past its
+// end.
 class DeviceReplyParser {
 public:
     // Reply 1020: the tokens of RESPONSE_PARAM's SystemConfigString. False
@@ -26,6 +27,16 @@ public:
     // DNS1 and DNS2 into the record, each cut to its field. False for a null
     // text or malformed XML (the record is left as it was).
     static bool parseLanConfig(const char* xml, DeviceRecord* rec);
+
+    // Status 50: the recorder's channel count, blanks around it allowed.
+    // 0 for a null text, no number or a count outside 1..max.
+    static int parseChannelCount(const char* text, int max);
+    // Status 51: one digit per channel, cut to the record's field. True when
+    // the text differs from the states the record held (which it now holds).
+    static bool parseChannelStates(const char* text, DeviceRecord* rec);
+    // The state of channel 1..n from the record's states: the digit's value,
+    // 0 for any other character and for channels the text does not reach.
+    static int channelState(const DeviceRecord& rec, int channel);
 };
 
 #endif // DEVICEREPLYPARSER_H

@@ -21,6 +21,16 @@ struct StreamHeader {
 
     unsigned char bytes[kSize];
 
+    // The header as delivered, cut to the size; a shorter one is refused
+    // and leaves the old bytes alone.
+    bool assign(const unsigned char* data, size_t len)
+    {
+        if (!data || len < sizeof(bytes))
+            return false;
+        std::memcpy(bytes, data, sizeof(bytes));
+        return true;
+    }
+
     uint16_t videoPresent() const { return readU16(32); }
     uint16_t audioPresent() const { return readU16(34); }
     const unsigned char* videoPart() const { return bytes + kVideoPartOffset; }

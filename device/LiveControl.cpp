@@ -411,11 +411,10 @@ int LiveControl::onRealData(int realHandle, int dataType, const unsigned char* d
         if (!data || len <= 0)
             return 0;
         const int port = slot->playerPort;
-        if (len < StreamHeader::kSize) {
+        if (!slot->header.assign(data, size_t(len))) {
             refuseHeader(*slot, port, len);
             return 0;
         }
-        std::memcpy(slot->header.bytes, data, sizeof(slot->header.bytes));
         slot->headerValid = 1;
         if (port > 0 && !openPlayer(dev, *slot, port))
             refuseHeader(*slot, port, len);

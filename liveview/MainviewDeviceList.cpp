@@ -8,6 +8,7 @@
 #include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
 #include "device/PtzControl.h"
+#include "liveview/ChannelListReader.h"
 #include "liveview/DeviceListNode.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDomDocument>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSet>
@@ -246,28 +246,16 @@ int MainviewDeviceList::parseChannelList(int loginHandle, const char* xml)
     if (reg->findByLoginHandle(loginHandle, &nvr) != 0 || !nvr)
         return -1;
 
-    QDomDocument doc;
-    doc.setContent(QStringLiteral("<MESSAGE_BODY>") + QString::fromUtf8(xml)
-                   + QStringLiteral("</MESSAGE_BODY>"));
     int k = 0;
-    const QDomElement root = doc.documentElement();
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() != QLatin1String("ChannelInfo"))
-            continue;
+    for (const ChannelListEntry& entry : ChannelListReader::read(xml)) {
         ++k;
         // The position of the element picks the channel, not its ChannelId.
         DeviceRecord* channel = findRecord(DeviceRegistry::channelKey(nvr->address, k));
         if (!channel)
             continue;
-        const QString protocol = e.attribute(QStringLiteral("Protocol"));
-        if (protocol == QLatin1String("VXP"))
-            channel->accessProtocol = 0;
-        else if (protocol == QLatin1String("ONVIF"))
-            channel->accessProtocol = 1;
-        else if (protocol == QLatin1String("RTSP"))
-            channel->accessProtocol = 2;
-        buildChannelName(e.attribute(QStringLiteral("ChannelId")),
-                         e.attribute(QStringLiteral("ChannnelName")), channel->displayName,
+        if (entry.protocol >= 0)
+            channel->accessProtocol = entry.protocol;
+        buildChannelName(entry.channelId, entry.hexName, channel->displayName,
                          sizeof(channel->displayName));
         updateChannelName(channel);
     }

@@ -66,14 +66,17 @@ void readOrbitLine(const QString& value, QVector<PTZLINE>* out)
 }
 
 // At most max bytes, backed up to the start of a character that would be
-// split.
+// split. A character has at most three continuation bytes: a longer run is
+// no UTF-8 and is cut where it stands, so that no entry is cut to nothing.
 QByteArray cutUtf8(const QByteArray& text, int max)
 {
     if (text.size() <= max)
         return text;
     int n = max;
-    while (n > 0 && (uchar(text.at(n)) & 0xC0) == 0x80)
+    while (n > 0 && max - n < 3 && (uchar(text.at(n)) & 0xC0) == 0x80)
         --n;
+    if ((uchar(text.at(n)) & 0xC0) == 0x80)
+        n = max;
     return text.left(n);
 }
 

@@ -344,6 +344,15 @@ void TestPtzCommands::presetEntriesAreCutToTheirRecord()
     QCOMPARE(QByteArray(list[0].entry), long70.left(63));
     QCOMPARE(QByteArray(list[1].entry), wide.left(62));
     QCOMPARE(QString::fromUtf8(list[1].entry), QString(31, QChar(0x00E9)));
+
+    // Bytes that are no UTF-8 are cut at the record's size, not to nothing.
+    const QByteArray trail(70, char(0x96));
+    // A four-byte character across the cut goes as a whole.
+    const QByteArray four = QByteArray(60, 'x') + "\xF0\x9F\x98\x80" + "y";
+    QCOMPARE(PtzReplyReader::readPresetList("a\n2^" + trail + "^" + four + "^\nb", &list), 0);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(QByteArray(list[0].entry), trail.left(63));
+    QCOMPARE(QByteArray(list[1].entry), four.left(60));
 }
 
 void TestPtzCommands::guard_data()

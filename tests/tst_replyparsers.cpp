@@ -10,6 +10,9 @@ private slots:
     void capabilities();
     void lanConfig_data();
     void lanConfig();
+    void channelCount_data();
+    void channelCount();
+    void channelStates();
 };
 
 void TestReplyParsers::capabilities_data()
@@ -112,6 +115,52 @@ void TestReplyParsers::lanConfig()
     QCOMPARE(QByteArray(rec.gateway), gateway);
     QCOMPARE(QByteArray(rec.dns2), dns2);
     QVERIFY(!DeviceReplyParser::parseLanConfig(nullptr, &rec));
+}
+
+void TestReplyParsers::channelCount_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("plain") << QByteArray("16") << 16;
+    QTest::newRow("blanks") << QByteArray(" 8\r\n") << 8;
+    QTest::newRow("limit") << QByteArray("128") << 128;
+    QTest::newRow("above") << QByteArray("129") << 0;
+    QTest::newRow("zero") << QByteArray("0") << 0;
+    QTest::newRow("negative") << QByteArray("-4") << 0;
+    QTest::newRow("not a number") << QByteArray("4x") << 0;
+    QTest::newRow("overflow") << QByteArray("99999999999") << 0;
+    QTest::newRow("empty") << QByteArray("") << 0;
+}
+
+void TestReplyParsers::channelCount()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, count);
+    QCOMPARE(DeviceReplyParser::parseChannelCount(text.constData(), 128), count);
+    QCOMPARE(DeviceReplyParser::parseChannelCount(nullptr, 128), 0);
+}
+
+void TestReplyParsers::channelStates()
+{
+    DeviceRecord rec;
+    QVERIFY(DeviceReplyParser::parseChannelStates("1207", &rec));
+    QVERIFY(!DeviceReplyParser::parseChannelStates("1207", &rec));
+    QVERIFY(!DeviceReplyParser::parseChannelStates(nullptr, &rec));
+    // Digits give their value; anything else, and channels past the text,
+    // count as offline.
+    QCOMPARE(DeviceReplyParser::channelState(rec, 1), 1);
+    QCOMPARE(DeviceReplyParser::channelState(rec, 2), 2);
+    QCOMPARE(DeviceReplyParser::channelState(rec, 4), 7);
+    QCOMPARE(DeviceReplyParser::channelState(rec, 5), 0);
+    QCOMPARE(DeviceReplyParser::channelState(rec, 0), 0);
+    QVERIFY(DeviceReplyParser::parseChannelStates("1x", &rec));
+    QCOMPARE(DeviceReplyParser::channelState(rec, 2), 0);
+    // A text longer than the field is cut to it.
+    const QByteArray many(300, '1');
+    QVERIFY(DeviceReplyParser::parseChannelStates(many.constData(), &rec));
+    QCOMPARE(qstrlen(rec.channelStates), uint(sizeof(rec.channelStates) - 1));
+    QCOMPARE(DeviceReplyParser::channelState(rec, 128), 1);
+    QCOMPARE(DeviceReplyParser::channelState(rec, 129), 0);
 }
 
 QTEST_MAIN(TestReplyParsers)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need;
-# packages already present are skipped.
+# Installs the Debian packages that building, running and testing need,
+# and those named as arguments; packages already present are skipped.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
     libtinyxml-dev libqrencode-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
     xvfb xauth pulseaudio libgl1-mesa-dri fonts-wqy-microhei
+    "$@"
 )
 
 missing=()

@@ -1,0 +1,294 @@
+// Writes the seed corpora of the fuzz targets from what the simulated
+// recorder sends: its replies, status texts, stream headers and frame
+// trailers, with and without its faults.
+//
+//   fuzz_capture_corpus CORPUS_DIR   (tests/fuzz/corpus)
+#include "device/DeviceEventInfo.h"
+#include "ptz/PtzCommands.h"
+
+#include "coravel_defaults.h"
+#include "vexanet.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Event {
+    int kind; // 0 status, 1 reply, 2 stream data
+    int code; // status, reply type word or data type
+    QByteArray data;
+};
+
+// Everything the library's threads deliver, in order.
+class Inbox {
+public:
+    static Inbox& instance()
+    {
+        static Inbox inbox;
+        return inbox;
+    }
+    void push(const Event& e)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(e);
+        m_changed.notify_all();
+    }
+    // The first event of the kind and code after index from.
+    bool waitFor(int kind, int code, size_t from, Event* out, int count = 1)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] {
+            int seen = 0;
+            for (size_t i = from; i < m_events.size(); ++i) {
+                if (m_events[i].kind == kind && m_events[i].code == code && ++seen == count) {
+                    *out = m_events[i];
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    std::vector<Event> since(size_t from)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::vector<Event>(m_events.begin() + long(std::min(from, m_events.size())),
+                                  m_events.end());
+    }
+    size_t mark()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events.size();
+    }
+
+private:
+    std::mutex m_mutex; // guards m_events
+    std::condition_variable m_changed;
+    std::vector<Event> m_events;
+};
+
+int onStatus(int, int status, const void* data, void*)
+{
+    const bool text = data && status != VX_STATUS_BLOCK;
+    Inbox::instance().push({0, status, text ? QByteArray(static_cast<const char*>(data)) : QByteArray()});
+    return 0;
+}
+
+int onReply(int, int type, const char* text, void*)
+{
+    Inbox::instance().push({1, type, text ? QByteArray(text) : QByteArray()});
+    return 0;
+}
+
+int onData(int, int type, const unsigned char* data, int len, RealFrameInfo*)
+{
+    Inbox::instance().push({2, type, QByteArray(reinterpret_cast<const char*>(data), len)});
+    return 0;
+}
+
+QString g_root;
+
+void save(const char* target, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(g_root + "/" + target);
+    QFile f(g_root + "/" + target + "/" + name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+    f.write(bytes);
+}
+
+// One login against a profile; the statuses of the login, the replies
+// asked for, the PTZ answers and a little of two streams.
+class Session {
+public:
+    Session(const QByteArray& profile, const QString& tag) : m_tag(tag)
+    {
+        QFile f(m_dir.filePath("profile.json"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(profile) != profile.size())
+            std::exit(1);
+        f.close();
+        qputenv("VEXANET_SIM_PROFILE", f.fileName().toLocal8Bit());
+        VX_Init();
+        VX_SetStatusCallback(&onStatus, nullptr);
+        VX_SetAuxResponseCallback(&onReply, nullptr);
+        const size_t from = Inbox::instance().mark();
+        m_handle = VX_Login(CORAVEL_DEFAULT_RECORDER_IP, 555, "admin", CORAVEL_DEFAULT_PASSWORD, 0);
+        Event e;
+        if (m_handle <= 0 || !Inbox::instance().waitFor(0, VX_STATUS_LOGIN_OK, from, &e)) {
+            std::fprintf(stderr, "login failed\n");
+            std::exit(1);
+        }
+        if (Inbox::instance().waitFor(0, VX_STATUS_CHANNEL_COUNT, from, &e))
+            save("channel_status", "status-50-" + m_tag, e.data);
+        if (Inbox::instance().waitFor(0, VX_STATUS_CHANNEL_STATES, from, &e))
+            save("channel_status", "status-51-" + m_tag, e.data);
+    }
+    ~Session() { VX_Cleanup(); }
+
+    QByteArray reply(int command)
+    {
+        const size_t from = Inbox::instance().mark();
+        int result = 0;
+        VX_GetConfig(m_handle, command, 0, "", 0, &result);
+        for (int i = 0; i < 100; ++i) {
+            for (const Event& e : Inbox::instance().since(from)) {
+                if (e.kind == 1 && replyCode(e.code) == command)
+                    return e.data;
+            }
+            Event ignored;
+            Inbox::instance().waitFor(1, -1, from, &ignored);
+        }
+        std::fprintf(stderr, "no reply %d\n", command);
+        return QByteArray();
+    }
+
+    QByteArray ptz(const QByteArray& command)
+    {
+        const size_t from = Inbox::instance().mark();
+        const QByteArray text = "<channelid>0</channelid>\n" + command;
+        Event e;
+        if (VX_TextCommand(m_handle, text.constData()) != 0
+            || !Inbox::instance().waitFor(0, VX_STATUS_PTZ_ANSWER, from, &e))
+            return QByteArray();
+        return e.data;
+    }
+
+    // The header and the first frames of a stream of channel 1.
+    std::vector<Event> stream(int stream, int frames)
+    {
+        const size_t from = Inbox::instance().mark();
+        RealPlayRequest req{554, 1, VX_SELECTOR(stream, 0), nullptr};
+        const int h = VX_RealPlayEx(m_handle, "vxp://" CORAVEL_DEFAULT_RECORDER_IP, "admin",
+                                    CORAVEL_DEFAULT_PASSWORD, &onData, &req);
+        Event e;
+        Inbox::instance().waitFor(2, VX_DATA_VIDEO, from, &e, frames);
+        VX_StopRealPlay(h);
+        return Inbox::instance().since(from);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_tag;
+    int m_handle = 0;
+};
+
+QByteArray le16(int v)
+{
+    QByteArray b(2, 0);
+    b[0] = char(v & 0xFF);
+    b[1] = char((v >> 8) & 0xFF);
+    return b;
+}
+
+// Frame trailer seeds: the kind byte, then each frame's last 48 bytes with
+// a 40 ms clock step.
+QByteArray trailerRun(const std::vector<Event>& events, int kind)
+{
+    QByteArray run(1, char(kind));
+    for (const Event& e : events) {
+        if (e.kind != 2 || e.code != VX_DATA_VIDEO)
+            continue;
+        const QByteArray tail = e.data.right(48);
+        run += le16(tail.size()) + char(4) + tail;
+    }
+    return run;
+}
+
+void captureStreams(Session& s, const QString& tag)
+{
+    for (int stream = 0; stream < 2; ++stream) {
+        const std::vector<Event> events = s.stream(stream, 30);
+        const QString name = tag + (stream ? "-sub" : "-main");
+        for (const Event& e : events) {
+            if (e.kind == 2 && e.code == VX_DATA_HEADER) {
+                save("stream_header", "header-" + name, e.data);
+                break;
+            }
+        }
+        save("frame_trailer", "frames-" + name, trailerRun(events, 1));
+    }
+}
+
+const char kDelays[] = R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5})";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
+        return 2;
+    }
+    g_root = QString::fromLocal8Bit(argv[1]);
+
+    {
+        // Names in GBK, some channels offline, one without a camera.
+        Session s(QByteArray("{\"channels\": 8, \"online\": [1, 2, 3, 5], \"audio\": [1],"
+                             " \"channelNames\": [\"Gate\", \"\", \"\xe5\xa4\xa7\xe9\x97\xa8\","
+                             " \"\xe5\x90\x8e\xe9\x99\xa2 Yard 2\"], ")
+                      + kDelays + "}",
+                  "plain");
+        save("capabilities", "reply-1020", s.reply(1020));
+        save("lan_config", "reply-2005", s.reply(2005));
+        const QByteArray list = s.reply(3803);
+        save("channel_list", "reply-3803", list);
+        // The names of the list, for the name decoders.
+        int n = 0;
+        for (int at = list.indexOf("ChannnelName=\""); at >= 0;
+             at = list.indexOf("ChannnelName=\"", at + 1)) {
+            const int start = at + 14;
+            const QByteArray hex = list.mid(start, list.indexOf('"', start) - start);
+            if (hex.isEmpty())
+                continue;
+            ++n;
+            save("hex_name", QString("name-%1").arg(n), char(0xFF) + hex);
+            save("hex_name", QString("name-%1-cut").arg(n), char(5) + hex);
+            save("gbk_name", QString("name-%1").arg(n), QByteArray::fromHex(hex));
+        }
+        save("ptz_answer", "preset-list", s.ptz(PtzCommands::query(PtzCommands::GetPresetList)));
+        s.ptz(PtzCommands::setPreset("Gate west"));
+        s.ptz(PtzCommands::setWatchGuard("2"));
+        save("ptz_answer", "watch-guard", s.ptz(PtzCommands::query(PtzCommands::GetWatchGuard)));
+        save("ptz_answer", "locus-list", s.ptz(PtzCommands::query(PtzCommands::GetLocusList)));
+        save("ptz_answer", "orbit-list", s.ptz(PtzCommands::query(PtzCommands::GetOrbitList)));
+        save("ptz_answer", "locate-cfg", s.ptz(PtzCommands::query(PtzCommands::GetLocateCfg)));
+        captureStreams(s, "plain");
+    }
+    {
+        // The faults: malformed replies, frames with differing sequences, a
+        // header with impossible lengths.
+        Session s(QByteArray("{\"channels\": 4, \"faults\": {\"malformedReplies\": true,"
+                             " \"trailerGap\": {\"startFrame\": 2, \"frames\": 20},"
+                             " \"badHeader\": \"lengths\"}, ")
+                      + kDelays + "}",
+                  "faults");
+        save("capabilities", "reply-1020-malformed", s.reply(1020));
+        save("lan_config", "reply-2005-malformed", s.reply(2005));
+        save("channel_list", "reply-3803-malformed", s.reply(3803));
+        captureStreams(s, "faults");
+    }
+    {
+        Session s(QByteArray("{\"channels\": 64, \"faults\": {\"badHeader\": \"short\"}, ") + kDelays + "}",
+                  "64");
+        const std::vector<Event> events = s.stream(0, 3);
+        for (const Event& e : events) {
+            if (e.kind == 2 && e.code == VX_DATA_HEADER) {
+                save("stream_header", "header-short", e.data);
+                break;
+            }
+        }
+    }
+    std::printf("corpus written to %s\n", qPrintable(g_root));
+    return 0;
+}

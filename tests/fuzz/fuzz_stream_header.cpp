@@ -1,0 +1,36 @@
+// The stream header (1360 bytes) of a live stream: taken in by
+// StreamHeader::assign as the data callback does, its values read, and its
+// video and audio parts opened on a decoder port (SV_OpenStream), which
+// reads their codec, sizes, configuration length and sound values.
+#include "FuzzCheck.h"
+
+#include "device/DeviceRecord.h"
+
+#include "strevo.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    StreamHeader header;
+    const bool taken = header.assign(data, size);
+    FUZZ_CHECK(taken == (size >= size_t(StreamHeader::kSize)));
+    if (!taken)
+        return 0;
+    FUZZ_CHECK(std::memcmp(header.bytes, data, StreamHeader::kSize) == 0);
+    header.videoPresent();
+    header.audioPresent();
+    header.sampleRate();
+    header.bitsPerSample();
+    header.channels();
+
+    // A port of its own for every input: opened parts queue up on a port
+    // until it plays.
+    const int port = SV_GetPort();
+    FUZZ_CHECK(port > 0);
+    const int video = SV_OpenStream(port, header.videoPart(), StreamHeader::kVideoPartSize,
+                                    SV_STREAM_VIDEO, 40);
+    const int audio = SV_OpenStream(port, header.audioPart(), StreamHeader::kAudioPartSize,
+                                    SV_STREAM_AUDIO, 40);
+    FUZZ_CHECK(video <= 0 && audio <= 0);
+    SV_FreePort(port);
+    return 0;
+}
