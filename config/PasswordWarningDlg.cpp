@@ -1,8 +1,11 @@
 #include "config/PasswordWarningDlg.h"
 
 #include "common/UiHelpers.h"
+#include "config/AccountListReader.h"
 
 #include "ui_PasswordWarningDlg.h"
+
+#include <cstring>
 
 PasswordWarningDlg::PasswordWarningDlg(QWidget* parent)
     : DropShadowWidget(parent), ui(new Ui::PasswordWarningDlg)
@@ -28,9 +31,19 @@ void PasswordWarningDlg::setDevice(DeviceRecord* nvr)
     m_pDevice = nvr;
 }
 
-// The "admin" account and the account limit are read with the account
-// pages, which also bring the password dialog.
-void PasswordWarningDlg::parseConfigXml(const char*) {}
+// A reply without "admin" keeps the copy of an earlier one.
+void PasswordWarningDlg::parseConfigXml(const char* xml)
+{
+    const AccountList list = AccountListReader::read(xml);
+    if (list.maxUserNum > 0)
+        m_nMaxUserNum = list.maxUserNum;
+    for (const AccountListEntry& entry : list.accounts) {
+        if (!std::strcmp(entry.record.username, "admin")) {
+            m_adminRecord = entry.record;
+            break;
+        }
+    }
+}
 
 // Leads to the password dialog once the account pages exist; for now the
 // warning only goes away.

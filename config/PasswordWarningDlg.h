@@ -2,6 +2,7 @@
 #define PASSWORDWARNINGDLG_H
 
 #include "common/DropShadowWidget.h"
+#include "config/UserRecord.h"
 
 struct DeviceRecord;
 
@@ -20,8 +21,10 @@ public:
 
     void setDevice(DeviceRecord* nvr);
     DeviceRecord* device() const { return m_pDevice; }
-    // Reply 2510 (accounts); read by the account pages once they exist.
+    // Reply 2510 (accounts): keeps the account limit and the "admin" account.
     void parseConfigXml(const char* xml);
+    const UserRecord& adminRecord() const { return m_adminRecord; }
+    int maxUserNum() const { return m_nMaxUserNum; }
 
 public slots:
     void onOKBtnClicked();
@@ -30,6 +33,8 @@ public slots:
 private:
     Ui::PasswordWarningDlg* ui;
     DeviceRecord* m_pDevice = nullptr;
+    UserRecord m_adminRecord;
+    int m_nMaxUserNum = 16;
 };
 
 #endif // PASSWORDWARNINGDLG_H

@@ -8,3 +8,4 @@ coravel_add_test(tst_replyparsers SOURCES tst_replyparsers.cpp LIBS coravel_core
 coravel_add_test(tst_controlpages SOURCES tst_controlpages.cpp LIBS coravel_core LABELS control)
 # Against the simulated recorder inside vexanet.
 coravel_add_test(tst_controlsim SOURCES tst_controlsim.cpp LIBS coravel_core vexanet LABELS control)
+coravel_add_test(tst_accountlist SOURCES tst_accountlist.cpp LIBS coravel_core LABELS control)

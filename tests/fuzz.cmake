@@ -3,7 +3,7 @@
 # otherwise each links our own driver and a short, deterministic run over its
 # seed corpus is a test (label fuzz).
 set(CORAVEL_FUZZ_TARGETS
-    capabilities lan_config channel_list ptz_answer channel_status
+    capabilities lan_config account_list channel_list ptz_answer channel_status
     stream_header frame_trailer hex_name gbk_name)
 # Mutated inputs of a short run, on top of the seed corpus; a tenth in the
 # sanitizer builds, which run ten to thirty times slower.

@@ -120,6 +120,11 @@ void TestControlSim::logsInAtOnceWithAnAddress()
     QTRY_COMPARE_WITH_TIMEOUT(int(findRecord(host + QStringLiteral("_16"))->onlineState), 1, kWait);
     // Its LAN settings (reply 2005) reach the record.
     QTRY_VERIFY_WITH_TIMEOUT(nvr->netmask[0] != 0, kWait);
+    // The account list (reply 2510) gives the warning its "admin" account.
+    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(m_control->passwordWarning()->adminRecord().username),
+                              QByteArray("admin"), kWait);
+    QCOMPARE(QByteArray(m_control->passwordWarning()->adminRecord().password),
+             AppSettings::defaultPassword().toUtf8());
 }
 
 void TestControlSim::wrongPasswordThenTheRightOne()

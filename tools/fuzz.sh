@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-targets=(capabilities lan_config channel_list ptz_answer channel_status
+targets=(capabilities lan_config account_list channel_list ptz_answer channel_status
          stream_header frame_trailer hex_name gbk_name)
 
 if [ $# -gt 0 ] && [[ " ${targets[*]} " == *" ${1#fuzz_} "* ]]; then

@@ -241,6 +241,7 @@ int main(int argc, char** argv)
                   "plain");
         save("capabilities", "reply-1020", s.reply(1020));
         save("lan_config", "reply-2005", s.reply(2005));
+        save("account_list", "reply-2510", s.reply(2510));
         const QByteArray list = s.reply(3803);
         save("channel_list", "reply-3803", list);
         // The names of the list, for the name decoders.
@@ -275,6 +276,7 @@ int main(int argc, char** argv)
                   "faults");
         save("capabilities", "reply-1020-malformed", s.reply(1020));
         save("lan_config", "reply-2005-malformed", s.reply(2005));
+        save("account_list", "reply-2510-malformed", s.reply(2510));
         save("channel_list", "reply-3803-malformed", s.reply(3803));
         captureStreams(s, "faults");
     }
