@@ -14,7 +14,9 @@
 #include <ctime>
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcKorvana, "korvana")
+// Off unless switched on by the logging rules: it allocates, and the log
+// runs on the libraries' data threads.
+Q_LOGGING_CATEGORY(lcKorvana, "korvana", QtInfoMsg)
 
 namespace {
 

@@ -204,7 +204,6 @@ void enableKorvana(QLoggingCategory* category)
 void TestDebugLog::sameTextGoesToQtDebugOutput()
 {
     g_captured.clear();
-    g_previousFilter = QLoggingCategory::installFilter(enableKorvana);
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext& context, const QString& text) {
             if (qstrcmp(context.category, "korvana") == 0)
@@ -212,6 +211,12 @@ void TestDebugLog::sameTextGoesToQtDebugOutput()
         });
     g_fakeNow = localTime(2027, 1, 7, 9, 5, 3);
     setDebugLogClock(fakeClock);
+    // Off by default: only the datagram goes out.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) {
+        debugLog(0, "channel %d offline", 4);
+        QVERIFY(g_captured.isEmpty());
+    }
+    g_previousFilter = QLoggingCategory::installFilter(enableKorvana);
     debugLog(0, "channel %d online", 4);
     qInstallMessageHandler(previous);
     QLoggingCategory::installFilter(g_previousFilter);
