@@ -1,9 +1,9 @@
-// Linked into the tests of the sanitizer builds, and into the probe that
-// tests preload into the program. The leak check runs after
-// the process has unloaded the libraries it opened at run time (the GL
-// driver when the display closes, Qt's plugins): their allocations would be
-// reported without a module to name, so that neither the report can be read
-// nor a suppression can match. Once the application ends, every library then
+// Linked into the tests of the ASan build, and into the probe that tests
+// preload into the program. The leak check runs after the process has
+// unloaded the libraries it opened at run time (the GL driver when the
+// display closes, Qt's plugins): their allocations would be reported without
+// a module to name, so that neither the report can be read nor a
+// suppression can match. Once the application ends, every library then
 // loaded is marked never to unload; the process exits right after.
 #include <QCoreApplication>
 
