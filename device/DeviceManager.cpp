@@ -136,11 +136,14 @@ int DeviceManager::statusCallback(int loginHandle, int status, const void* data,
             info->data = copyText(static_cast<const char*>(data));
         }
     }
-    if (!info->receiver) {
+    QObject* receiver = info->receiver;
+    if (!receiver) {
         freeStatusInfo(info);
         return 0;
     }
-    QCoreApplication::postEvent(info->receiver,
+    // The payload is not touched once the event is made: its release store
+    // is what shows the thread sanitizer the hand-over.
+    QCoreApplication::postEvent(receiver,
                                 new KorvanaEvent(KorvanaEvent::DeviceStatus,
                                                  reinterpret_cast<quintptr>(info), 0,
                                                  &deleteStatusPayload));
@@ -160,11 +163,12 @@ int DeviceManager::auxResponseCallback(int loginHandle, int type, const char* te
     info->type = type;
     info->text = copyText(text);
     info->receiver = static_cast<QObject*>(user);
-    if (!info->receiver) {
+    QObject* receiver = info->receiver;
+    if (!receiver) {
         freeReplyInfo(info);
         return 0;
     }
-    QCoreApplication::postEvent(info->receiver,
+    QCoreApplication::postEvent(receiver,
                                 new KorvanaEvent(KorvanaEvent::DeviceReply,
                                                  reinterpret_cast<quintptr>(info), 0,
                                                  &deleteReplyPayload));

@@ -32,6 +32,7 @@ foreach(name ${CORAVEL_FUZZ_TARGETS})
                          ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name}
                  WORKING_DIRECTORY ${CORAVEL_TEST_DIR})
         set_tests_properties(${target} PROPERTIES LABELS fuzz)
+        coravel_sanitizer_env(${target})
     endif()
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CORAVEL_TEST_DIR})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/strevo)

@@ -1,4 +1,5 @@
-coravel_add_test(tst_framepool SOURCES tst_framepool.cpp LIBS coravel_core LABELS liveview)
+# The picture pool, where decoder threads meet the GUI thread.
+coravel_add_test(tst_framepool SOURCES tst_framepool.cpp LIBS coravel_core LABELS liveview tsan)
 coravel_add_test(tst_openglrender SOURCES tst_openglrender.cpp LIBS coravel_core LABELS liveview)
 # The tiles and their grid, inside a control whose recorder the test plays.
 coravel_add_test(tst_tilegrid SOURCES tst_tilegrid.cpp LIBS coravel_core LABELS liveview)
@@ -14,16 +15,3 @@ coravel_add_test(tst_livepagesim SOURCES tst_livepagesim.cpp LIBS coravel_core v
 # windows, the others read that display (and the last drives its pointer):
 # each runs alone, so that no test's window covers another's.
 set_tests_properties(tst_livepage tst_livepagesim tst_liveviewsim PROPERTIES RUN_SERIAL TRUE)
-
-if(CORAVEL_TSAN)
-    # Qt and Mesa are not built with the sanitizer: their own threads'
-    # hand-offs are invisible to it, so only our code's accesses are judged.
-    foreach(t tst_framepool tst_openglrender)
-        set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
-            "TSAN_OPTIONS=ignore_noninstrumented_modules=1 halt_on_error=1 exitcode=66")
-    endforeach()
-    foreach(t tst_tilegrid tst_liveviewsim)
-        set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT
-            "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tsan-qt.supp ignore_noninstrumented_modules=1 halt_on_error=1 exitcode=66")
-    endforeach()
-endif()

@@ -2,6 +2,10 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // Writes a one-byte picture marker into a taken buffer, as a decoder would.
@@ -33,6 +37,7 @@ private slots:
     void bufferBeingWrittenIsNeverHandedOut();
     void clearDropsPicturesBeingWritten();
     void stoppedPoolTakesNothing();
+    void decodersAndPainterNeverShareABuffer();
 };
 
 void TestFramePool::oldestFirstAndNewestOverwritten()
@@ -111,6 +116,58 @@ void TestFramePool::stoppedPoolTakesNothing()
     QVERIFY(!pool.acquire());
     // What waits already is still drawn; clearing is the caller's choice.
     QCOMPARE(drainAll(pool), QByteArray("a"));
+}
+
+// Decoder threads fill whole pictures of their own byte while the painter
+// draws and clears: a picture with two writers' bytes, or of a length no
+// writer wrote, means a buffer was handed to two threads at once (the
+// thread sanitizer's run of this test says the same of every access).
+void TestFramePool::decodersAndPainterNeverShareABuffer()
+{
+    constexpr int kWriters = 4;
+    constexpr int kPictures = 3000;
+    FramePool pool;
+    pool.setAccepting(true);
+
+    std::atomic<int> running{kWriters};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&pool, &running, w] {
+            for (int i = 0; i < kPictures; ++i) {
+                FrameBuffer* buffer = pool.acquire();
+                if (!buffer)
+                    continue;
+                const size_t len = size_t(64 + (i % 5) * 64);
+                buffer->width = w;
+                buffer->height = int(len);
+                buffer->data.assign(len, static_cast<unsigned char>('A' + w));
+                pool.commit(buffer);
+            }
+            running.fetch_sub(1);
+        });
+    }
+
+    int drawn = 0;
+    int torn = 0;
+    auto check = [&](const FrameBuffer& b) {
+        ++drawn;
+        const unsigned char mark = static_cast<unsigned char>('A' + b.width);
+        if (b.data.size() != size_t(b.height)
+            || std::any_of(b.data.begin(), b.data.end(),
+                           [mark](unsigned char c) { return c != mark; }))
+            ++torn;
+    };
+    for (int round = 0; running.load() > 0; ++round) {
+        pool.drawOldest(check);
+        if (round % 97 == 0)
+            pool.clear();
+    }
+    for (std::thread& t : writers)
+        t.join();
+    while (pool.drawOldest(check)) {
+    }
+    QCOMPARE(torn, 0);
+    QVERIFY(drawn > 0);
 }
 
 QTEST_APPLESS_MAIN(TestFramePool)

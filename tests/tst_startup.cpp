@@ -137,13 +137,10 @@ Run TestStartup::runProgram(const QStringList& args)
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORAVEL_WINDOW_PROBE"), probeFile);
-#ifndef CORAVEL_SANITIZED
-    // Sanitizer runtimes must come first and refuse a preloaded library.
     const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
     env.insert(QStringLiteral("LD_PRELOAD"),
                QStringLiteral(CORAVEL_WINDOW_PROBE_LIB)
                    + (preload.isEmpty() ? QString() : QLatin1Char(':') + preload));
-#endif
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korvana.debug=false"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
@@ -301,9 +298,6 @@ void TestStartup::windowsShown_data()
 
 void TestStartup::windowsShown()
 {
-#ifdef CORAVEL_SANITIZED
-    QSKIP("the window probe is preloaded, which sanitizer runtimes refuse");
-#endif
     QFETCH(QStringList, args);
     QFETCH(QStringList, windows);
     const Run run = runProgram(args);

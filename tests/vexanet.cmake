@@ -1,7 +1,3 @@
 # The device library with its simulated recorder, through the VX_* calls only.
 coravel_add_test(tst_vexanet SOURCES tst_vexanet.cpp
-    LIBS vexanet Qt5::Core Qt5::Xml PkgConfig::FFMPEG LABELS vexanet)
-if(CORAVEL_TSAN)
-    set_property(TEST tst_vexanet APPEND PROPERTY ENVIRONMENT
-        "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tsan-qt.supp")
-endif()
+    LIBS vexanet Qt5::Core Qt5::Xml PkgConfig::FFMPEG LABELS vexanet tsan)

@@ -3,6 +3,7 @@
 # and those named as arguments; packages already present are skipped.
 set -euo pipefail
 
+# build-essential brings gcc's sanitizer runtimes (tools/sanitize.sh).
 packages=(
     build-essential cmake ninja-build pkg-config
     qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev qttools5-dev-tools
