@@ -299,10 +299,11 @@ private:
         for (int tick = 1; elapsed() < end - 1.5; ++tick) {
             const auto at = t0 + std::chrono::seconds(tick);
             runFor(std::max(0.0, std::chrono::duration<double>(at - Clock::now()).count()));
+            const bool silent = fault.dropStatus && statuses.count(fault.dropStatus) > 0;
             for (int k = 0; k < 4; ++k) {
                 const int t = tick - k;
                 if (t == 2 || t == 10 || t == 14)
-                    toggleRecording(tiles.tile(kRecordingTiles[k]));
+                    toggleRecording(tiles.tile(kRecordingTiles[k]), silent);
             }
             if (tick % 5 == 0 && recorderHandle() > 0) {
                 for (int code : {1020, 2005, 2510, 3803})
@@ -321,7 +322,8 @@ private:
         return nvr ? nvr->loginHandle.load() : 0;
     }
 
-    void toggleRecording(VideoForm* tile)
+    // A recording begun after the login dropped gets no frame, so no file.
+    void toggleRecording(VideoForm* tile, bool streamSilent)
     {
         DeviceRecord* dev = tile->getDevice();
         if (!dev)
@@ -329,12 +331,14 @@ private:
         const bool was = dev->streamSlots[tile->getStream()].recording;
         tile->recordAction()->trigger();
         const bool is = dev->streamSlots[tile->getStream()].recording;
-        if (!was && is)
+        if (!was && is) {
             ++m_recordingsStarted;
-        else if (!was)
+            m_recordingsSilent += streamSilent ? 1 : 0;
+        } else if (!was) {
             ++m_recordingsRefused;
-        else if (!is)
+        } else if (!is) {
             ++m_recordingsStopped;
+        }
     }
 
     void report()
@@ -385,11 +389,15 @@ private:
                     " fds %+.2f, threads %+.2f\n",
                     slopePerMinute(rss), slopePerMinute(heap), slopePerMinute(fds),
                     slopePerMinute(threads));
-        std::printf("   recordings: started %d, stopped from the menu %d, ended by a drop or the"
-                    " logout %d, refused %d\n",
-                    m_recordingsStarted, m_recordingsStopped,
+        std::printf("   recordings: started %d (%d of them after the login dropped), stopped from the"
+                    " menu %d, ended by a drop or the logout %d, refused %d\n",
+                    m_recordingsStarted, m_recordingsSilent, m_recordingsStopped,
                     m_recordingsStarted - m_recordingsStopped, m_recordingsRefused);
         std::fflush(stdout);
+        // For the parent, which counts the files (a child after a crash adds its own).
+        QFile expected(QDir(m_options.folder).filePath(QStringLiteral("expected-recordings")));
+        if (expected.open(QIODevice::Append))
+            expected.write(QByteArray::number(m_recordingsStarted - m_recordingsSilent) + '\n');
     }
 
     SimSetup& m_setup;
@@ -400,12 +408,15 @@ private:
     int m_recordingsStarted = 0;
     int m_recordingsStopped = 0;
     int m_recordingsRefused = 0;
+    int m_recordingsSilent = 0;
 };
 
 int runChild(int argc, char** argv, const Options& options)
 {
     setvbuf(stdout, nullptr, _IOLBF, 0); // the parent reads the lines as they come
-    av_log_set_level(AV_LOG_WARNING);    // the recorder's AAC encoder talks at its close
+    // The recorder's AAC encoder talks at its close, the decoder at every
+    // garbage frame.
+    av_log_set_level(AV_LOG_FATAL);
     SimSetup setup(options.folder);
     if (!setup.ok()) {
         std::fprintf(stderr, "no folder for the recorder's profile\n");
@@ -516,7 +527,14 @@ int checkRecordings(const QString& folder)
                     c.h264 ? "h264" : "----", c.width, c.height, c.frames, c.decoded, c.decodeErrors,
                     c.seconds, c.readable() ? "readable" : "NOT READABLE");
     }
-    std::printf("   readable %d of %lld\n", readable, static_cast<long long>(files.size()));
+    long expected = 0;
+    QFile counts(QDir(folder).filePath(QStringLiteral("expected-recordings")));
+    if (counts.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : counts.readAll().split('\n'))
+            expected += line.toLong();
+    }
+    std::printf("   readable %d of %lld; recordings begun while their stream played: %ld\n", readable,
+                static_cast<long long>(files.size()), expected);
     return int(files.size()) - readable;
 }
 
