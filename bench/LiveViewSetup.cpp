@@ -3,6 +3,7 @@
 #include "app/Coravel.h"
 #include "common/AppFolder.h"
 #include "common/AppSettings.h"
+#include "common/HeapRelease.h"
 #include "config/PasswordWarningDlg.h"
 #include "device/DeviceManager.h"
 #include "device/DeviceRecord.h"
@@ -312,6 +313,7 @@ QString SimSetup::recordingFolder() const
 
 std::unique_ptr<Coravel> makeControl(const QSize& size)
 {
+    fixHeapThresholds(); // as the program's start does
     auto control = std::make_unique<Coravel>();
     setAppFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
     control->InitCoravel(AppSettings::defaultRecorderAddress());
