@@ -636,9 +636,10 @@ int runParent(const char* self, Options options)
     int crashes = 0;
     int hangs = 0;
     int failures = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const double left = options.seconds - std::chrono::duration<double>(Clock::now() - start).count();
-        if (left < 2 * std::min(options.phaseSeconds, options.seconds / 2))
+        // A child after a crash runs only when two phases still fit.
+        if (!first && left < 2 * options.phaseSeconds)
             break;
         const ChildEnd end = runChildProcess(self, options, left, hangSeconds);
         crashes += end.crashed ? 1 : 0;
