@@ -16,8 +16,8 @@
 // threads at the start (the end of the first phase, once warm) and at the
 // end (the end of the last phase, the same state), and after each logout;
 // the recording files, each with whether it opens as an MP4 with the
-// stream's H.264 parameters and frames that decode. Run by hand under a
-// display, never as a test:
+// stream's H.264 parameters and frames, and whether it starts on a key
+// frame and its pictures decode. Run by hand under a display, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_soak
 //       [--minutes N | --seconds N] [--phase-seconds S] [--size WxH]
@@ -446,14 +446,22 @@ struct FileCheck {
     long decoded = 0;
     long decodeErrors = 0;
     double seconds = 0;
-    bool readable() const
+    // An MP4 with the stream's H.264 parameters and frames.
+    bool readable() const { return opened && h264 && parameterSets && frames > 0; }
+    const char* verdict() const
     {
-        return opened && h264 && parameterSets && frames > 0 && firstKey && decoded > 0;
+        if (!readable())
+            return "NOT READABLE";
+        if (decoded == 0)
+            return "readable, no picture decodes";
+        return firstKey ? "readable" : "readable, starts on no key frame";
     }
 };
 
-// Opens a recording as the program writes it: an MP4 whose video stream is
-// H.264 with its parameter sets, starting on a key frame, and decodes it.
+// Opens a recording and decodes it. A recording of a garbage phase whose
+// key frames all fell on garbage frames (every 10th frame, key frames every
+// 50th: then all of them) reads, but the muxer dropped those frames, so it
+// starts on no key frame and no picture decodes.
 FileCheck checkRecording(const QString& path)
 {
     FileCheck c;
@@ -511,6 +519,7 @@ FileCheck checkRecording(const QString& path)
 
 int checkRecordings(const QString& folder)
 {
+    av_log_set_level(AV_LOG_ERROR); // a file of garbage key frames has no picture format
     QStringList files;
     QDirIterator it(folder, {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -518,14 +527,16 @@ int checkRecordings(const QString& folder)
     files.sort();
     std::printf("== recording files: %lld\n", static_cast<long long>(files.size()));
     int readable = 0;
+    int decoding = 0;
     for (const QString& path : files) {
         const FileCheck c = checkRecording(path);
         readable += c.readable() ? 1 : 0;
+        decoding += c.readable() && c.firstKey && c.decoded > 0 ? 1 : 0;
         std::printf("   %-48s %8lld bytes  %s %dx%d  %4ld frames (decoded %4ld, errors %ld)"
                     "  %5.1f s  %s\n",
                     qPrintable(QDir(folder).relativeFilePath(path)), static_cast<long long>(QFileInfo(path).size()),
                     c.h264 ? "h264" : "----", c.width, c.height, c.frames, c.decoded, c.decodeErrors,
-                    c.seconds, c.readable() ? "readable" : "NOT READABLE");
+                    c.seconds, c.verdict());
     }
     long expected = 0;
     QFile counts(QDir(folder).filePath(QStringLiteral("expected-recordings")));
@@ -533,8 +544,9 @@ int checkRecordings(const QString& folder)
         for (const QByteArray& line : counts.readAll().split('\n'))
             expected += line.toLong();
     }
-    std::printf("   readable %d of %lld; recordings begun while their stream played: %ld\n", readable,
-                static_cast<long long>(files.size()), expected);
+    std::printf("   readable %d of %lld, starting on a key frame whose pictures decode %d;"
+                " recordings begun while their stream played: %ld\n",
+                readable, static_cast<long long>(files.size()), decoding, expected);
     return int(files.size()) - readable;
 }
 
