@@ -10,6 +10,7 @@
 #include "common/AppSettings.h"
 #include "common/CSystemConfig.h"
 #include "common/DebugLog.h"
+#include "common/HeapRelease.h"
 #include "common/KorvanaEvent.h"
 #include "common/LocalConfig.h"
 #include "common/QCoravelMessageBox.h"
@@ -334,6 +335,7 @@ void Coravel::DestroyCoravel()
 void Coravel::returnToLogin()
 {
     DestroyCoravel();
+    releaseFreedHeap(); // the login's tiles and decoders
     m_destroying = false;
     m_loggedIn = false;
     showLoginWidget();

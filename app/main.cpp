@@ -1,5 +1,6 @@
 #include "app/Coravel.h"
 #include "app/StandaloneStart.h"
+#include "common/HeapRelease.h"
 
 #include "qaxfactory.h"
 #include "qaxservermain.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    fixHeapThresholds();
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     QApplication app(argc, argv);

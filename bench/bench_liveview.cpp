@@ -14,62 +14,49 @@
 //       [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]
 //       [--long MINUTES [--long-layout N]] [--size WxH]
 //
-// How it watches without changing the program: the library calls the live
-// path makes per stream and per picture (VX_RealPlayEx, SV_InputVideoData,
-// SV_SetDecodeCallback) are taken over here and passed on to the libraries.
-// Pictures are known by the number the decoder writes into the block before
-// their Y plane. A thin sink between each stream and its tile notes the
-// arrival time at inputFrame. Which picture a paint drew is read from the
-// Y plane the renderer uploads (--watch upload, the default: glXGetProcAddress
-// hands out a counting glTexSubImage2D that reads the block before it), or
-// from the tile's surface after the paint (--watch readback: the number is
-// then also written into the top rows of a copy of each picture; reading
-// back makes the GL driver finish each tile's drawing at once and so slows
-// the paints down). malloc and friends are counted here too.
+// How it watches without changing the program: the set-up it shares with
+// the soak run (LiveViewSetup.h) takes over the library calls the live path
+// makes per stream and per picture and puts a thin sink between each stream
+// and its tile, which notes the arrival time at inputFrame. Pictures are
+// known by the number the decoder writes into the block before their Y
+// plane. Which picture a paint drew is read from the Y plane the renderer
+// uploads (--watch upload, the default: glXGetProcAddress hands out a
+// counting glTexSubImage2D that reads the block before it), or from the
+// tile's surface after the paint (--watch readback: the number is then also
+// written into the top rows of a copy of each picture; reading back makes
+// the GL driver finish each tile's drawing at once and so slows the paints
+// down). malloc and friends are counted here too.
+
+#include "LiveViewSetup.h"
 
 #include "app/Coravel.h"
-#include "common/AppFolder.h"
-#include "common/AppSettings.h"
-#include "config/PasswordWarningDlg.h"
-#include "device/DeviceManager.h"
-#include "device/DeviceRecord.h"
-#include "device/DeviceRegistry.h"
-#include "device/FrameSink.h"
-#include "device/LiveControl.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "liveview/VideoForm.h"
 
 #include "strevo.h"
-#include "vexanet.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
+#include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <dlfcn.h>
 #include <malloc.h>
-#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
+
+using namespace liveview_bench;
 
 // ---------------------------------------------------------------------------
 // Allocation counting. Every allocation of the process passes here; the
@@ -95,12 +82,13 @@ constexpr int kShards = 64;
 Shard g_shards[kShards];
 std::atomic<int> g_nextShard{0};
 
-// Plain thread-locals (no constructors), usable inside malloc.
+// A plain thread-local (no constructor), usable inside malloc; so are the
+// set-up's notes of where a thread is.
 thread_local int t_shard = -1;
-thread_local bool t_inOurPath = false;    // inside the live path's decode callback
-thread_local bool t_inOurInput = false;   // inside the live path's stream-data callback
-thread_local bool t_inDecoderInput = false; // inside SV_InputVideoData
-thread_local bool t_decoderThread = false; // a decoder thread of strevo
+using liveview_bench::t_decoderThread;
+using liveview_bench::t_inDecoderInput;
+using liveview_bench::t_inOurInput;
+using liveview_bench::t_inOurPath;
 
 std::atomic<bool> g_countPath{false};
 std::atomic<long> g_ourAllocations{0};
@@ -212,166 +200,6 @@ void* memalign(size_t alignment, size_t n)
 }
 
 // ---------------------------------------------------------------------------
-// Taps on the library calls of the live path.
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-long long nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-        .count();
-}
-
-constexpr int kBits = 16;         // picture number in 16 blocks across the top
-constexpr int kArrivals = 1024;   // arrival times kept per tile
-constexpr int kMaxPorts = 1024;
-
-void nameThread(const char* name, bool& named)
-{
-    if (named)
-        return;
-    named = true;
-    pthread_setname_np(pthread_self(), name);
-}
-
-struct Counters {
-    std::atomic<long> delivered{0};  // video frames the recorder delivered
-    std::atomic<long> accepted{0};   // taken by the decoder's input
-    std::atomic<long> refused{0};    // refused by it (input full or no port)
-    std::atomic<long> decoded{0};    // pictures out of the decoder
-    std::atomic<long> handed{0};     // pictures that reached a tile's inputFrame
-    std::atomic<long long> pathNs{0}; // time in the live path's decode callback
-    void reset()
-    {
-        delivered = accepted = refused = decoded = handed = 0;
-        pathNs = 0;
-    }
-};
-Counters g_counters;
-std::atomic<bool> g_counting{false};
-
-// One decoder port: the live path's callback it was given.
-struct PortTap {
-    std::atomic<SV_DecodeCallback> callback{nullptr};
-    std::atomic<void*> user{nullptr};
-};
-PortTap g_ports[kMaxPorts];
-
-VX_DataCallback g_realData = nullptr;
-thread_local bool t_recorderNamed = false;
-thread_local bool t_decoderNamed = false;
-
-int tappedRealData(int handle, int type, const unsigned char* data, int len, RealFrameInfo* info)
-{
-    nameThread("vexanet", t_recorderNamed);
-    if (type == VX_DATA_VIDEO && g_counting.load(std::memory_order_relaxed))
-        g_counters.delivered.fetch_add(1, std::memory_order_relaxed);
-    t_inOurInput = true;
-    const int rc = g_realData ? g_realData(handle, type, data, len, info) : 0;
-    t_inOurInput = false;
-    return rc;
-}
-
-// The decoder's number of a delivered picture, from the block before its
-// Y plane; 0 when the block is not the decoder's.
-unsigned pictureNumber(const unsigned char* picture)
-{
-    SV_PICTURE_BLOCK block;
-    std::memcpy(&block, picture, sizeof block);
-    return block.magic == SV_PICTURE_MAGIC ? block.frameNo : 0;
-}
-
-// Writes the low 16 bits of n into the top sixteenth of the Y plane as 16
-// black or white blocks, for the read-back.
-void stamp(unsigned char* picture, int w, int h, unsigned n)
-{
-    unsigned char* y = picture + SV_PICTURE_PREFIX;
-    for (int row = 0; row < h / 16; ++row) {
-        unsigned char* line = y + size_t(row) * size_t(w);
-        for (int b = 0; b < kBits; ++b) {
-            const int x0 = b * w / kBits;
-            const int x1 = (b + 1) * w / kBits;
-            std::memset(line + x0, (n >> b) & 1 ? 235 : 16, size_t(x1 - x0));
-        }
-    }
-}
-
-// Read-back only: the pictures carry their number in their pixels. The
-// decoder may still read its pictures (as references), so a copy is marked.
-bool g_stampPictures = false;
-thread_local std::vector<unsigned char>* t_stamped = nullptr;
-
-void tappedDecode(int port, const unsigned char* data, int len, DecodeFrameInfo* info, void* user)
-{
-    auto* tap = static_cast<PortTap*>(user);
-    t_decoderThread = true;
-    nameThread("decoder", t_decoderNamed);
-    const bool counting = g_counting.load(std::memory_order_relaxed);
-    const bool picture = info && info->nIsVideo && data && len > SV_PICTURE_PREFIX;
-    if (picture && counting)
-        g_counters.decoded.fetch_add(1, std::memory_order_relaxed);
-    if (picture && g_stampPictures && info->width >= kBits && info->height >= 32) {
-        if (!t_stamped)
-            t_stamped = new std::vector<unsigned char>; // one per decoder thread, kept
-        t_stamped->assign(data, data + len);
-        stamp(t_stamped->data(), info->width, info->height, pictureNumber(data) & 0xFFFF);
-        data = t_stamped->data();
-    }
-    SV_DecodeCallback callback = tap->callback.load();
-    const long long begin = nowNs();
-    t_inOurPath = true;
-    if (callback)
-        callback(port, data, len, info, tap->user.load());
-    t_inOurPath = false;
-    if (counting)
-        g_counters.pathNs.fetch_add(nowNs() - begin, std::memory_order_relaxed);
-}
-
-template <typename F>
-F realSymbol(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" int VX_RealPlayEx(int loginHandle, const char* url, const char* user,
-                             const char* password, VX_DataCallback cb, RealPlayRequest* request)
-{
-    static auto real = realSymbol<decltype(&VX_RealPlayEx)>("VX_RealPlayEx");
-    if (cb && cb != &tappedRealData) {
-        g_realData = cb; // the live path registers one callback for all streams
-        cb = &tappedRealData;
-    }
-    return real(loginHandle, url, user, password, cb, request);
-}
-
-extern "C" int SV_InputVideoData(int port, const unsigned char* data, int len, int frameFlag,
-                                 int64_t timestamp)
-{
-    static auto real = realSymbol<decltype(&SV_InputVideoData)>("SV_InputVideoData");
-    t_inDecoderInput = true;
-    const int rc = real(port, data, len, frameFlag, timestamp);
-    t_inDecoderInput = false;
-    if (g_counting.load(std::memory_order_relaxed))
-        (rc == 0 ? g_counters.accepted : g_counters.refused).fetch_add(1, std::memory_order_relaxed);
-    return rc;
-}
-
-extern "C" int SV_SetDecodeCallback(int port, SV_DecodeCallback cb, void* user)
-{
-    static auto real = realSymbol<decltype(&SV_SetDecodeCallback)>("SV_SetDecodeCallback");
-    if (!cb || port < 0 || port >= kMaxPorts || cb == &tappedDecode)
-        return real(port, cb, user);
-    PortTap& tap = g_ports[port];
-    tap.callback = cb;
-    tap.user = user;
-    return real(port, &tappedDecode, &tap);
-}
-
-// ---------------------------------------------------------------------------
 // The renderer's texture uploads: the first luminance upload of a tile's
 // paint is its Y plane, whose top rows carry the picture number.
 
@@ -451,34 +279,6 @@ extern "C" GlFunction glXGetProcAddressARB(const unsigned char* name)
 // The grid under watch.
 
 namespace {
-
-// Sits between a stream and its tile: counts and times each picture's
-// arrival at inputFrame, then hands it on unchanged.
-class TapSink : public FrameSink {
-public:
-    explicit TapSink(VideoForm* tile) : m_tile(tile)
-    {
-        for (auto& a : arrivalNs)
-            a.store(0);
-    }
-    void inputFrame(const unsigned char* data, int len, int width, int height) override
-    {
-        arrivalNs[pictureNumber(data) % kArrivals].store(nowNs(), std::memory_order_relaxed);
-        if (g_counting.load(std::memory_order_relaxed))
-            g_counters.handed.fetch_add(1, std::memory_order_relaxed);
-        m_tile->inputFrame(data, len, width, height);
-    }
-    VideoForm* tile() const { return m_tile; }
-
-    std::atomic<long long> arrivalNs[kArrivals];
-    // GUI thread.
-    long paints = 0;
-    long drawn = 0;
-    int shown = 0;
-
-private:
-    VideoForm* m_tile;
-};
 
 enum class WatchMode { Upload, Readback, None };
 
@@ -672,18 +472,6 @@ ThreadTimes operator-(const ThreadTimes& a, const ThreadTimes& b)
             a.recorder - b.recorder, a.other - b.other};
 }
 
-long statusKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
 void resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -700,69 +488,25 @@ double percentile(std::vector<double> values, double p)
     return values[k];
 }
 
-void runFor(double seconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()>& done, double seconds)
-{
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (Clock::now() > until)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-DeviceRecord* channel(int n)
-{
-    DeviceRecord* rec = nullptr;
-    if (DeviceManager* layer = DeviceManager::instance())
-        layer->registry()->findDevice(AppSettings::defaultRecorderIp() + QStringLiteral("_%1").arg(n), &rec);
-    return rec;
-}
-
 class Session {
 public:
     Session(MainviewVideoWidget* grid, int tiles, const Options& options)
-        : m_grid(grid), m_tiles(tiles), m_options(options)
+        : m_tiles(grid, tiles), m_options(options)
     {
     }
 
     bool open()
     {
         const HeapState before = heapState();
-        m_grid->setSplitCount(m_tiles);
-        m_grid->layoutTileConsoles();
-        runFor(0.5); // the shown tiles get their GL contexts
+        m_tiles.layout();
         const HeapState shown = heapState();
-        for (int n = 1; n <= m_tiles; ++n)
-            m_grid->openChannel(channel(n));
-        m_stream = m_tiles < 5 ? 0 : 1;
-        // Every stream's player runs.
-        const bool started = waitFor([&] {
-            for (int i = 0; i < m_tiles; ++i) {
-                VideoForm* t = tile(i);
-                if (!t->getDevice() || !t->getDevice()->streamSlots[t->getStream()].playerRunning)
-                    return false;
-            }
-            return true;
-        }, 20);
-        if (!started)
+        if (!m_tiles.play(20))
             return false;
+        m_tiles.tap();
         std::map<QObject*, TapSink*> taps;
-        LiveControl* live = DeviceManager::instance()->liveControl();
-        for (int i = 0; i < m_tiles; ++i) {
-            VideoForm* t = tile(i);
-            m_taps.push_back(std::make_unique<TapSink>(t));
-            live->moveRender(t->getDevice(), t, m_taps.back().get(), t->getStream());
-            taps[t] = m_taps.back().get();
-        }
-        m_watch = std::make_unique<Watch>(m_grid->window(), taps, m_options.watch);
+        for (const auto& tap : m_tiles.taps())
+            taps[tap->tile()] = tap.get();
+        m_watch = std::make_unique<Watch>(m_tiles.grid()->window(), taps, m_options.watch);
         runFor(2.0); // warm-up: pools and textures reach their size
         const HeapState warm = heapState();
         m_heapNote = QString::asprintf("heap %+.1f MB when the tiles were shown, %+.1f MB once "
@@ -773,34 +517,24 @@ public:
 
     void close()
     {
-        LiveControl* live = DeviceManager::instance()->liveControl();
-        for (auto& tap : m_taps)
-            live->moveRender(tap->tile()->getDevice(), tap.get(), tap->tile(), tap->tile()->getStream());
+        m_tiles.untap();
         m_watch.reset();
-        m_grid->stopAll();
-        runFor(0.5);
-        m_taps.clear();
+        m_tiles.stop();
     }
 
-    VideoForm* tile(int i) const
-    {
-        return m_tiles == 1 ? m_grid->getSelected() : m_grid->getTile(i);
-    }
+    VideoForm* tile(int i) const { return m_tiles.tile(i); }
 
     void startMeasuring() { m_watch->start(); }
     void stopMeasuring() { m_watch->measuring = false; }
 
     Watch* watch() const { return m_watch.get(); }
     QString heapNote() const { return m_heapNote; }
-    const std::vector<std::unique_ptr<TapSink>>& taps() const { return m_taps; }
-    int stream() const { return m_stream; }
+    const std::vector<std::unique_ptr<TapSink>>& taps() const { return m_tiles.taps(); }
+    int stream() const { return m_tiles.stream(); }
 
 private:
-    MainviewVideoWidget* m_grid;
-    int m_tiles;
+    LiveTiles m_tiles;
     const Options& m_options;
-    int m_stream = 0;
-    std::vector<std::unique_ptr<TapSink>> m_taps;
     std::unique_ptr<Watch> m_watch;
     QString m_heapNote;
 };
@@ -981,16 +715,6 @@ void runLong(MainviewVideoWidget* grid, const Options& options)
     session.close();
 }
 
-bool parseSize(const char* text, QSize* size)
-{
-    int w = 0;
-    int h = 0;
-    if (std::sscanf(text, "%dx%d", &w, &h) != 2 || w < 400 || h < 300)
-        return false;
-    *size = QSize(w, h);
-    return true;
-}
-
 int usage(const char* program)
 {
     std::fprintf(stderr,
@@ -1048,37 +772,15 @@ int main(int argc, char** argv)
     g_stampPictures = options.watch == WatchMode::Readback;
 
     // A recorder with 64 channels, all online; settings of our own.
-    QTemporaryDir dir;
-    const QString profile = dir.filePath(QStringLiteral("profile.json"));
-    {
-        QFile f(profile);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write("{\"channels\": 64}");
-    }
-    qputenv("VEXANET_SIM_PROFILE", profile.toLocal8Bit());
-    qputenv("QT_LOGGING_RULES", "korvana.debug=false");
-    const QString ini = dir.filePath(QStringLiteral("coravel.ini"));
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("local/defaultFolder"), dir.filePath(QStringLiteral("out")));
-    }
-    AppSettings::setFile(ini);
-
+    SimSetup setup;
+    if (!setup.ok())
+        return 1;
     QApplication app(argc, argv);
-    auto control = std::make_unique<Coravel>();
-    setAppFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-    control->InitCoravel(AppSettings::defaultRecorderAddress());
-    control->setLanguage(1);
-    control->resize(options.size);
-    control->show();
-    control->LoginCoravel(AppSettings::defaultUser(), AppSettings::defaultPassword());
-    if (!waitFor([&] { return control->isLoggedIn() && channel(64) && channel(64)->onlineState == 1; }, 30)) {
+    auto control = makeControl(options.size);
+    if (!logIn(control.get(), 30)) {
         std::fprintf(stderr, "no login to the simulated recorder\n");
         return 1;
     }
-    if (PasswordWarningDlg* warning = control->passwordWarning())
-        warning->hide();
     MainviewVideoWidget* grid = control->mainView()->videoWidget();
     std::printf("window %dx%d, grid %dx%d, repaint every %d ms, %s\n", control->width(),
                 control->height(), grid->width(), grid->height(), grid->repaintIntervalMs(),

@@ -1,9 +1,18 @@
 # The renderer alone: many tiles fed from decoder-like threads.
 add_executable(bench_renderer bench_renderer.cpp)
 target_link_libraries(bench_renderer PRIVATE coravel_core)
+# The live view's set-up against the simulated recorder and the taps on the
+# live path's library calls, shared by the two benches below; as objects,
+# so that each executable holds the taps itself.
+add_library(liveview_bench_setup OBJECT LiveViewSetup.cpp)
+target_link_libraries(liveview_bench_setup PUBLIC coravel_core vexanet strevo ${CMAKE_DL_LIBS})
 # The whole live view against the simulated recorder: login, grid, tiles,
 # streams, decoder and renderers, 1 to 64 tiles.
 add_executable(bench_liveview bench_liveview.cpp)
 # Exported, so that the GL library hands the renderer our counting upload.
 set_target_properties(bench_liveview PROPERTIES ENABLE_EXPORTS ON)
-target_link_libraries(bench_liveview PRIVATE coravel_core vexanet strevo ${CMAKE_DL_LIBS})
+target_link_libraries(bench_liveview PRIVATE liveview_bench_setup)
+# 64 tiles for a long time with the recorder's faults, logging in again and
+# again, with manual recordings read back at the end.
+add_executable(bench_soak bench_soak.cpp)
+target_link_libraries(bench_soak PRIVATE liveview_bench_setup PkgConfig::FFMPEG)

@@ -2,6 +2,8 @@
 
 #include "device/DeviceRecord.h"
 
+#include <QHash>
+#include <QMultiMap>
 #include <QMutexLocker>
 
 #include <cstring>
@@ -12,20 +14,81 @@
 namespace {
 
 // Tiles, device-list items and the playback side keep record pointers
-// after a key was removed and after the registry itself is gone, so every
-// record lives until the process ends. This pool frees them at exit.
+// after a key was removed and after the registry itself is gone, so no
+// record is freed while the process runs; the pool frees them at exit. A
+// key removed and added again (every logout and login) gets its old record
+// back once no registry lists it and no stream uses it, so that records do
+// not pile up; a holder of the old pointer then sees the key's new record.
 class RecordPool {
 public:
-    DeviceRecord* make()
+    // A record for key: its retired one when that is idle, else a new one.
+    // The caller resets it.
+    DeviceRecord* make(const QString& key)
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        for (auto it = m_retired.find(key); it != m_retired.end() && it.key() == key; ++it) {
+            DeviceRecord* rec = it.value();
+            if (isIdle(*rec)) {
+                m_retired.erase(it);
+                ++m_listed[rec];
+                return rec;
+            }
+        }
         m_records.push_back(std::make_unique<DeviceRecord>());
-        return m_records.back().get();
+        DeviceRecord* rec = m_records.back().get();
+        m_listed[rec] = 1;
+        return rec;
+    }
+
+    // A registry lists rec (again) under some key.
+    void listed(DeviceRecord* rec)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_listed.find(rec);
+        if (it == m_listed.end())
+            return;
+        if (it.value()++ == 0) {
+            for (auto r = m_retired.begin(); r != m_retired.end();) {
+                if (r.value() == rec)
+                    r = m_retired.erase(r);
+                else
+                    ++r;
+            }
+        }
+    }
+
+    // A registry no longer lists rec under key; once no registry lists it,
+    // it waits there for the key to come back. Records not made here are
+    // left alone.
+    void unlisted(const QString& key, DeviceRecord* rec)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_listed.find(rec);
+        if (it == m_listed.end() || it.value() <= 0)
+            return;
+        if (--it.value() == 0)
+            m_retired.insert(key, rec);
     }
 
 private:
-    std::mutex m_lock; // guards m_records
+    // No stream of the record runs or is being started or stopped. The
+    // renderer lists change only on the GUI thread, where records are made.
+    static bool isIdle(const DeviceRecord& rec)
+    {
+        for (const StreamSlot& slot : rec.streamSlots) {
+            if (slot.realHandle != 0 || slot.playerPort != 0 || slot.inUse || slot.recording
+                || slot.playerRunning || slot.feeders != 0 || slot.starting
+                || !slot.renderers.isEmpty())
+                return false;
+        }
+        return true;
+    }
+
+    // Guards the three containers below.
+    std::mutex m_lock;
     std::vector<std::unique_ptr<DeviceRecord>> m_records;
+    QHash<DeviceRecord*, int> m_listed;          // registry entries per record
+    QMultiMap<QString, DeviceRecord*> m_retired; // listed nowhere, by last key
 };
 
 RecordPool& recordPool()
@@ -87,7 +150,11 @@ void resetRecord(DeviceRecord* rec)
 DeviceRegistry::DeviceRegistry() = default;
 
 // The records stay: others may still hold them (see RecordPool).
-DeviceRegistry::~DeviceRegistry() = default;
+DeviceRegistry::~DeviceRegistry()
+{
+    for (auto it = m_devices.cbegin(); it != m_devices.cend(); ++it)
+        recordPool().unlisted(it.key(), it.value());
+}
 
 QString DeviceRegistry::channelKey(const char* address, int channelNo)
 {
@@ -116,7 +183,7 @@ int DeviceRegistry::addDevice(const DeviceRecord* src, DeviceRecord** out)
     if (m_devices.contains(key))
         return -3;
 
-    DeviceRecord* rec = recordPool().make();
+    DeviceRecord* rec = recordPool().make(key);
     resetRecord(rec);
     rec->kind = src->kind;
     copyField(rec->address, src->address);
@@ -145,7 +212,7 @@ int DeviceRegistry::addChannels(DeviceRecord* nvr)
         const QString key = channelKey(nvr->address, n);
         if (m_devices.contains(key))
             continue;
-        DeviceRecord* rec = recordPool().make();
+        DeviceRecord* rec = recordPool().make(key);
         resetRecord(rec);
         rec->kind = nvr->kind;
         copyField(rec->address, nvr->address);
@@ -171,13 +238,15 @@ int DeviceRegistry::insert(const QString& key, DeviceRecord* rec)
     if (m_devices.value(key))
         return -2;
     m_devices.insert(key, rec);
+    recordPool().listed(rec);
     return 0;
 }
 
 int DeviceRegistry::removeDevice(const QString& key)
 {
     QMutexLocker lock(&m_lock);
-    m_devices.remove(key);
+    if (DeviceRecord* rec = m_devices.take(key))
+        recordPool().unlisted(key, rec);
     return 0;
 }
 

@@ -9,7 +9,8 @@ struct DeviceRecord;
 
 // Every device the live side knows, by key: the address for the recorder,
 // "<address>_<n>" for its channel n. Records are created here and never
-// freed while the process runs.
+// freed while the process runs; a key added again after its removal gets
+// its old record back once that is idle.
 class DeviceRegistry {
 public:
     DeviceRegistry();

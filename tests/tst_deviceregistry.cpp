@@ -1,6 +1,7 @@
 #include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
 
+#include <QSet>
 #include <QtTest>
 
 #include <cstring>
@@ -17,6 +18,9 @@ private slots:
     void addChannelsKeepsExistingRecords();
     void findByLoginHandleSkipsChannels();
     void removedKeyIsGoneButRecordStays();
+    void loginsAgainReuseIdleRecords();
+    void recordInUseIsNotHandedOutAgain_data();
+    void recordInUseIsNotHandedOutAgain();
     void findByChannel();
     void insertAndMap();
     void initRecordResetsEverything();
@@ -30,11 +34,12 @@ private:
         copyField(rec.user, "admin");
         copyField(rec.password, "secret");
     }
-    // The recorder at 192.168.1.10 with its channels.
-    static DeviceRecord* addRecorder(DeviceRegistry& registry, int channels, int handle = 0)
+    // The recorder at 192.168.1.10 (or another address) with its channels.
+    static DeviceRecord* addRecorder(DeviceRegistry& registry, int channels, int handle = 0,
+                                     const char* address = "192.168.1.10")
     {
         DeviceRecord src;
-        fill(src, 1, "192.168.1.10");
+        fill(src, 1, address);
         DeviceRecord* nvr = nullptr;
         registry.addDevice(&src, &nvr);
         nvr->loginHandle = handle;
@@ -232,6 +237,102 @@ void TestDeviceRegistry::removedKeyIsGoneButRecordStays()
     QCOMPARE(QByteArray(held->address), QByteArray("192.168.1.10"));
     held->streamSlots[0].inUse = 1;
     QCOMPARE(held->streamSlots[0].inUse.load(), uint8_t(1));
+}
+
+// Logout removes the channel keys and the recorder's key, the registry goes
+// with the device layer, the next login fills the same keys in a new one:
+// the records of the earlier logins come back (reset), none piles up.
+void TestDeviceRegistry::loginsAgainReuseIdleRecords()
+{
+    const char* address = "10.1.1.1"; // keys no other test leaves behind
+    QSet<DeviceRecord*> seen;
+    DeviceRecord* heldChannel = nullptr;
+    for (int login = 1; login <= 5; ++login) {
+        DeviceRegistry registry;
+        addRecorder(registry, 16, 100 + login, address);
+        QMap<QString, DeviceRecord*> map;
+        registry.getDeviceMap(&map);
+        QCOMPARE(map.size(), 17);
+        for (DeviceRecord* rec : qAsConst(map))
+            seen.insert(rec);
+        DeviceRecord* ch3 = map.value(DeviceRegistry::channelKey(address, 3));
+        if (heldChannel) {
+            // A pointer kept from the last login shows the new login's channel.
+            QCOMPARE(heldChannel, ch3);
+            QCOMPARE(heldChannel->onlineState.load(), 0);
+            QCOMPARE(QByteArray(heldChannel->displayName), QByteArray("CH_03"));
+            QCOMPARE(heldChannel->loginHandle.load(), 100 + login);
+        }
+        heldChannel = ch3;
+        ch3->onlineState = 1;
+        copyField(ch3->displayName, "Gate");
+        for (int n = 1; n <= 16; ++n)
+            registry.removeDevice(DeviceRegistry::channelKey(address, n));
+        // The recorder's key goes by itself, or with the registry.
+        if (login % 2)
+            registry.removeDevice(QString::fromLatin1(address));
+    }
+    QCOMPARE(seen.size(), 17);
+}
+
+void TestDeviceRegistry::recordInUseIsNotHandedOutAgain_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("stream handle") << QStringLiteral("handle");
+    QTest::newRow("decoder port") << QStringLiteral("port");
+    QTest::newRow("renderer listed") << QStringLiteral("renderer");
+    QTest::newRow("recording") << QStringLiteral("recording");
+    QTest::newRow("listed in another registry") << QStringLiteral("registry");
+}
+
+// A removed record that a stream still uses, or that another registry
+// still lists, stays as it is: the key gets a record of its own.
+void TestDeviceRegistry::recordInUseIsNotHandedOutAgain()
+{
+    QFETCH(QString, use);
+    const QString key = QStringLiteral("10.2.2.2_1");
+    DeviceRegistry first;
+    addRecorder(first, 1, 7, "10.2.2.2");
+    DeviceRecord* held = nullptr;
+    first.findDevice(key, &held);
+    QVERIFY(held);
+    StreamSlot& slot = held->streamSlots[1];
+    DeviceRegistry other;
+    if (use == QLatin1String("handle"))
+        slot.realHandle = 5;
+    else if (use == QLatin1String("port"))
+        slot.playerPort = 3;
+    else if (use == QLatin1String("renderer"))
+        slot.renderers.append(nullptr);
+    else if (use == QLatin1String("recording"))
+        slot.recording = 1;
+    else
+        QCOMPARE(other.insert(key, held), 0);
+    first.removeDevice(key);
+
+    DeviceRegistry second;
+    addRecorder(second, 1, 8, "10.2.2.2");
+    DeviceRecord* again = nullptr;
+    second.findDevice(key, &again);
+    QVERIFY(again);
+    QVERIFY(again != held);
+    QCOMPARE(held->loginHandle.load(), 7);
+    QCOMPARE(held->channelNumber, 1);
+    QCOMPARE(again->loginHandle.load(), 8);
+
+    // Once idle and listed nowhere, the old one is the key's again.
+    slot.realHandle = 0;
+    slot.playerPort = 0;
+    slot.renderers.clear();
+    slot.recording = 0;
+    other.removeDevice(key);
+    second.removeDevice(key);
+    DeviceRegistry third;
+    addRecorder(third, 1, 9, "10.2.2.2");
+    DeviceRecord* third1 = nullptr;
+    third.findDevice(key, &third1);
+    QVERIFY(third1 == held || third1 == again);
+    third.removeDevice(key);
 }
 
 void TestDeviceRegistry::findByChannel()

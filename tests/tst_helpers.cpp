@@ -1,7 +1,8 @@
-// The shared helpers: folders, image buttons, the local settings copy and
-// centring.
+// The shared helpers: folders, image buttons, the local settings copy,
+// centring and the heap's thresholds.
 #include "common/AppFolder.h"
 #include "common/FileHelpers.h"
+#include "common/HeapRelease.h"
 #include "common/LocalConfig.h"
 #include "common/UiHelpers.h"
 
@@ -9,7 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <cstdlib>
 #include <cstring>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 class TestHelpers : public QObject {
     Q_OBJECT
@@ -19,6 +25,7 @@ private slots:
     void setButtonImages();
     void copyLocalConfigWithoutControl();
     void centreOnScreen();
+    void largeBlocksStayMappedApart();
 
 private:
     QTemporaryDir m_dir;
@@ -87,6 +94,28 @@ void TestHelpers::centreOnScreen()
     const QSize area = QGuiApplication::screens().size() >= 2 ? screen->geometry().size()
                                                               : screen->virtualGeometry().size();
     QCOMPARE(window.pos(), QPoint((area.width() - 400) / 2, (area.height() - 300) / 2));
+}
+
+// After a large block came and went, malloc by itself would take blocks up
+// to its size from an arena, where their memory stays once freed; with the
+// thresholds fixed they are mapped apart and given back.
+void TestHelpers::largeBlocksStayMappedApart()
+{
+#ifdef __GLIBC__
+    fixHeapThresholds();
+    void* big = std::malloc(8 << 20);
+    QVERIFY(big);
+    std::memset(big, 1, 8 << 20);
+    std::free(big);
+    const size_t before = mallinfo2().hblkhd;
+    void* block = std::malloc(1 << 20);
+    QVERIFY(block);
+    const size_t during = mallinfo2().hblkhd;
+    std::free(block);
+    QVERIFY2(during >= before + (1 << 20), qPrintable(QString::number(during - before)));
+#else
+    QSKIP("glibc's malloc only");
+#endif
 }
 
 QTEST_MAIN(TestHelpers)

@@ -1,0 +1,29 @@
+#include "common/HeapRelease.h"
+
+#include <cstdlib> // defines __GLIBC__ on glibc
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+constexpr int kThreshold = 128 * 1024; // glibc's own starting value
+
+} // namespace
+
+void fixHeapThresholds()
+{
+#ifdef __GLIBC__
+    // Setting them stops glibc from raising them on its own.
+    mallopt(M_TRIM_THRESHOLD, kThreshold);
+    mallopt(M_MMAP_THRESHOLD, kThreshold);
+#endif
+}
+
+void releaseFreedHeap()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
