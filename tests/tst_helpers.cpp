@@ -101,7 +101,9 @@ void TestHelpers::centreOnScreen()
 // thresholds fixed they are mapped apart and given back.
 void TestHelpers::largeBlocksStayMappedApart()
 {
-#ifdef __GLIBC__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer's own allocator stands in for glibc's malloc");
+#elif defined(__GLIBC__)
     fixHeapThresholds();
     void* big = std::malloc(8 << 20);
     QVERIFY(big);
