@@ -21,9 +21,11 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_soak
 //       [--minutes N | --seconds N] [--phase-seconds S] [--size WxH]
-//       [--keep DIR]
+//       [--keep DIR] [--dump DIR]
 //
 // --keep leaves the recordings (and the profile and settings) in DIR.
+// --dump writes, after each logout, the child's memory mappings
+// (smaps-NN.txt) and malloc's account of its arenas (malloc-NN.xml) to DIR.
 
 #include "LiveViewSetup.h"
 
@@ -71,6 +73,7 @@ struct Options {
     double phaseSeconds = 30;
     QSize size{1600, 1000};
     QString folder; // the child's, or where --keep puts the files
+    QString dump;   // --dump: mappings and arenas after each logout
     bool keep = false;
     bool child = false;
 };
@@ -119,6 +122,24 @@ struct Sample {
     int fds = 0;
     int threads = 0;
 };
+
+// The mappings and malloc's arenas, for telling where resident memory went.
+void dumpMemory(const QString& folder, int phase)
+{
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    QFile out(dir.filePath(QString::asprintf("smaps-%02d.txt", phase)));
+    if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+        out.write(smaps.readAll());
+    const QByteArray xml = QFile::encodeName(dir.filePath(QString::asprintf("malloc-%02d.xml", phase)));
+    if (FILE* f = std::fopen(xml.constData(), "w")) {
+        malloc_info(0, f);
+        std::fclose(f);
+    }
+}
 
 int openDescriptors()
 {
@@ -271,6 +292,7 @@ private:
         waitFor([&] { return m_control->loginScreen() != nullptr; }, 10);
         runFor(std::max(0.5, end - elapsed()));
         r.loggedOut = sample();
+        dumpMemory(m_options.dump, index);
         r.endSeconds = elapsed();
         std::printf("   %s%s; tiles with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
                     r.started ? "streams started" : "streams did NOT all start",
@@ -576,6 +598,10 @@ ChildEnd runChildProcess(const char* self, const Options& options, double second
                                      std::to_string(options.size.width()) + "x"
                                          + std::to_string(options.size.height()),
                                      "--keep", options.folder.toStdString()};
+    if (!options.dump.isEmpty()) {
+        args.push_back("--dump");
+        args.push_back(options.dump.toStdString());
+    }
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -674,7 +700,8 @@ int runParent(const char* self, Options options)
 int usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--size WxH] [--keep DIR]\n",
+                 "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--size WxH] [--keep DIR]"
+                 " [--dump DIR]\n",
                  program);
     return 2;
 }
@@ -703,6 +730,9 @@ int main(int argc, char** argv)
         } else if (arg == "--keep" && value) {
             options.folder = QString::fromLocal8Bit(value);
             options.keep = true;
+            ++i;
+        } else if (arg == "--dump" && value) {
+            options.dump = QString::fromLocal8Bit(value);
             ++i;
         } else {
             return usage(argv[0]);
