@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int kThreshold = 128 * 1024; // glibc's own starting value
+// A trim shrinks only the main arena's top: every thread arena keeps its
+// tail resident, and each login's new threads push more of them up. A few
+// arenas are enough for the decoders.
+constexpr int kArenaMax = 8;
 
 } // namespace
 
@@ -18,6 +22,7 @@ void fixHeapThresholds()
     // Setting them stops glibc from raising them on its own.
     mallopt(M_TRIM_THRESHOLD, kThreshold);
     mallopt(M_MMAP_THRESHOLD, kThreshold);
+    mallopt(M_ARENA_MAX, kArenaMax);
 #endif
 }
 

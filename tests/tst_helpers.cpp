@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -26,6 +30,7 @@ private slots:
     void copyLocalConfigWithoutControl();
     void centreOnScreen();
     void largeBlocksStayMappedApart();
+    void threadsShareAFewArenas();
 
 private:
     QTemporaryDir m_dir;
@@ -115,6 +120,63 @@ void TestHelpers::largeBlocksStayMappedApart()
     const size_t during = mallinfo2().hblkhd;
     std::free(block);
     QVERIFY2(during >= before + (1 << 20), qPrintable(QString::number(during - before)));
+#else
+    QSKIP("glibc's malloc only");
+#endif
+}
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
+// The arenas malloc has made so far, from its own report.
+int arenaCount()
+{
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out)
+        return -1;
+    malloc_info(0, out);
+    std::fclose(out);
+    const int count = QByteArray(text, int(size)).count("<heap nr=");
+    std::free(text);
+    return count;
+}
+
+} // namespace
+#endif
+
+// Each thread that allocates gets an arena of its own up to malloc's
+// limit, and a trim leaves every thread arena's tail resident: the limit
+// keeps the decoders' many threads from spreading over ever more of them.
+void TestHelpers::threadsShareAFewArenas()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer's own allocator stands in for glibc's malloc");
+#elif defined(__GLIBC__)
+    fixHeapThresholds();
+    constexpr int kThreads = 24;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    // Kept where the compiler cannot drop the allocations.
+    void* volatile blocks[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            blocks[i] = std::malloc(1000);
+            ++ready;
+            while (!go.load())
+                std::this_thread::yield();
+            std::free(blocks[i]);
+        });
+    }
+    while (ready.load() < kThreads)
+        std::this_thread::yield();
+    const int arenas = arenaCount();
+    go = true;
+    for (std::thread& t : threads)
+        t.join();
+    QVERIFY2(arenas > 0 && arenas <= 8, qPrintable(QString::number(arenas)));
 #else
     QSKIP("glibc's malloc only");
 #endif
