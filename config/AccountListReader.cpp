@@ -23,22 +23,26 @@ int maxUserNumOf(const TiXmlElement* root)
     return static_cast<int>(value);
 }
 
+// The account attributes, compared exactly, and the fields they fill.
+struct AccountField {
+    const char* name;
+    char (UserRecord::*field)[32];
+};
+constexpr AccountField kAccountFields[] = {
+    {"Username", &UserRecord::username},     {"Password", &UserRecord::password},
+    {"LoginStat", &UserRecord::loginStat},   {"Status", &UserRecord::status},
+    {"Email", &UserRecord::email},           {"LocalAuthority", &UserRecord::localAuthority},
+    {"RemoteAuthority", &UserRecord::remoteAuthority},
+};
+
 void assignAttribute(UserRecord* r, const char* name, const char* value)
 {
-    if (!std::strcmp(name, "Username"))
-        copyField(r->username, value);
-    else if (!std::strcmp(name, "Password"))
-        copyField(r->password, value);
-    else if (!std::strcmp(name, "LoginStat"))
-        copyField(r->loginStat, value);
-    else if (!std::strcmp(name, "Status"))
-        copyField(r->status, value);
-    else if (!std::strcmp(name, "Email"))
-        copyField(r->email, value);
-    else if (!std::strcmp(name, "LocalAuthority"))
-        copyField(r->localAuthority, value);
-    else if (!std::strcmp(name, "RemoteAuthority"))
-        copyField(r->remoteAuthority, value);
+    for (const AccountField& f : kAccountFields) {
+        if (!std::strcmp(name, f.name)) {
+            copyField(r->*f.field, value);
+            return;
+        }
+    }
 }
 
 AccountListEntry readAccount(const TiXmlElement* e)

@@ -11,6 +11,7 @@
 #include "device/LiveControl.h"
 #include "liveview/VideoRecordStatus.h"
 #include "tests/CountingSink.h"
+#include "tests/support/ProgramTestMain.h"
 #include "tests/support/LivePageFixture.h"
 #include "vexanet_sim.h"
 
@@ -115,6 +116,7 @@ private slots:
 
 private:
     static void openTiles(LivePageFixture& f, int split, int count);
+    static bool openSixteenDrawing(LivePageFixture& f);
 };
 
 void TestFaultsLive::openTiles(LivePageFixture& f, int split, int count)
@@ -127,16 +129,21 @@ void TestFaultsLive::openTiles(LivePageFixture& f, int split, int count)
         QCOMPARE(f.grid()->openChannel(f.channel(n)), 0);
 }
 
+// Sixteen channels into a split of 16; true once every tile draws.
+bool TestFaultsLive::openSixteenDrawing(LivePageFixture& f)
+{
+    openTiles(f, 16, 16);
+    QTest::qWait(300);
+    return QTest::qWaitFor([&] { return tilesNotDrawing(f.grid(), 16).isEmpty(); }, kWait);
+}
+
 // Every sub stream encoded once, so that the timed drops below meet
 // streams that start at once.
 void TestFaultsLive::initTestCase()
 {
     LivePageFixture f;
     QVERIFY(f.ready);
-    openTiles(f, 16, 16);
-    QTest::qWait(300);
-    QTRY_VERIFY2_WITH_TIMEOUT(tilesNotDrawing(f.grid(), 16).isEmpty(),
-                              qPrintable(tilesNotDrawing(f.grid(), 16)), kWait);
+    QVERIFY2(openSixteenDrawing(f), qPrintable(tilesNotDrawing(f.grid(), 16)));
     f.grid()->stopAll();
 }
 
@@ -168,10 +175,7 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     LivePageFixture f(profile, QSize(1400, 900));
     QVERIFY(f.ready);
     StatusWatch statuses(f.control);
-    openTiles(f, 16, 16);
-    QTest::qWait(300);
-    QTRY_VERIFY2_WITH_TIMEOUT(tilesNotDrawing(f.grid(), 16).isEmpty(),
-                              qPrintable(tilesNotDrawing(f.grid(), 16)), kWait);
+    QVERIFY2(openSixteenDrawing(f), qPrintable(tilesNotDrawing(f.grid(), 16)));
     // The first tile records what comes until the drop.
     VideoForm* recording = f.grid()->getTile(0);
     recording->onRecord();
@@ -239,10 +243,7 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     QTRY_VERIFY_WITH_TIMEOUT(f.control->isLoggedIn() && f.channel(16)
                                  && f.channel(16)->onlineState == 1,
                              kWait);
-    openTiles(f, 16, 16);
-    QTest::qWait(300);
-    QTRY_VERIFY2_WITH_TIMEOUT(tilesNotDrawing(f.grid(), 16).isEmpty(),
-                              qPrintable(tilesNotDrawing(f.grid(), 16)), kWait);
+    QVERIFY2(openSixteenDrawing(f), qPrintable(tilesNotDrawing(f.grid(), 16)));
     f.grid()->stopAll();
 }
 
@@ -326,14 +327,6 @@ void TestFaultsLive::garbageFramesKeepThePicturesComing()
     QVERIFY(slotIdle(ch1->streamSlots[1]));
 }
 
-int main(int argc, char* argv[])
-{
-    // As the program's own start.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QApplication app(argc, argv);
-    TestFaultsLive test;
-    return QTest::qExec(&test, argc, argv);
-}
+CORAVEL_PROGRAM_TEST_MAIN(TestFaultsLive)
 
 #include "tst_faultslive.moc"

@@ -7,6 +7,7 @@
 #include "app/DeviceRequests.h"
 #include "common/QCoravelMessageBox.h"
 #include "config/PasswordWarningDlg.h"
+#include "tests/support/ProgramTestMain.h"
 #include "tests/support/LivePageFixture.h"
 
 #include <QApplication>
@@ -230,14 +231,6 @@ void TestFaultsReplies::strayRepliesChangeNothing()
     QCOMPARE(readState(f), before);
 }
 
-int main(int argc, char* argv[])
-{
-    // As the program's own start.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QApplication app(argc, argv);
-    TestFaultsReplies test;
-    return QTest::qExec(&test, argc, argv);
-}
+CORAVEL_PROGRAM_TEST_MAIN(TestFaultsReplies)
 
 #include "tst_faultsreplies.moc"

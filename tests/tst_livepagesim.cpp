@@ -18,6 +18,7 @@
 #include "liveview/MainviewDeviceList.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "liveview/VideoForm.h"
+#include "tests/support/ProgramTestMain.h"
 #include "tests/support/LivePageFixture.h"
 #include "vexanet_sim.h"
 #include "tests/support/SimTestSupport.h"
@@ -342,14 +343,6 @@ void TestLivePageSim::aUsersRound()
     qunsetenv("VEXANET_SIM_PROFILE");
 }
 
-int main(int argc, char* argv[])
-{
-    // As the program's own start.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QApplication app(argc, argv);
-    TestLivePageSim test;
-    return QTest::qExec(&test, argc, argv);
-}
+CORAVEL_PROGRAM_TEST_MAIN(TestLivePageSim)
 
 #include "tst_livepagesim.moc"

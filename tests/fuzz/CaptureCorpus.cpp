@@ -222,6 +222,18 @@ void captureStreams(Session& s, const QString& tag)
 
 const char kDelays[] = R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5})";
 
+// The replies the readers take, each into its target's corpus; returns the
+// channel list.
+QByteArray saveReplies(Session& s, const char* suffix)
+{
+    save("capabilities", QStringLiteral("reply-1020") + suffix, s.reply(1020));
+    save("lan_config", QStringLiteral("reply-2005") + suffix, s.reply(2005));
+    save("account_list", QStringLiteral("reply-2510") + suffix, s.reply(2510));
+    const QByteArray list = s.reply(3803);
+    save("channel_list", QStringLiteral("reply-3803") + suffix, list);
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,11 +251,7 @@ int main(int argc, char** argv)
                              " \"\xe5\x90\x8e\xe9\x99\xa2 Yard 2\"], ")
                       + kDelays + "}",
                   "plain");
-        save("capabilities", "reply-1020", s.reply(1020));
-        save("lan_config", "reply-2005", s.reply(2005));
-        save("account_list", "reply-2510", s.reply(2510));
-        const QByteArray list = s.reply(3803);
-        save("channel_list", "reply-3803", list);
+        const QByteArray list = saveReplies(s, "");
         // The names of the list, for the name decoders.
         int n = 0;
         for (int at = list.indexOf("ChannnelName=\""); at >= 0;
@@ -274,10 +282,7 @@ int main(int argc, char** argv)
                              " \"badHeader\": \"lengths\"}, ")
                       + kDelays + "}",
                   "faults");
-        save("capabilities", "reply-1020-malformed", s.reply(1020));
-        save("lan_config", "reply-2005-malformed", s.reply(2005));
-        save("account_list", "reply-2510-malformed", s.reply(2510));
-        save("channel_list", "reply-3803-malformed", s.reply(3803));
+        saveReplies(s, "-malformed");
         captureStreams(s, "faults");
     }
     {
