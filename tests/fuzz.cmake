@@ -27,10 +27,9 @@ foreach(name ${CORAVEL_FUZZ_TARGETS})
         if(DEFINED CORAVEL_FUZZ_RUNS_${name})
             set(runs ${CORAVEL_FUZZ_RUNS_${name}})
         endif()
-        add_test(NAME ${target}
-                 COMMAND ${target} -runs=${runs}
-                         ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name}
-                 WORKING_DIRECTORY ${CORAVEL_TEST_DIR})
+        coravel_test_command(command $<TARGET_FILE:${target}> -runs=${runs}
+                             ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
+        add_test(NAME ${target} COMMAND ${command} WORKING_DIRECTORY ${CORAVEL_TEST_DIR})
         set_tests_properties(${target} PROPERTIES LABELS fuzz)
         coravel_sanitizer_env(${target})
     endif()
