@@ -4,3 +4,5 @@ coravel_add_test(tst_helpers SOURCES tst_helpers.cpp LIBS coravel_core LABELS co
 # Binds the debug log's port: every test that listens there takes this lock.
 coravel_add_test(tst_debuglog SOURCES tst_debuglog.cpp LIBS coravel_core Threads::Threads LABELS common)
 set_tests_properties(tst_debuglog PROPERTIES RESOURCE_LOCK debuglog_port)
+# Drives libpulse against the tests' sound server.
+coravel_add_test(tst_pulseloopguard SOURCES tst_pulseloopguard.cpp LIBS coravel_core Threads::Threads LABELS common)
