@@ -5,11 +5,12 @@
 // as any stream starts or ends) is handled at that moment, libpulse aborts
 // or crashes the exiting process.
 //
-// The executable defines the two calls (exported, see CMakeLists.txt), so
-// the plugin's references bind here: they take the loop's lock around
-// libpulse's own calls when they come from outside the loop's thread. The
-// loop of a connection is learned from the calls that make them. The lock
-// is recursive, so a caller that holds it already is fine.
+// The executable defines these calls (exported, see CMakeLists.txt), so
+// the plugin's references bind here. Disconnecting and releasing a
+// connection take the loop's lock around libpulse's own call when they come
+// from outside the loop's thread; the loop of a connection is learned from
+// the calls that make the loop's interface and the connection. The lock is
+// recursive, so a caller that holds it already is fine.
 #include <dlfcn.h>
 
 #include <mutex>
