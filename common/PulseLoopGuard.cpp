@@ -45,13 +45,15 @@ public:
         Entry* free = nullptr;
         for (Entry& e : m_entries) {
             if (e.key == key) {
-                e.loop = loop;
+                // A key made again at an old one's address; without a
+                // threaded loop there is nothing to lock.
+                e = loop ? Entry{key, loop} : Entry{};
                 return;
             }
             if (!e.key && !free)
                 free = &e;
         }
-        if (free)
+        if (free && loop)
             *free = {key, loop};
     }
     pa_threaded_mainloop* find(const Key* key)
