@@ -19,7 +19,6 @@ extern "C" {
 struct pa_threaded_mainloop;
 struct pa_mainloop_api;
 struct pa_context;
-struct pa_proplist;
 }
 
 namespace {
@@ -140,16 +139,6 @@ pa_context* pa_context_new(pa_mainloop_api* api, const char* name)
     using Fn = pa_context* (*)(pa_mainloop_api*, const char*);
     static const auto real = pulseCall<Fn>("pa_context_new");
     pa_context* c = real ? real(api, name) : nullptr;
-    if (c)
-        contextLoops().put(c, apiLoops().find(api));
-    return c;
-}
-
-pa_context* pa_context_new_with_proplist(pa_mainloop_api* api, const char* name, const pa_proplist* props)
-{
-    using Fn = pa_context* (*)(pa_mainloop_api*, const char*, const pa_proplist*);
-    static const auto real = pulseCall<Fn>("pa_context_new_with_proplist");
-    pa_context* c = real ? real(api, name, props) : nullptr;
     if (c)
         contextLoops().put(c, apiLoops().find(api));
     return c;

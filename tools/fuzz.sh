@@ -11,8 +11,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-targets=(capabilities lan_config account_list channel_list ptz_answer channel_status
-         stream_header frame_trailer hex_name gbk_name)
+# The targets as tests/fuzz.cmake lists them.
+read -r -a targets <<< "$(sed -n '/^set(CORAVEL_FUZZ_TARGETS/,/)/p' "$root/tests/fuzz.cmake" \
+    | sed 's/set(CORAVEL_FUZZ_TARGETS//; s/)//' | tr -s ' \n' ' ')"
 
 if [ $# -gt 0 ] && [[ " ${targets[*]} " == *" ${1#fuzz_} "* ]]; then
     targets=("${1#fuzz_}")
