@@ -59,3 +59,11 @@ void FramePool::clear()
             buffer->state = FrameBuffer::Free;
     }
 }
+
+bool FramePool::hasWaiting()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return std::any_of(m_buffers.begin(), m_buffers.end(), [](const std::unique_ptr<FrameBuffer>& b) {
+        return b->state == FrameBuffer::Filled;
+    });
+}

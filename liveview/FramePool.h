@@ -37,6 +37,9 @@ public:
     template <class Draw>
     bool drawOldest(Draw&& draw);
 
+    // Whether a picture waits to be drawn.
+    bool hasWaiting();
+
     // GUI thread. Drops every waiting picture and every picture being
     // written; acceptance is left as it is.
     void clear();

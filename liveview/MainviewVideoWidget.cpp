@@ -12,6 +12,7 @@
 #include "device/LiveControl.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewDeviceList.h"
+#include "liveview/TileSurface.h"
 #include "liveview/VideoForm.h"
 
 #include "ui_MainviewVideoWidget.h"
@@ -118,7 +119,13 @@ MainviewVideoWidget::MainviewVideoWidget(MainView* page, int count)
 void MainviewVideoWidget::build(int count, int repaintMs)
 {
     ui->setupUi(this);
-    setBackgroundColour(this, QColor(75, 75, 75));
+    const QColor background(75, 75, 75);
+    setBackgroundColour(this, background);
+    // Made before the tiles, so that it lies beneath them and goes first.
+    m_surface = new TileSurface(this);
+    m_surface->setBackground(background);
+    m_surface->setGeometry(rect());
+    m_surface->lower();
     m_tileCount = count;
     for (int i = 0; i < count; ++i)
         m_tiles[i] = new VideoForm(this, i);
@@ -335,14 +342,9 @@ void MainviewVideoWidget::closeSound()
 
 void MainviewVideoWidget::repaintTiles()
 {
-    if (!isVisible())
-        return;
-    const int shown = shownTiles();
-    for (int i = 0; i < shown; ++i)
-        m_tiles[i]->update();
-    if (m_singleView)
-        if (VideoForm* tile = getSelected())
-            tile->update();
+    // The shown tiles are those the surface draws.
+    if (isVisible())
+        m_surface->update();
 }
 
 void MainviewVideoWidget::onTileClicked(int index)
@@ -385,11 +387,9 @@ void MainviewVideoWidget::keyPressEvent(QKeyEvent* event)
 void MainviewVideoWidget::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_repaintTimerId && m_repaintTimerId != 0) {
-        // Each playing tile draws its oldest waiting picture, if any.
-        for (int i = 0; i < m_tileCount; ++i) {
-            if (m_tiles[i]->isPlaying())
-                m_tiles[i]->update();
-        }
+        // Each playing tile draws its oldest waiting picture, if any; a
+        // tick without any costs no paint.
+        m_surface->refresh();
     } else if (event->timerId() == m_patrolTimerId && m_patrolTimerId != 0) {
         // The control runs the step under its patrol lock.
         if (Coravel* control = Coravel::controlOf(this))
@@ -397,6 +397,12 @@ void MainviewVideoWidget::timerEvent(QTimerEvent* event)
     } else {
         QWidget::timerEvent(event);
     }
+}
+
+void MainviewVideoWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_surface->setGeometry(rect());
 }
 
 void MainviewVideoWidget::startPatrol()

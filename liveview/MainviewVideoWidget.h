@@ -9,6 +9,7 @@ struct DeviceRecord;
 class CNVRConfig;
 class MainChannelManageWidget;
 class MainView;
+class TileSurface;
 class VideoForm;
 
 namespace Ui {
@@ -62,6 +63,8 @@ public:
     int getSavedSplit() const { return m_savedSplit; }
     void setSavedSplit(int count) { m_savedSplit = count; }
     MainView* page() const { return m_page; }
+    // The one GL surface beneath the tiles that draws all their pictures.
+    TileSurface* tileSurface() const { return m_surface; }
 
     void startPatrol();
     void stopPatrol();
@@ -92,6 +95,7 @@ protected:
     void customEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     using ReplyHandler = void (MainChannelManageWidget::*)(int, const char*);
@@ -102,6 +106,7 @@ private:
 
     Ui::MainviewVideoWidget* ui;
     MainView* m_page;
+    TileSurface* m_surface = nullptr;
     int m_splitCount = 9;
     int m_selectedIndex = 0;
     bool m_singleView = false;

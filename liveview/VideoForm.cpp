@@ -86,13 +86,9 @@ void VideoForm::localConfigOf(const QObject* widget, SYSCNF_LOCAL_CONFIG_INFO* o
 }
 
 VideoForm::VideoForm(MainviewVideoWidget* grid, int index)
-    : OpenglRender(grid), m_tileIndex(index), m_grid(grid)
+    : OpenglRender(grid, grid ? grid->tileSurface() : nullptr), m_tileIndex(index), m_grid(grid)
 {
     setIndex(index);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
 
     m_console = new VideoFormConsole(this);
     m_status = new VideoRecordStatus(this);
