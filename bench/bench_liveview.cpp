@@ -19,19 +19,22 @@
 // makes per stream and per picture and puts a thin sink between each stream
 // and its tile, which notes the arrival time at inputFrame. Pictures are
 // known by the number the decoder writes into the block before their Y
-// plane. Which picture a paint drew is read from the Y plane the renderer
-// uploads (--watch upload, the default: glXGetProcAddress hands out a
-// counting glTexSubImage2D that reads the block before it), or from the
-// tile's surface after the paint (--watch readback: the number is then also
-// written into the top rows of a copy of each picture; reading back makes
-// the GL driver finish each tile's drawing at once and so slows the paints
-// down). malloc and friends are counted here too.
+// plane. Which picture a paint of the grid's surface drew for which tile is
+// read from the Y plane the renderer uploads and the viewport it then draws
+// the tile in (--watch upload, the default: glXGetProcAddress hands out a
+// counting glTexSubImage2D and glViewport; the block lies before the
+// plane), or from each tile's place on the surface after the paint
+// (--watch readback: the number is then also written into the top rows of
+// a copy of each picture; reading back makes the GL driver finish the
+// paint's drawing at once and so slows the paints down). malloc and
+// friends are counted here too.
 
 #include "LiveViewSetup.h"
 
 #include "app/Coravel.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
+#include "liveview/TileSurface.h"
 #include "liveview/VideoForm.h"
 
 #include "strevo.h"
@@ -200,27 +203,33 @@ void* memalign(size_t alignment, size_t n)
 }
 
 // ---------------------------------------------------------------------------
-// The renderer's texture uploads: the first luminance upload of a tile's
-// paint is its Y plane, whose top rows carry the picture number.
+// The renderer's texture uploads and viewports. Inside a paint of the
+// grid's surface, the first luminance upload of a tile is its Y plane,
+// whose block carries the picture number; the surface then sets the tile's
+// viewport to draw it, which tells whose picture it was.
 
 namespace {
 
 using GlFunction = void (*)();
 using TexImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
 using TexSubImage2D = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+using Viewport = void (*)(int, int, int, int);
 constexpr unsigned kGlLuminance = 0x1909;
 
 TexImage2D g_texImage2D = nullptr;
 TexSubImage2D g_texSubImage2D = nullptr;
-// GUI thread: inside a watched tile paint, and the number its upload carried.
-bool g_inTilePaint = false;
+Viewport g_viewport = nullptr;
+// GUI thread: inside a watched surface paint, the number the last upload
+// carried (until a viewport takes it), and who is told of each drawn one.
+bool g_inSurfacePaint = false;
 int g_uploadNumber = -1;
+std::function<void(int x, int y, int w, int h, int number)> g_drawn;
 
 // The renderer uploads the Y plane from its copy of the delivered picture,
 // so the decoder's block lies right before it.
 void noteUpload(unsigned format, const void* pixels)
 {
-    if (g_inTilePaint && g_uploadNumber < 0 && format == kGlLuminance && pixels)
+    if (g_inSurfacePaint && g_uploadNumber < 0 && format == kGlLuminance && pixels)
         g_uploadNumber = int(pictureNumber(static_cast<const unsigned char*>(pixels) - SV_PICTURE_PREFIX));
 }
 
@@ -238,6 +247,15 @@ void tappedTexSubImage2D(unsigned target, int level, int x, int y, int w, int h,
     g_texSubImage2D(target, level, x, y, w, h, format, type, pixels);
 }
 
+void tappedViewport(int x, int y, int w, int h)
+{
+    if (g_inSurfacePaint && g_uploadNumber >= 0 && g_drawn) {
+        g_drawn(x, y, w, h, g_uploadNumber);
+        g_uploadNumber = -1;
+    }
+    g_viewport(x, y, w, h);
+}
+
 GlFunction tapGl(const unsigned char* name, GlFunction real)
 {
     if (!real || !name)
@@ -250,6 +268,10 @@ GlFunction tapGl(const unsigned char* name, GlFunction real)
     if (std::strcmp(n, "glTexImage2D") == 0) {
         g_texImage2D = reinterpret_cast<TexImage2D>(real);
         return reinterpret_cast<GlFunction>(&tappedTexImage2D);
+    }
+    if (std::strcmp(n, "glViewport") == 0) {
+        g_viewport = reinterpret_cast<Viewport>(real);
+        return reinterpret_cast<GlFunction>(&tappedViewport);
     }
     return real;
 }
@@ -291,41 +313,49 @@ struct Options {
     QSize size{1600, 1000};
 };
 
-// Runs each tile's paint itself and notes which picture it drew; runs each
-// update of the window (the tiles' paints, the composition and the swap)
-// and notes when the pictures drawn in it reached the screen.
+// Runs each paint of the grid's surface itself and notes which picture
+// each tile drew in it; runs each update of the window (the surface's
+// paint, the composition and the swap) and notes when the pictures drawn
+// in it reached the screen.
 class Watch : public QObject {
 public:
-    Watch(QWidget* window, std::map<QObject*, TapSink*> taps, WatchMode mode)
-        : m_window(window), m_taps(std::move(taps)), m_mode(mode)
+    Watch(QWidget* window, TileSurface* surface, std::map<VideoForm*, TapSink*> taps,
+          WatchMode mode)
+        : m_window(window), m_surface(surface), m_taps(std::move(taps)), m_mode(mode)
     {
         m_paintDelaysMs.reserve(1 << 20);
         m_screenDelaysMs.reserve(1 << 20);
         m_window->installEventFilter(this);
-        for (auto& t : m_taps)
-            t.first->installEventFilter(this);
+        m_surface->installEventFilter(this);
+        g_drawn = [this](int x, int y, int w, int h, int number) { noteDrawn(QRect(x, y, w, h), number); };
     }
     ~Watch() override
     {
+        g_drawn = nullptr;
         m_window->removeEventFilter(this);
-        for (auto& t : m_taps)
-            t.first->removeEventFilter(this);
+        m_surface->removeEventFilter(this);
     }
     void start()
     {
         measuring = true;
         paintNs = updateNs = 0;
-        updates = 0;
+        updates = paints = 0;
         m_paintDelaysMs.clear();
         m_screenDelaysMs.clear();
-        for (auto& t : m_taps)
+        // Where each tile lies on the surface, as GL counts (from below).
+        m_byViewport.clear();
+        for (auto& t : m_taps) {
             t.second->paints = t.second->drawn = 0;
+            const QRect r = m_surface->tileRect(t.first);
+            m_byViewport[key(QRect(r.x(), m_surface->height() - r.y() - r.height(), r.width(), r.height()))] = t.second;
+        }
     }
 
     bool measuring = false;
     long long paintNs = 0;
     long long updateNs = 0;
     long updates = 0;
+    long paints = 0;
     const std::vector<double>& paintDelays() const { return m_paintDelaysMs; }
     const std::vector<double>& screenDelays() const { return m_screenDelaysMs; }
 
@@ -334,13 +364,18 @@ protected:
     {
         if (object == m_window && event->type() == QEvent::UpdateRequest && !m_inUpdate)
             return runUpdate(event);
-        if (event->type() != QEvent::Paint || m_inPaint)
-            return false;
-        auto found = m_taps.find(object);
-        return found != m_taps.end() && runPaint(found->second, event);
+        if (object == m_surface && event->type() == QEvent::Paint && !m_inPaint)
+            return runPaint(event);
+        return false;
     }
 
 private:
+    static long long key(const QRect& r)
+    {
+        using W = long long;
+        return (W(r.x()) << 48) ^ (W(r.y()) << 32) ^ (W(r.width()) << 16) ^ W(r.height());
+    }
+
     bool runUpdate(QEvent* event)
     {
         m_inUpdate = true;
@@ -359,32 +394,35 @@ private:
         return true;
     }
 
-    bool runPaint(TapSink* tap, QEvent* event)
+    void noteDrawn(const QRect& viewport, int number)
     {
-        VideoForm* tile = tap->tile();
+        auto found = m_byViewport.find(key(viewport));
+        if (found != m_byViewport.end() && m_mode == WatchMode::Upload)
+            m_drawnNow.push_back({found->second, number});
+    }
+
+    bool runPaint(QEvent* event)
+    {
         m_inPaint = true;
-        g_inTilePaint = true;
+        g_inSurfacePaint = true;
         g_uploadNumber = -1;
+        m_drawnNow.clear();
         const long long begin = nowNs();
-        static_cast<QObject*>(tile)->event(event);
-        g_inTilePaint = false;
+        static_cast<QObject*>(m_surface)->event(event);
+        g_inSurfacePaint = false;
         m_inPaint = false;
-        int number = m_mode == WatchMode::Upload ? g_uploadNumber : -1;
-        if (m_mode == WatchMode::Readback) {
-            number = readNumber(tile);
-            if (number == tap->shown)
-                number = -1; // the same picture as before: nothing new was drawn
-            else if (number > 0)
-                tap->shown = number;
-        }
+        if (m_mode == WatchMode::Readback)
+            readNumbers();
         const long long end = nowNs();
         if (!measuring)
             return true;
         paintNs += end - begin;
-        ++tap->paints;
-        if (number > 0) {
-            ++tap->drawn;
-            const long long arrived = tap->arrivalNs[number % kArrivals].load();
+        ++paints;
+        for (auto& t : m_taps)
+            ++t.second->paints;
+        for (const Drawn& d : m_drawnNow) {
+            ++d.tap->drawn;
+            const long long arrived = d.tap->arrivalNs[d.number % kArrivals].load();
             if (arrived > 0) {
                 m_paintDelaysMs.push_back((end - arrived) / 1e6);
                 if (m_inUpdate)
@@ -394,31 +432,49 @@ private:
         return true;
     }
 
-    int readNumber(VideoForm* tile)
+    // The number in the top rows of each tile's picture, after the paint.
+    void readNumbers()
     {
-        const int w = tile->width();
-        const int h = tile->height();
-        if (w < 2 * kBits || h < 32 || !tile->context())
-            return -1;
-        tile->makeCurrent();
-        QOpenGLFunctions* gl = tile->context()->functions();
-        m_row.resize(size_t(w) * 4);
-        // A row in the middle of the numbered strip (GL counts from below).
-        gl->glReadPixels(0, h - 1 - h / 32, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, m_row.data());
-        int number = 0;
-        for (int b = 0; b < kBits; ++b) {
-            const unsigned char* p = &m_row[size_t((2 * b + 1) * w / (2 * kBits)) * 4];
-            if (p[0] + p[1] + p[2] > 3 * 110)
-                number |= 1 << b;
+        if (!m_surface->context())
+            return;
+        m_surface->makeCurrent();
+        QOpenGLFunctions* gl = m_surface->context()->functions();
+        for (auto& t : m_taps) {
+            const QRect r = m_surface->tileRect(t.first);
+            if (r.width() < 2 * kBits || r.height() < 32)
+                continue;
+            m_row.resize(size_t(r.width()) * 4);
+            // A row in the middle of the numbered strip (GL counts from below).
+            gl->glReadPixels(r.x(), m_surface->height() - 1 - (r.y() + r.height() / 32), r.width(), 1,
+                             GL_RGBA, GL_UNSIGNED_BYTE, m_row.data());
+            int number = 0;
+            for (int b = 0; b < kBits; ++b) {
+                const unsigned char* p = &m_row[size_t((2 * b + 1) * r.width() / (2 * kBits)) * 4];
+                if (p[0] + p[1] + p[2] > 3 * 110)
+                    number |= 1 << b;
+            }
+            TapSink* tap = t.second;
+            // The same picture as before: nothing new was drawn.
+            if (number > 0 && number != tap->shown) {
+                tap->shown = number;
+                m_drawnNow.push_back({tap, number});
+            }
         }
-        return number;
     }
 
+    struct Drawn {
+        TapSink* tap;
+        int number;
+    };
+
     QWidget* m_window;
-    std::map<QObject*, TapSink*> m_taps;
+    TileSurface* m_surface;
+    std::map<VideoForm*, TapSink*> m_taps;
+    std::map<long long, TapSink*> m_byViewport;
     WatchMode m_mode;
     bool m_inPaint = false;
     bool m_inUpdate = false;
+    std::vector<Drawn> m_drawnNow;
     std::vector<long long> m_drawnInUpdate;
     std::vector<unsigned char> m_row;
     std::vector<double> m_paintDelaysMs;
@@ -503,10 +559,11 @@ public:
         if (!m_tiles.play(20))
             return false;
         m_tiles.tap();
-        std::map<QObject*, TapSink*> taps;
+        std::map<VideoForm*, TapSink*> taps;
         for (const auto& tap : m_tiles.taps())
             taps[tap->tile()] = tap.get();
-        m_watch = std::make_unique<Watch>(m_tiles.grid()->window(), taps, m_options.watch);
+        m_watch = std::make_unique<Watch>(m_tiles.grid()->window(), m_tiles.grid()->tileSurface(),
+                                          taps, m_options.watch);
         runFor(2.0); // warm-up: pools and textures reach their size
         const HeapState warm = heapState();
         m_heapNote = QString::asprintf("heap %+.1f MB when the tiles were shown, %+.1f MB once "
@@ -572,13 +629,11 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
         + (u1.ru_stime.tv_sec - u0.ru_stime.tv_sec)
         + ((u1.ru_utime.tv_usec - u0.ru_utime.tv_usec) + (u1.ru_stime.tv_usec - u0.ru_stime.tv_usec)) / 1e6;
 
-    long paints = 0;
     long drawn = 0;
     long slowest = -1;
     for (const auto& tap : session.taps()) {
-        paints += tap->paints;
         drawn += tap->drawn;
-        slowest = slowest < 0 ? tap->paints : std::min(slowest, tap->paints);
+        slowest = slowest < 0 ? tap->drawn : std::min(slowest, tap->drawn);
     }
     const long decoded = g_counters.decoded.load();
     const long handed = g_counters.handed.load();
@@ -594,14 +649,16 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
                 g_counters.delivered.load(), g_counters.accepted.load(), g_counters.refused.load(),
                 decoded, handed);
     if (identified)
-        std::printf("   drawn %ld  dropped %ld (%.1f %%)  per tile: drawn %.1f/s\n", drawn,
-                    handed - drawn, handed ? 100.0 * double(handed - drawn) / double(handed) : 0.0,
-                    drawn / wall / tiles);
-    std::printf("   paints per tile %.1f/s (slowest tile %.1f/s)  GUI time in tile paints %.2f ms each,"
-                " %.0f %% of the GUI thread\n",
-                paints / wall / tiles, slowest / wall,
-                paints ? watch->paintNs / 1e6 / double(paints) : 0.0, watch->paintNs / 1e7 / wall);
-    std::printf("   window updates %.1f/s, %.1f ms each (tile paints, composition and swap)\n",
+        std::printf("   drawn %ld  dropped %ld (%.1f %%)  per tile: drawn %.1f/s (slowest tile %.1f/s)\n",
+                    drawn, handed - drawn,
+                    handed ? 100.0 * double(handed - drawn) / double(handed) : 0.0,
+                    drawn / wall / tiles, slowest / wall);
+    std::printf("   surface paints %.1f/s, GUI time in them %.2f ms each, %.0f %% of the GUI thread"
+                " (each shown tile looked at in each, drawn only when it has a new picture)\n",
+                watch->paints / wall,
+                watch->paints ? watch->paintNs / 1e6 / double(watch->paints) : 0.0,
+                watch->paintNs / 1e7 / wall);
+    std::printf("   window updates %.1f/s, %.1f ms each (surface paint, composition and swap)\n",
                 watch->updates / wall, watch->updates ? watch->updateNs / 1e6 / watch->updates : 0.0);
     if (identified) {
         std::printf("   delay inputFrame -> end of paint: median %.1f ms  p99 %.1f ms;"

@@ -1,6 +1,6 @@
-// Renderer benchmark: N renderers in a window, each fed by its own thread
-// at 25 pictures a second while a 40 ms timer repaints them all, as the
-// live grid does. Prints per layout the pictures handed in and drawn, the
+// Renderer benchmark: N tiles on one GL surface in a window, each fed by its
+// own thread at 25 pictures a second while a 40 ms timer repaints them, as
+// the live grid does. Prints per layout the pictures handed in and drawn, the
 // repaint rate, the delay from inputFrame to the end of the paint that drew
 // the picture, CPU time, memory, and allocations on the decode path after
 // warm-up. Run by hand under a display (xvfb-run), never as a test:
@@ -10,13 +10,13 @@
 //       [--no-readback]
 //
 // --no-readback measures the repaint rate alone: the per-paint read-back
-// that finds the drawn picture makes the GL driver finish each tile's work.
+// that finds the drawn pictures makes the GL driver finish each paint's work.
 
 #include "common/AppFolder.h"
 #include "liveview/OpenglRender.h"
+#include "liveview/TileSurface.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -62,62 +62,76 @@ qint64 nowUs()
 constexpr int kBits = 16;        // picture number, written into the top strip
 constexpr int kArrivals = 1024;  // arrival times kept per renderer
 
-// A renderer that reads back, after each paint, the number of the picture
-// it shows, and so knows which picture a paint drew and when.
-class BenchRender : public OpenglRender {
-public:
+// One tile: the arrival time of each picture it was handed, what its
+// paints showed.
+struct BenchTile {
+    OpenglRender* render = nullptr;
     std::atomic<qint64> arrivalUs[kArrivals];
-    long paints = 0;
     long drawn = 0;
-    qint64 paintUs = 0; // in the renderer's own paintGL
     int lastNumber = 0;
-    std::vector<double>* delaysMs = nullptr;
-    bool measuring = false;
-    bool readBack = true; // off: only the repaint rate, without the read-back's stall
 
-    BenchRender()
+    BenchTile()
     {
         for (auto& a : arrivalUs)
             a.store(0);
     }
+};
+
+// The tiles' surface, reading back after each paint the number of the
+// picture every tile shows, and so knowing which picture a paint drew and
+// when.
+class BenchSurface : public TileSurface {
+public:
+    using TileSurface::TileSurface;
+
+    std::vector<BenchTile*> tiles;
+    long paints = 0;
+    qint64 paintUs = 0; // in the surface's own paintGL
+    std::vector<double>* delaysMs = nullptr;
+    bool measuring = false;
+    bool readBack = true; // off: only the repaint rate, without the read-back's stall
 
 protected:
     void paintGL() override
     {
         const qint64 begin = nowUs();
-        OpenglRender::paintGL();
-        if (measuring)
-            paintUs += nowUs() - begin;
-        const int w = width();
-        const int h = height();
-        if (!readBack) {
-            paints += measuring ? 1 : 0;
+        TileSurface::paintGL();
+        if (!measuring)
             return;
-        }
-        if (w < kBits || h < 16)
+        paintUs += nowUs() - begin;
+        ++paints;
+        if (!readBack)
             return;
-        m_row.resize(size_t(w) * 4);
-        glReadPixels(0, h - 1 - h / 16, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, m_row.data());
+        for (BenchTile* tile : tiles)
+            readTile(tile);
+    }
+
+private:
+    void readTile(BenchTile* tile)
+    {
+        const QRect r = tileRect(tile->render);
+        if (r.width() < kBits || r.height() < 16)
+            return;
+        m_row.resize(size_t(r.width()) * 4);
+        // A row in the middle of the numbered strip (GL counts from below).
+        glReadPixels(r.x(), height() - 1 - (r.y() + r.height() / 16), r.width(), 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, m_row.data());
         const qint64 end = nowUs();
         int number = 0;
         for (int b = 0; b < kBits; ++b) {
-            const int x = (2 * b + 1) * w / (2 * kBits);
+            const int x = (2 * b + 1) * r.width() / (2 * kBits);
             if (m_row[size_t(x) * 4] > 110)
                 number |= 1 << b;
         }
-        if (!measuring)
+        if (number == 0 || number == tile->lastNumber)
             return;
-        ++paints;
-        if (number == 0 || number == lastNumber)
-            return;
-        lastNumber = number;
-        ++drawn;
-        const qint64 arrived = arrivalUs[number % kArrivals].load();
+        tile->lastNumber = number;
+        ++tile->drawn;
+        const qint64 arrived = tile->arrivalUs[number % kArrivals].load();
         if (arrived > 0)
             delaysMs->push_back((end - arrived) / 1000.0);
     }
 
-private:
     std::vector<unsigned char> m_row;
 };
 
@@ -207,33 +221,39 @@ void runLayout(int tiles, const Options& options)
 {
     const QSize pictureSize = tiles <= 4 ? options.main : options.sub;
     const int columns = int(std::ceil(std::sqrt(double(tiles))));
+    const int rows = (tiles + columns - 1) / columns;
 
+    // The tiles above the one surface that draws them, as the live grid
+    // has them, one pixel of background between them.
     QWidget window;
     window.resize(1280, 720);
-    auto* grid = new QGridLayout(&window);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(1);
-    std::vector<BenchRender*> renders;
+    auto* surface = new BenchSurface(&window);
+    surface->setGeometry(window.rect());
+    surface->setBackground(QColor(75, 75, 75));
+    std::vector<std::unique_ptr<BenchTile>> benchTiles;
     std::vector<double> delays;
+    surface->delaysMs = &delays;
+    surface->readBack = options.readBack;
+    const double cw = double(window.width()) / columns;
+    const double ch = double(window.height()) / rows;
     for (int i = 0; i < tiles; ++i) {
-        auto* r = new BenchRender;
-        r->setIndex(i);
-        r->delaysMs = &delays;
-        r->readBack = options.readBack;
-        grid->addWidget(r, i / columns, i % columns);
-        renders.push_back(r);
+        auto tile = std::make_unique<BenchTile>();
+        tile->render = new OpenglRender(&window, surface);
+        tile->render->setIndex(i);
+        const int c = i % columns;
+        const int r = i / columns;
+        tile->render->setGeometry(int(c * cw + 1), int(r * ch + 1), int(cw - 2), int(ch - 2));
+        surface->tiles.push_back(tile.get());
+        benchTiles.push_back(std::move(tile));
     }
     window.show();
-    for (int i = 0; i < 20; ++i) // let every tile get its context
+    for (int i = 0; i < 20; ++i) // let the surface get its context
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    for (BenchRender* r : renders)
-        r->clear(false);
+    for (auto& tile : benchTiles)
+        tile->render->clear(false);
 
     QTimer repaint;
-    QObject::connect(&repaint, &QTimer::timeout, [&] {
-        for (BenchRender* r : renders)
-            r->update();
-    });
+    QObject::connect(&repaint, &QTimer::timeout, surface, &TileSurface::refresh);
     repaint.start(40);
 
     std::atomic<bool> stop{false};
@@ -244,15 +264,16 @@ void runLayout(int tiles, const Options& options)
         feeders.emplace_back([&, i] {
             t_onDecodePath = true;
             Picture picture(pictureSize);
-            BenchRender* r = renders[size_t(i)];
+            BenchTile* tile = benchTiles[size_t(i)].get();
             // Streams are not in step with each other.
             auto next = start + std::chrono::microseconds(i * 40000 / std::max(1, tiles));
             for (int n = 1; !stop.load(); n = n % ((1 << kBits) - 1) + 1) {
                 std::this_thread::sleep_until(next);
                 next += std::chrono::milliseconds(40);
                 picture.setNumber(n);
-                r->arrivalUs[n % kArrivals].store(nowUs());
-                r->inputFrame(picture.data(), picture.size(), picture.width(), picture.height());
+                tile->arrivalUs[n % kArrivals].store(nowUs());
+                tile->render->inputFrame(picture.data(), picture.size(), picture.width(),
+                                         picture.height());
                 if (g_countAllocations.load(std::memory_order_relaxed))
                     fed.fetch_add(1, std::memory_order_relaxed);
             }
@@ -268,39 +289,34 @@ void runLayout(int tiles, const Options& options)
     const long rssWarm = currentRssKb();
     const double cpu0 = cpuSeconds();
     const auto t0 = Clock::now();
-    for (BenchRender* r : renders)
-        r->measuring = true;
+    surface->measuring = true;
     g_decodeAllocations = 0;
     g_countAllocations = true;
     runFor(options.seconds);
     g_countAllocations = false;
-    for (BenchRender* r : renders)
-        r->measuring = false;
+    surface->measuring = false;
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     const double cpu = cpuSeconds() - cpu0;
     stop = true;
     for (auto& t : feeders)
         t.join();
 
-    long paints = 0;
     long drawn = 0;
-    qint64 paintUs = 0;
-    long slowestTilePaints = renders.empty() ? 0 : renders.front()->paints;
-    for (BenchRender* r : renders) {
-        paints += r->paints;
-        drawn += r->drawn;
-        paintUs += r->paintUs;
-        slowestTilePaints = std::min(slowestTilePaints, r->paints);
+    long slowestTile = benchTiles.empty() ? 0 : benchTiles.front()->drawn;
+    for (const auto& tile : benchTiles) {
+        drawn += tile->drawn;
+        slowestTile = std::min(slowestTile, tile->drawn);
     }
     const double median = percentile(delays, 0.5);
     const double p99 = percentile(delays, 0.99);
     std::printf("%3d tiles %4dx%-4d  handed %6ld", tiles, pictureSize.width(),
                 pictureSize.height(), fed.load());
     if (options.readBack)
-        std::printf("  drawn %6ld  not drawn %5ld", drawn, fed.load() - drawn);
-    std::printf("  paints/tile/s %5.1f (slowest %5.1f)  paintGL ms %5.2f (gui %3.0f%%)",
-                paints / wall / tiles, slowestTilePaints / wall,
-                paints ? paintUs / 1000.0 / paints : 0.0, paintUs / 1e4 / wall);
+        std::printf("  drawn %6ld (slowest tile %5.1f/s)  not drawn %5ld", drawn,
+                    slowestTile / wall, fed.load() - drawn);
+    std::printf("  surface paints/s %5.1f  paintGL ms %5.2f (gui %3.0f%%)", surface->paints / wall,
+                surface->paints ? surface->paintUs / 1000.0 / surface->paints : 0.0,
+                surface->paintUs / 1e4 / wall);
     if (options.readBack)
         std::printf("  delay ms median %5.1f p99 %5.1f", median, p99);
     std::printf("  cpu s/s %5.2f  rss MB %6.1f (%+5.1f since warm-up)  peak MB %6.1f"

@@ -60,10 +60,11 @@ void FramePool::clear()
     }
 }
 
-bool FramePool::hasWaiting()
+int FramePool::waiting()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return std::any_of(m_buffers.begin(), m_buffers.end(), [](const std::unique_ptr<FrameBuffer>& b) {
-        return b->state == FrameBuffer::Filled;
-    });
+    return int(std::count_if(m_buffers.begin(), m_buffers.end(),
+                             [](const std::unique_ptr<FrameBuffer>& b) {
+                                 return b->state == FrameBuffer::Filled;
+                             }));
 }

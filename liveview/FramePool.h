@@ -37,8 +37,8 @@ public:
     template <class Draw>
     bool drawOldest(Draw&& draw);
 
-    // Whether a picture waits to be drawn.
-    bool hasWaiting();
+    // How many pictures wait to be drawn.
+    int waiting();
 
     // GUI thread. Drops every waiting picture and every picture being
     // written; acceptance is left as it is.

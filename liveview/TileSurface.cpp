@@ -4,9 +4,19 @@
 #include "liveview/OpenglRender.h"
 
 #include <QSurfaceFormat>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// Paints in a row that found an older picture waiting behind the one they
+// drew, after which the tiles get one paint more: pictures come as often as
+// the repaint ticks, so a queue that stands would stand for good, each
+// picture a tick late. A short run is the jitter of a stream whose pictures
+// come about when the ticks do, and goes by itself.
+constexpr int kBacklogPaints = 8;
+} // namespace
 
 TileSurface::TileSurface(QWidget* parent) : QOpenGLWidget(parent)
 {
@@ -175,11 +185,14 @@ void TileSurface::drawFrame(const QRect& rect, bool selected)
 
 void TileSurface::drawTile(OpenglRender* tile, const QRect& rect)
 {
-    fillRect(rect, Qt::black);
+    // The picture covers the whole tile; only a tile without one is
+    // cleared (a clear under the picture would cost as much as the draw).
     if (!tile->m_stopped && tile->m_hasPicture && isReady()) {
         const QRect r = glRect(rect);
         glViewport(r.x(), r.y(), r.width(), r.height());
         m_shader.draw(this, tile->m_textures, tile->m_iYuvStyle);
+    } else {
+        fillRect(rect, Qt::black);
     }
     drawFrame(rect, tile->m_selected);
 }
@@ -197,6 +210,7 @@ void TileSurface::paintGL()
         fillRect(rect(), m_background);
     for (OpenglRender* tile : m_tiles) {
         tile->m_drewInPaint = false;
+        tile->m_behindInPaint = false;
         if (!isShown(tile)) {
             tile->m_changed = true; // drawn anew when it shows again
             continue;
@@ -205,6 +219,7 @@ void TileSurface::paintGL()
         if (!tile->m_stopped) {
             tile->m_paintTime = tile->m_watch.now();
             if (isReady()) {
+                tile->m_behindInPaint = tile->m_pool.waiting() > 1;
                 tile->m_drewInPaint = tile->m_pool.drawOldest([&](const FrameBuffer& picture) {
                     tile->m_textures.create(this);
                     tile->m_textures.upload(this, picture.data.data(), picture.width,
@@ -220,6 +235,7 @@ void TileSurface::paintGL()
     glDisable(GL_SCISSOR_TEST);
     const QRect all = glRect(rect());
     glViewport(0, 0, all.width(), all.height());
+    watchBacklog();
     // Outside the GL work and the pool locks: a slot of renderTimeout may
     // clear a tile, or stop it. By index, as such a slot may also remove
     // a tile.
@@ -228,6 +244,33 @@ void TileSurface::paintGL()
         if (!tile->m_stopped && isShown(tile))
             tile->updateWaiting(tile->m_drewInPaint, tile->m_paintTime);
     }
+}
+
+void TileSurface::watchBacklog()
+{
+    bool behind = false;
+    for (OpenglRender* tile : m_tiles) {
+        if (tile->m_stopped || !tile->m_drewInPaint || !tile->m_behindInPaint) {
+            tile->m_backlogPaints = 0;
+            continue;
+        }
+        if (++tile->m_backlogPaints >= kBacklogPaints) {
+            tile->m_backlogPaints = 0;
+            behind = true;
+        }
+    }
+    if (behind && !m_catchUp.isActive())
+        m_catchUp.start(0, this);
+}
+
+void TileSurface::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_catchUp.timerId()) {
+        QOpenGLWidget::timerEvent(event);
+        return;
+    }
+    m_catchUp.stop();
+    update();
 }
 
 void TileSurface::refresh()
@@ -239,7 +282,7 @@ void TileSurface::refresh()
         if (paint)
             break;
         if (!tile->m_stopped && isShown(tile))
-            paint = tile->m_changed || tile->m_pool.hasWaiting();
+            paint = tile->m_changed || tile->m_pool.waiting() > 0;
     }
     if (paint) {
         update();

@@ -3,6 +3,7 @@
 
 #include "liveview/YuvShader.h"
 
+#include <QBasicTimer>
 #include <QColor>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
@@ -45,6 +46,7 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     friend class OpenglRender;
@@ -59,11 +61,15 @@ private:
     void fillRect(const QRect& logical, const QColor& colour);
     void drawTile(OpenglRender* tile, const QRect& rect);
     void drawFrame(const QRect& rect, bool selected);
+    // After a paint: a tile whose pictures queue up paint after paint gets
+    // one more paint soon.
+    void watchBacklog();
 
     YuvShader m_shader;
     std::vector<OpenglRender*> m_tiles; // not owned; each removes itself
     QColor m_background = Qt::black;
     bool m_fullRedraw = true;
+    QBasicTimer m_catchUp;
 };
 
 #endif // TILESURFACE_H
