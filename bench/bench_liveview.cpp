@@ -7,12 +7,18 @@
 // whose), peak memory, the delay from a picture's arrival at inputFrame to
 // the end of the paint that drew it (and to the end of the window update
 // that put it on the screen), and allocations per picture on the decode
-// path once warm. A long run checks that memory stays flat. Run by hand
-// under a display, never as a test:
+// path once warm. After each layout the bare one-surface program
+// (bench_bare_surface) runs with the same tiles, window and picture size,
+// and its figures are printed beside (--no-bare: not). A long run checks
+// that memory stays flat. Run by hand under a display, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview
 //       [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]
-//       [--long MINUTES [--long-layout N]] [--size WxH]
+//       [--long MINUTES [--long-layout N]] [--size WxH] [--no-bare]
+//       [--shots DIR]
+//
+// --shots DIR saves a screen shot of the window at the end of each layout
+// (DIR/tiles-N.png).
 //
 // How it watches without changing the program: the set-up it shares with
 // the soak run (LiveViewSetup.h) takes over the library calls the live path
@@ -44,6 +50,8 @@
 #include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QProcess>
+#include <QScreen>
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -311,6 +319,8 @@ struct Options {
     double longMinutes = 0;
     int longLayout = 64;
     QSize size{1600, 1000};
+    bool bare = true;     // the bare one-surface program after each layout
+    QString shots;        // a screen shot of each layout into this folder
 };
 
 // Runs each paint of the grid's surface itself and notes which picture
@@ -544,6 +554,41 @@ double percentile(std::vector<double> values, double p)
     return values[k];
 }
 
+// The bare one-surface program (bench_bare_surface, beside this one) with
+// the grid's tile count, window, surface and picture size.
+struct BareFigures {
+    bool ok = false;
+    double paints = 0; // per second
+    double paintMs = 0;
+    double cpu = 0;    // seconds per second
+};
+
+BareFigures runBare(int tiles, QWidget* window, MainviewVideoWidget* grid, const QSize& picture,
+                    double seconds)
+{
+    BareFigures f;
+    const QPoint at = grid->mapTo(window, QPoint());
+    const QStringList args{QStringLiteral("--tiles"), QString::number(tiles),
+                           QStringLiteral("--seconds"), QString::number(seconds),
+                           QStringLiteral("--window"),
+                           QStringLiteral("%1x%2").arg(window->width()).arg(window->height()),
+                           QStringLiteral("--surface"),
+                           QStringLiteral("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(grid->width()).arg(grid->height()),
+                           QStringLiteral("--picture"),
+                           QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())};
+    QProcess bare;
+    bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bare.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_surface"), args);
+    if (!bare.waitForFinished(int(seconds * 1000) + 30000))
+        return f;
+    const QByteArray out = bare.readAllStandardOutput();
+    const int at2 = out.indexOf("paints ");
+    f.ok = at2 >= 0
+        && std::sscanf(out.constData() + at2, "paints %lf/s (each draws every tile), paintGL %lf ms each, CPU %lf",
+                       &f.paints, &f.paintMs, &f.cpu) == 3;
+    return f;
+}
+
 class Session {
 public:
     Session(MainviewVideoWidget* grid, int tiles, const Options& options)
@@ -683,7 +728,27 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
                 perPicture(g_decoderInputAllocations), perPicture(g_decoderAllocations));
     std::printf("   (%s)\n", qPrintable(session.heapNote()));
     std::fflush(stdout);
+    QWidget* window = grid->window();
+    const double surfacePaints = watch->paints / wall;
+    if (!options.shots.isEmpty()) {
+        const QString file = QDir(options.shots).filePath(QStringLiteral("tiles-%1.png").arg(tiles));
+        window->screen()->grabWindow(window->winId()).save(file);
+        std::printf("   screen shot %s\n", qPrintable(file));
+    }
     session.close();
+    if (!options.bare)
+        return;
+    const BareFigures bare = runBare(tiles, window, grid, picture, options.seconds);
+    if (!bare.ok) {
+        std::printf("   bare one surface: did not run\n");
+        return;
+    }
+    std::printf("   bare one surface, same run: paints %.1f/s, paintGL %.2f ms each, CPU %.2f s/s;"
+                " program/bare: pictures drawn per tile %.2f, surface paints %.2f, CPU %.2f\n",
+                bare.paints, bare.paintMs, bare.cpu, bare.paints > 0 ? drawn / wall / tiles / bare.paints : 0.0,
+                bare.paints > 0 ? surfacePaints / bare.paints : 0.0,
+                bare.cpu > 0 ? processCpu / wall / bare.cpu : 0.0);
+    std::fflush(stdout);
 }
 
 void runLong(MainviewVideoWidget* grid, const Options& options)
@@ -776,7 +841,7 @@ int usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]"
-                 " [--long MINUTES [--long-layout N]] [--size WxH]\n",
+                 " [--long MINUTES [--long-layout N]] [--size WxH] [--no-bare] [--shots DIR]\n",
                  program);
     return 2;
 }
@@ -819,6 +884,11 @@ int main(int argc, char** argv)
             options.longLayout = std::atoi(value);
             ++i;
         } else if (arg == "--size" && i + 1 < argc && parseSize(value, &options.size)) {
+            ++i;
+        } else if (arg == "--no-bare") {
+            options.bare = false;
+        } else if (arg == "--shots" && i + 1 < argc && QDir().mkpath(QString::fromLocal8Bit(value))) {
+            options.shots = QString::fromLocal8Bit(value);
             ++i;
         } else {
             return usage(argv[0]);

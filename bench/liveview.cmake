@@ -16,3 +16,7 @@ target_link_libraries(bench_liveview PRIVATE liveview_bench_setup)
 # again, with manual recordings read back at the end.
 add_executable(bench_soak bench_soak.cpp)
 target_link_libraries(bench_soak PRIVATE liveview_bench_setup PkgConfig::FFMPEG)
+# The bare one-surface program beside which bench_liveview prints its
+# figures: none of the program's code.
+add_executable(bench_bare_surface bench_bare_surface.cpp)
+target_link_libraries(bench_bare_surface PRIVATE Qt5::Widgets)

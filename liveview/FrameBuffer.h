@@ -19,6 +19,8 @@ struct FrameBuffer {
     // Set when the pool was cleared while this buffer was being written:
     // the picture is dropped once the copy ends.
     bool discard = false;
+    // When the picture became Filled, in nanoseconds of the steady clock.
+    long long filledAt = 0;
 };
 
 #endif // FRAMEBUFFER_H

@@ -1,5 +1,7 @@
 #include "liveview/FramePool.h"
 
+#include <chrono>
+
 FramePool::FramePool()
 {
     for (auto& buffer : m_buffers)
@@ -44,9 +46,11 @@ void FramePool::commit(FrameBuffer* buffer)
 {
     if (!buffer)
         return;
+    const long long now = steadyNow();
     std::lock_guard<std::mutex> lock(m_lock);
     buffer->state = buffer->discard ? FrameBuffer::Free : FrameBuffer::Filled;
     buffer->discard = false;
+    buffer->filledAt = now;
 }
 
 void FramePool::clear()
@@ -67,4 +71,21 @@ int FramePool::waiting()
                              [](const std::unique_ptr<FrameBuffer>& b) {
                                  return b->state == FrameBuffer::Filled;
                              }));
+}
+
+long long FramePool::oldestWaitingAge(long long now)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (const auto& buffer : m_buffers) {
+        if (buffer->state == FrameBuffer::Filled)
+            return now - buffer->filledAt;
+    }
+    return -1;
+}
+
+long long FramePool::steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

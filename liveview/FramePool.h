@@ -39,6 +39,10 @@ public:
 
     // How many pictures wait to be drawn.
     int waiting();
+    // Nanoseconds since the oldest waiting picture came, at now (of
+    // steadyNow); -1 when none waits.
+    long long oldestWaitingAge(long long now);
+    static long long steadyNow();
 
     // GUI thread. Drops every waiting picture and every picture being
     // written; acceptance is left as it is.

@@ -133,6 +133,7 @@ void MainviewVideoWidget::build(int count, int repaintMs)
     m_channelManage = new MainChannelManageWidget(this);
     m_repaintIntervalMs = repaintMs;
     m_repaintTimerId = startTimer(repaintMs, Qt::CoarseTimer);
+    m_surface->setRepaintInterval(repaintMs);
 }
 
 MainviewVideoWidget::~MainviewVideoWidget()

@@ -107,9 +107,7 @@ private:
     bool m_hasPicture = false;
     bool m_changed = true;
     bool m_drewInPaint = false;
-    bool m_behindInPaint = false; // an older picture waited behind the one drawn
     qint64 m_paintTime = 0;
-    int m_backlogPaints = 0; // paints in a row that found the tile behind
 
     TileSurface* m_surface = nullptr; // not owned; tells this tile when it goes
     bool m_ownSurface = false; // a child that covers this renderer alone

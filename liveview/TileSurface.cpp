@@ -9,14 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// Paints in a row that found an older picture waiting behind the one they
-// drew, after which the tiles get one paint more: pictures come as often as
-// the repaint ticks, so a queue that stands would stand for good, each
-// picture a tick late. A short run is the jitter of a stream whose pictures
-// come about when the ticks do, and goes by itself.
-constexpr int kBacklogPaints = 8;
-} // namespace
 
 TileSurface::TileSurface(QWidget* parent) : QOpenGLWidget(parent)
 {
@@ -189,6 +181,7 @@ void TileSurface::drawTile(OpenglRender* tile, const QRect& rect)
     // cleared (a clear under the picture would cost as much as the draw).
     if (!tile->m_stopped && tile->m_hasPicture && isReady()) {
         const QRect r = glRect(rect);
+        glScissor(r.x(), r.y(), r.width(), r.height());
         glViewport(r.x(), r.y(), r.width(), r.height());
         m_shader.draw(this, tile->m_textures, tile->m_iYuvStyle);
     } else {
@@ -210,7 +203,6 @@ void TileSurface::paintGL()
         fillRect(rect(), m_background);
     for (OpenglRender* tile : m_tiles) {
         tile->m_drewInPaint = false;
-        tile->m_behindInPaint = false;
         if (!isShown(tile)) {
             tile->m_changed = true; // drawn anew when it shows again
             continue;
@@ -219,7 +211,6 @@ void TileSurface::paintGL()
         if (!tile->m_stopped) {
             tile->m_paintTime = tile->m_watch.now();
             if (isReady()) {
-                tile->m_behindInPaint = tile->m_pool.waiting() > 1;
                 tile->m_drewInPaint = tile->m_pool.drawOldest([&](const FrameBuffer& picture) {
                     tile->m_textures.create(this);
                     tile->m_textures.upload(this, picture.data.data(), picture.width,
@@ -235,7 +226,7 @@ void TileSurface::paintGL()
     glDisable(GL_SCISSOR_TEST);
     const QRect all = glRect(rect());
     glViewport(0, 0, all.width(), all.height());
-    watchBacklog();
+    catchUpLatePictures();
     // Outside the GL work and the pool locks: a slot of renderTimeout may
     // clear a tile, or stop it. By index, as such a slot may also remove
     // a tile.
@@ -246,21 +237,21 @@ void TileSurface::paintGL()
     }
 }
 
-void TileSurface::watchBacklog()
+// Pictures come as often as the repaint ticks: a queue that stood (after a
+// late tick, say) would stand for good, each picture a tick late. A picture
+// that came just before this paint is drawn at the next tick in time; one
+// that has waited half a tick already would be late.
+void TileSurface::catchUpLatePictures()
 {
-    bool behind = false;
+    const long long now = FramePool::steadyNow();
+    const long long late = m_repaintMs * 1000000LL / 2;
     for (OpenglRender* tile : m_tiles) {
-        if (tile->m_stopped || !tile->m_drewInPaint || !tile->m_behindInPaint) {
-            tile->m_backlogPaints = 0;
-            continue;
-        }
-        if (++tile->m_backlogPaints >= kBacklogPaints) {
-            tile->m_backlogPaints = 0;
-            behind = true;
+        if (!tile->m_stopped && tile->m_drewInPaint && tile->m_pool.oldestWaitingAge(now) > late) {
+            if (!m_catchUp.isActive())
+                m_catchUp.start(0, this);
+            return;
         }
     }
-    if (behind && !m_catchUp.isActive())
-        m_catchUp.start(0, this);
 }
 
 void TileSurface::timerEvent(QTimerEvent* event)

@@ -33,6 +33,8 @@ public:
     void refresh();
     // Tiles moved, appeared or went: everything is drawn anew.
     void layoutChanged();
+    // How often refresh is called (the repaint tick), 40 ms unless told.
+    void setRepaintInterval(int ms) { m_repaintMs = ms; }
 
     // Where a tile lies on the surface, in the surface's pixels.
     QRect tileRect(const OpenglRender* tile) const;
@@ -61,14 +63,15 @@ private:
     void fillRect(const QRect& logical, const QColor& colour);
     void drawTile(OpenglRender* tile, const QRect& rect);
     void drawFrame(const QRect& rect, bool selected);
-    // After a paint: a tile whose pictures queue up paint after paint gets
-    // one more paint soon.
-    void watchBacklog();
+    // After a paint: a picture left waiting long enough that it would be
+    // late at the next tick gets a paint of its own at once.
+    void catchUpLatePictures();
 
     YuvShader m_shader;
     std::vector<OpenglRender*> m_tiles; // not owned; each removes itself
     QColor m_background = Qt::black;
     bool m_fullRedraw = true;
+    int m_repaintMs = 40;
     QBasicTimer m_catchUp;
 };
 
