@@ -14,6 +14,7 @@
 
 #include "strevo.h"
 #include "vexanet.h"
+#include "vexanet_sim.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace liveview_bench {
 
@@ -82,11 +85,41 @@ PortTap g_ports[kMaxPorts];
 
 VX_DataCallback g_realData = nullptr;
 
+// The loops kept while capturing, by live handle.
+std::atomic<bool> g_capturing{false};
+std::mutex g_captureLock; // guards g_captured and g_captureOrder
+std::map<int, CapturedStream> g_captured;
+std::vector<int> g_captureOrder;
+
+void capture(int handle, int type, const unsigned char* data, int len, const RealFrameInfo* info)
+{
+    std::lock_guard<std::mutex> lock(g_captureLock);
+    if (type == VX_DATA_HEADER) {
+        if (g_captured.find(handle) == g_captured.end())
+            g_captureOrder.push_back(handle);
+        g_captured[handle].header.assign(data, data + len);
+        return;
+    }
+    auto found = g_captured.find(handle);
+    if (type != VX_DATA_VIDEO || found == g_captured.end())
+        return;
+    CapturedStream& s = found->second;
+    const bool key = info && info->frameFlag == VX_FRAME_KEY;
+    if (s.delivered.size() >= size_t(VXSIM_LOOP_FRAMES) || (s.delivered.empty() && !key))
+        return;
+    s.delivered.emplace_back(data, data + len);
+    s.key.push_back(key);
+}
+
 int tappedRealData(int handle, int type, const unsigned char* data, int len, RealFrameInfo* info)
 {
     nameThread("vexanet", t_recorderNamed);
-    if (type == VX_DATA_VIDEO && g_counting.load(std::memory_order_relaxed))
+    if (type == VX_DATA_VIDEO && g_counting.load(std::memory_order_relaxed)) {
         g_counters.delivered.fetch_add(1, std::memory_order_relaxed);
+        g_counters.videoBytes.fetch_add(len, std::memory_order_relaxed);
+    }
+    if (g_capturing.load(std::memory_order_relaxed) && data && len > 0)
+        capture(handle, type, data, len, info);
     t_inOurInput = true;
     const int rc = g_realData ? g_realData(handle, type, data, len, info) : 0;
     t_inOurInput = false;
@@ -215,6 +248,30 @@ void TapSink::inputFrame(const unsigned char* data, int len, int width, int heig
     m_tile->inputFrame(data, len, width, height);
 }
 
+void captureLoops(bool on)
+{
+    if (on) {
+        std::lock_guard<std::mutex> lock(g_captureLock);
+        g_captured.clear();
+        g_captureOrder.clear();
+    }
+    g_capturing = on;
+}
+
+std::vector<CapturedStream> capturedLoops()
+{
+    std::vector<CapturedStream> out;
+    std::lock_guard<std::mutex> lock(g_captureLock);
+    for (int handle : g_captureOrder) {
+        CapturedStream s = g_captured[handle];
+        if (s.header.size() != VX_STREAM_HEADER_SIZE || s.delivered.size() < size_t(VXSIM_LOOP_FRAMES))
+            continue;
+        SimulatorCapture::readParts(&s);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
 void runFor(double seconds)
 {
     QEventLoop loop;
@@ -277,7 +334,8 @@ long statusKb(const char* key)
     return 0;
 }
 
-SimSetup::SimSetup(const QString& folder) : m_folder(folder)
+SimSetup::SimSetup(const QString& folder, const QByteArray& pictures)
+    : m_folder(folder), m_pictures(pictures)
 {
     if (m_folder.isEmpty()) {
         if (!m_temporary.isValid())
@@ -302,7 +360,8 @@ bool SimSetup::setFaults(const QByteArray& faults)
     QSaveFile f(QDir(m_folder).filePath(QStringLiteral("profile.json")));
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write("{\"channels\": " + QByteArray::number(kChannels) + ", \"faults\": {" + faults + "}}");
+    f.write("{\"channels\": " + QByteArray::number(kChannels) + ", \"pictures\": \"" + m_pictures
+            + "\", \"faults\": {" + faults + "}}");
     return f.commit();
 }
 

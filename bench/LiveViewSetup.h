@@ -9,6 +9,7 @@
 #ifndef LIVEVIEWSETUP_H
 #define LIVEVIEWSETUP_H
 
+#include "SimulatorCapture.h"
 #include "device/FrameSink.h"
 
 #include <QByteArray>
@@ -45,10 +46,11 @@ struct Counters {
     std::atomic<long> decoded{0};    // pictures out of the decoder
     std::atomic<long> handed{0};     // of those, pictures that reached the sink
     std::atomic<long long> pathNs{0}; // time in the live path's decode callback
+    std::atomic<long long> videoBytes{0}; // of the delivered frames, trailers included
     void reset()
     {
         delivered = accepted = refused = decoded = handed = 0;
-        pathNs = 0;
+        pathNs = videoBytes = 0;
     }
 };
 extern Counters g_counters;
@@ -90,6 +92,14 @@ private:
     VideoForm* m_tile;
 };
 
+// While on, each live stream that starts keeps its header and its first
+// loop of frames from a key frame on (VXSIM_LOOP_FRAMES of them), so that
+// the same streams can be decoded elsewhere (turning it on forgets the
+// loops kept before); the loops kept so far, in the order their streams
+// started.
+void captureLoops(bool on);
+std::vector<CapturedStream> capturedLoops();
+
 void runFor(double seconds);
 bool waitFor(const std::function<bool()>& done, double seconds);
 // The recorder, or its channel n, in the device layer's registry; or null.
@@ -102,9 +112,11 @@ long statusKb(const char* key);
 
 // The recorder's profile and the program's settings in a folder of their
 // own (a temporary one unless given); made before the QApplication.
+// "pictures" names the cameras' pictures for the profile's key of that name.
 class SimSetup {
 public:
-    explicit SimSetup(const QString& folder = QString());
+    // pictures: the cameras' pictures of the profile, "plain" or "textured".
+    explicit SimSetup(const QString& folder = QString(), const QByteArray& pictures = "plain");
     bool ok() const { return m_ok; }
     // The profile the next VX_Init reads (the first login after a logout):
     // 64 channels and these members of "faults" (a JSON object's inside,
@@ -116,6 +128,7 @@ public:
 private:
     QTemporaryDir m_temporary;
     QString m_folder;
+    QByteArray m_pictures;
     bool m_ok = false;
 };
 

@@ -55,7 +55,9 @@ int onData(int, int type, const unsigned char* data, int len, RealFrameInfo* inf
     return 0;
 }
 
-void readParts(CapturedStream* out)
+} // namespace
+
+void SimulatorCapture::readParts(CapturedStream* out)
 {
     EncodedStream& e = out->elementary;
     const unsigned char* v = out->header.data() + VX_HEADER_VIDEO_PART;
@@ -77,8 +79,6 @@ void readParts(CapturedStream* out)
         e.frames.push_back(std::move(f));
     }
 }
-
-} // namespace
 
 bool SimulatorCapture::capture(int stream, int frames, CapturedStream* out)
 {

@@ -21,6 +21,8 @@ public:
     // channel 1's stream (0 main, 1 sub), from a key frame on. False when
     // the recorder does not answer.
     static bool capture(int stream, int frames, CapturedStream* out);
+    // Fills out->elementary from its header and delivered frames.
+    static void readParts(CapturedStream* out);
 };
 
 #endif

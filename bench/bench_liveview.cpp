@@ -15,8 +15,12 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview
 //       [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]
 //       [--long MINUTES [--long-layout N]] [--size WxH] [--no-bare]
-//       [--shots DIR]
+//       [--shots DIR] [--pictures plain|textured]
 //
+// --pictures textured gives the cameras textured, moving pictures at the
+// bit rates of real cameras (the recorder's profile key "pictures"); each
+// layout then also prints what ffmpeg -threads 1 spends decoding the same
+// streams (the loops they delivered), beside the decoders' CPU.
 // --shots DIR saves a screen shot of the window at the end of each layout
 // (DIR/tiles-N.png).
 //
@@ -35,6 +39,7 @@
 // paint's drawing at once and so slows the paints down). malloc and
 // friends are counted here too.
 
+#include "FfmpegDecode.h"
 #include "LiveViewSetup.h"
 
 #include "app/Coravel.h"
@@ -103,6 +108,23 @@ using liveview_bench::t_inOurPath;
 
 std::atomic<bool> g_countPath{false};
 std::atomic<long> g_ourAllocations{0};
+// GUI thread: inside a paint event of the grid's surface (paintGL within),
+// and what was allocated there by the GL driver and by everyone else.
+thread_local bool t_inSurfacePaint = false;
+thread_local bool t_inDladdr = false;
+std::atomic<long> g_paintDriverAllocations{0};
+std::atomic<long> g_paintOtherAllocations{0};
+
+bool calledFromGlDriver(const void* caller)
+{
+    if (t_inDladdr || !caller)
+        return false;
+    t_inDladdr = true;
+    Dl_info info{};
+    const bool driver = dladdr(caller, &info) && info.dli_fname && std::strstr(info.dli_fname, "_dri.so");
+    t_inDladdr = false;
+    return driver;
+}
 std::atomic<long> g_ourInputAllocations{0};
 std::atomic<long> g_decoderInputAllocations{0};
 std::atomic<long> g_decoderAllocations{0};
@@ -114,7 +136,7 @@ Shard& shard()
     return g_shards[t_shard];
 }
 
-void noteAllocation(void* p)
+void noteAllocation(void* p, const void* caller)
 {
     if (!p)
         return;
@@ -130,6 +152,9 @@ void noteAllocation(void* p)
             g_ourInputAllocations.fetch_add(1, std::memory_order_relaxed);
         else if (t_decoderThread)
             g_decoderAllocations.fetch_add(1, std::memory_order_relaxed);
+        else if (t_inSurfacePaint)
+            (calledFromGlDriver(caller) ? g_paintDriverAllocations : g_paintOtherAllocations)
+                .fetch_add(1, std::memory_order_relaxed);
     }
 }
 
@@ -163,7 +188,7 @@ extern "C" {
 void* malloc(size_t n)
 {
     void* p = __libc_malloc(n);
-    noteAllocation(p);
+    noteAllocation(p, __builtin_return_address(0));
     return p;
 }
 void free(void* p)
@@ -174,7 +199,7 @@ void free(void* p)
 void* calloc(size_t n, size_t size)
 {
     void* p = __libc_calloc(n, size);
-    noteAllocation(p);
+    noteAllocation(p, __builtin_return_address(0));
     return p;
 }
 void* realloc(void* old, size_t n)
@@ -182,9 +207,9 @@ void* realloc(void* old, size_t n)
     noteFree(old);
     void* p = __libc_realloc(old, n);
     if (p)
-        noteAllocation(p);
+        noteAllocation(p, __builtin_return_address(0));
     else if (old && n)
-        noteAllocation(old); // the old block stays
+        noteAllocation(old, __builtin_return_address(0)); // the old block stays
     return p;
 }
 int posix_memalign(void** out, size_t alignment, size_t n)
@@ -192,20 +217,20 @@ int posix_memalign(void** out, size_t alignment, size_t n)
     void* p = __libc_memalign(alignment, n);
     if (!p)
         return ENOMEM;
-    noteAllocation(p);
+    noteAllocation(p, __builtin_return_address(0));
     *out = p;
     return 0;
 }
 void* aligned_alloc(size_t alignment, size_t n)
 {
     void* p = __libc_memalign(alignment, n);
-    noteAllocation(p);
+    noteAllocation(p, __builtin_return_address(0));
     return p;
 }
 void* memalign(size_t alignment, size_t n)
 {
     void* p = __libc_memalign(alignment, n);
-    noteAllocation(p);
+    noteAllocation(p, __builtin_return_address(0));
     return p;
 }
 }
@@ -321,6 +346,7 @@ struct Options {
     QSize size{1600, 1000};
     bool bare = true;     // the bare one-surface program after each layout
     QString shots;        // a screen shot of each layout into this folder
+    bool textured = false; // the cameras' textured pictures, at real bit rates
 };
 
 // Runs each paint of the grid's surface itself and notes which picture
@@ -335,6 +361,8 @@ public:
     {
         m_paintDelaysMs.reserve(1 << 20);
         m_screenDelaysMs.reserve(1 << 20);
+        m_drawnNow.reserve(kChannels);
+        m_drawnInUpdate.reserve(4 * kChannels);
         m_window->installEventFilter(this);
         m_surface->installEventFilter(this);
         g_drawn = [this](int x, int y, int w, int h, int number) { noteDrawn(QRect(x, y, w, h), number); };
@@ -418,7 +446,9 @@ private:
         g_uploadNumber = -1;
         m_drawnNow.clear();
         const long long begin = nowNs();
+        t_inSurfacePaint = true;
         static_cast<QObject*>(m_surface)->event(event);
+        t_inSurfacePaint = false;
         g_inSurfacePaint = false;
         m_inPaint = false;
         if (m_mode == WatchMode::Readback)
@@ -589,6 +619,33 @@ BareFigures runBare(int tiles, QWidget* window, MainviewVideoWidget* grid, const
     return f;
 }
 
+// ffmpeg -threads 1 on the loops the layout's streams delivered, as many
+// pictures as the decoders decoded: its CPU seconds per picture.
+double ffmpegSecondsPerPicture(long pictures)
+{
+    const std::vector<CapturedStream> loops = capturedLoops();
+    if (loops.empty() || pictures <= 0)
+        return 0;
+    std::vector<uint8_t> once;
+    double perRound = 0;
+    for (const CapturedStream& loop : loops) {
+        const std::vector<uint8_t> es = StreamFixture::elementaryStream(loop.elementary, 1);
+        once.insert(once.end(), es.begin(), es.end());
+        perRound += double(loop.elementary.frames.size());
+    }
+    const long rounds = std::max(1L, long(double(pictures) / perRound + 0.5));
+    std::vector<uint8_t> all;
+    for (long r = 0; r < rounds; ++r)
+        all.insert(all.end(), once.begin(), once.end());
+    EncodedStream head = loops.front().elementary;
+    head.frames.resize(std::min<size_t>(head.frames.size(), 50));
+    const FfmpegRun f = FfmpegDecode::marginal(all, perRound * double(rounds),
+                                               StreamFixture::elementaryStream(head, 1),
+                                               double(head.frames.size()),
+                                               QDir::tempPath().toStdString());
+    return f.pictures > 0 ? f.cpuSeconds / f.pictures : 0;
+}
+
 class Session {
 public:
     Session(MainviewVideoWidget* grid, int tiles, const Options& options)
@@ -601,7 +658,10 @@ public:
         const HeapState before = heapState();
         m_tiles.layout();
         const HeapState shown = heapState();
-        if (!m_tiles.play(20))
+        // The streams' loops, for ffmpeg to decode the same pictures.
+        captureLoops(m_options.textured);
+        const bool playing = m_tiles.play(60);
+        if (!playing)
             return false;
         m_tiles.tap();
         std::map<VideoForm*, TapSink*> taps;
@@ -609,7 +669,8 @@ public:
             taps[tap->tile()] = tap.get();
         m_watch = std::make_unique<Watch>(m_tiles.grid()->window(), m_tiles.grid()->tileSurface(),
                                           taps, m_options.watch);
-        runFor(2.0); // warm-up: pools and textures reach their size
+        runFor(m_options.textured ? 5.0 : 2.0); // warm-up: pools and textures reach their size, the loops are kept
+        captureLoops(false);
         const HeapState warm = heapState();
         m_heapNote = QString::asprintf("heap %+.1f MB when the tiles were shown, %+.1f MB once "
                                        "their streams ran", (shown.liveBytes - before.liveBytes) / 1048576.0,
@@ -655,6 +716,8 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
     g_ourInputAllocations = 0;
     g_decoderInputAllocations = 0;
     g_decoderAllocations = 0;
+    g_paintDriverAllocations = 0;
+    g_paintOtherAllocations = 0;
     const ThreadTimes cpu0 = threadTimes();
     rusage u0{};
     getrusage(RUSAGE_SELF, &u0);
@@ -689,10 +752,10 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
     std::printf("== %d tiles, %s stream %dx%d, tile %dx%d, %.1f s\n", tiles,
                 session.stream() == 0 ? "main" : "sub", picture.width(), picture.height(),
                 first->width(), first->height(), wall);
-    std::printf("   recorder delivered %ld  decoder took %ld (refused %ld)  decoded %ld"
-                "  handed to renderers %ld\n",
-                g_counters.delivered.load(), g_counters.accepted.load(), g_counters.refused.load(),
-                decoded, handed);
+    std::printf("   recorder delivered %ld (%.0f kbit/s a stream)  decoder took %ld (refused %ld)"
+                "  decoded %ld  handed to renderers %ld\n",
+                g_counters.delivered.load(), g_counters.videoBytes.load() * 8 / 1000.0 / wall / tiles,
+                g_counters.accepted.load(), g_counters.refused.load(), decoded, handed);
     if (identified)
         std::printf("   drawn %ld  dropped %ld (%.1f %%)  per tile: drawn %.1f/s (slowest tile %.1f/s)\n",
                     drawn, handed - drawn,
@@ -715,6 +778,15 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
                 "  recorder %.2f  other %.2f\n",
                 processCpu / wall, cpu.gui / wall, cpu.llvmpipe / wall, cpu.decoder / wall,
                 g_counters.pathNs.load() / 1e9 / wall, cpu.recorder / wall, cpu.other / wall);
+    if (options.textured) {
+        const double ffmpeg = ffmpegSecondsPerPicture(decoded);
+        const double ours = decoded ? cpu.decoder / double(decoded) : 0;
+        std::printf("   decoding: decoders %.2f s/s, %.3f ms a picture; ffmpeg -threads 1 on the same"
+                    " streams %.3f ms a picture (start-up taken out); decoders/ffmpeg %.2f;"
+                    " renderer (GUI and llvmpipe) %.2f s/s\n",
+                    cpu.decoder / wall, ours * 1e3, ffmpeg * 1e3, ffmpeg > 0 ? ours / ffmpeg : 0.0,
+                    (cpu.gui + cpu.llvmpipe) / wall);
+    }
     const HeapState heap = heapState();
     std::printf("   memory: peak %.1f MB  now %.1f MB (heap %.1f MB in %ld blocks)\n",
                 statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0,
@@ -726,6 +798,10 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
                 " path %.3f; the decoder library's input %.2f and decoding %.2f\n",
                 perPicture(g_ourAllocations), perPicture(g_ourInputAllocations),
                 perPicture(g_decoderInputAllocations), perPicture(g_decoderAllocations));
+    std::printf("   allocations per surface paint (the paint event, our paintGL in it): %.2f by the GL"
+                " driver, %.2f by anyone else\n",
+                watch->paints ? double(g_paintDriverAllocations.load()) / double(watch->paints) : 0.0,
+                watch->paints ? double(g_paintOtherAllocations.load()) / double(watch->paints) : 0.0);
     std::printf("   (%s)\n", qPrintable(session.heapNote()));
     std::fflush(stdout);
     QWidget* window = grid->window();
@@ -841,7 +917,8 @@ int usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]"
-                 " [--long MINUTES [--long-layout N]] [--size WxH] [--no-bare] [--shots DIR]\n",
+                 " [--long MINUTES [--long-layout N]] [--size WxH] [--pictures plain|textured]"
+                 " [--no-bare] [--shots DIR]\n",
                  program);
     return 2;
 }
@@ -885,6 +962,10 @@ int main(int argc, char** argv)
             ++i;
         } else if (arg == "--size" && i + 1 < argc && parseSize(value, &options.size)) {
             ++i;
+        } else if (arg == "--pictures" && i + 1 < argc
+                   && (QByteArray(value) == "plain" || QByteArray(value) == "textured")) {
+            options.textured = QByteArray(value) == "textured";
+            ++i;
         } else if (arg == "--no-bare") {
             options.bare = false;
         } else if (arg == "--shots" && i + 1 < argc && QDir().mkpath(QString::fromLocal8Bit(value))) {
@@ -899,7 +980,7 @@ int main(int argc, char** argv)
     g_stampPictures = options.watch == WatchMode::Readback;
 
     // A recorder with 64 channels, all online; settings of our own.
-    SimSetup setup;
+    SimSetup setup(QString(), options.textured ? "textured" : "plain");
     if (!setup.ok())
         return 1;
     QApplication app(argc, argv);
@@ -909,11 +990,13 @@ int main(int argc, char** argv)
         return 1;
     }
     MainviewVideoWidget* grid = control->mainView()->videoWidget();
-    std::printf("window %dx%d, grid %dx%d, repaint every %d ms, %s\n", control->width(),
-                control->height(), grid->width(), grid->height(), grid->repaintIntervalMs(),
+    std::printf("window %dx%d, grid %dx%d, repaint every %d ms, %s, %s pictures\n",
+                control->width(), control->height(), grid->width(), grid->height(),
+                grid->repaintIntervalMs(),
                 options.watch == WatchMode::Upload     ? "pictures seen at their upload"
                 : options.watch == WatchMode::Readback ? "pictures read back after each paint"
-                                                       : "pictures not identified");
+                                                       : "pictures not identified",
+                options.textured ? "textured" : "plain");
     for (int tiles : options.layouts)
         runLayout(grid, tiles, options);
     if (options.longMinutes > 0)

@@ -21,8 +21,10 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_soak
 //       [--minutes N | --seconds N] [--phase-seconds S] [--size WxH]
-//       [--keep DIR] [--dump DIR]
+//       [--keep DIR] [--dump DIR] [--pictures plain|textured]
 //
+// --pictures textured gives the cameras textured, moving pictures at the bit
+// rates of real cameras (the recorder's profile key "pictures").
 // --keep leaves the recordings (and the profile and settings) in DIR.
 // --dump writes, after each logout, the child's memory mappings
 // (smaps-NN.txt) and malloc's account of its arenas (malloc-NN.xml) to DIR.
@@ -76,6 +78,7 @@ struct Options {
     QString dump;   // --dump: mappings and arenas after each logout
     bool keep = false;
     bool child = false;
+    QByteArray pictures = "plain"; // the cameras' pictures (the profile's key)
 };
 
 // ---------------------------------------------------------------------------
@@ -439,7 +442,7 @@ int runChild(int argc, char** argv, const Options& options)
     // The recorder's AAC encoder talks at its close, the decoder at every
     // garbage frame.
     av_log_set_level(AV_LOG_FATAL);
-    SimSetup setup(options.folder);
+    SimSetup setup(options.folder, options.pictures);
     if (!setup.ok()) {
         std::fprintf(stderr, "no folder for the recorder's profile\n");
         return 1;
@@ -597,7 +600,8 @@ ChildEnd runChildProcess(const char* self, const Options& options, double second
                                      "--size",
                                      std::to_string(options.size.width()) + "x"
                                          + std::to_string(options.size.height()),
-                                     "--keep", options.folder.toStdString()};
+                                     "--keep", options.folder.toStdString(),
+                                     "--pictures", options.pictures.toStdString()};
     if (!options.dump.isEmpty()) {
         args.push_back("--dump");
         args.push_back(options.dump.toStdString());
@@ -701,7 +705,7 @@ int usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--size WxH] [--keep DIR]"
-                 " [--dump DIR]\n",
+                 " [--dump DIR] [--pictures plain|textured]\n",
                  program);
     return 2;
 }
@@ -733,6 +737,10 @@ int main(int argc, char** argv)
             ++i;
         } else if (arg == "--dump" && value) {
             options.dump = QString::fromLocal8Bit(value);
+            ++i;
+        } else if (arg == "--pictures" && value
+                   && (std::strcmp(value, "plain") == 0 || std::strcmp(value, "textured") == 0)) {
+            options.pictures = value;
             ++i;
         } else {
             return usage(argv[0]);

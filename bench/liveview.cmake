@@ -4,8 +4,10 @@ target_link_libraries(bench_renderer PRIVATE coravel_core)
 # The live view's set-up against the simulated recorder and the taps on the
 # live path's library calls, shared by the two benches below; as objects,
 # so that each executable holds the taps itself.
-add_library(liveview_bench_setup OBJECT LiveViewSetup.cpp)
-target_link_libraries(liveview_bench_setup PUBLIC coravel_core vexanet strevo ${CMAKE_DL_LIBS})
+add_library(liveview_bench_setup OBJECT LiveViewSetup.cpp SimulatorCapture.cpp FfmpegDecode.cpp
+    ${CMAKE_SOURCE_DIR}/tests/StreamFixture.cpp)
+target_include_directories(liveview_bench_setup PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(liveview_bench_setup PUBLIC coravel_core vexanet strevo PkgConfig::FFMPEG ${CMAKE_DL_LIBS})
 # The whole live view against the simulated recorder: login, grid, tiles,
 # streams, decoder and renderers, 1 to 64 tiles.
 add_executable(bench_liveview bench_liveview.cpp)
@@ -15,7 +17,7 @@ target_link_libraries(bench_liveview PRIVATE liveview_bench_setup)
 # 64 tiles for a long time with the recorder's faults, logging in again and
 # again, with manual recordings read back at the end.
 add_executable(bench_soak bench_soak.cpp)
-target_link_libraries(bench_soak PRIVATE liveview_bench_setup PkgConfig::FFMPEG)
+target_link_libraries(bench_soak PRIVATE liveview_bench_setup)
 # The bare one-surface program beside which bench_liveview prints its
 # figures: none of the program's code.
 add_executable(bench_bare_surface bench_bare_surface.cpp)

@@ -18,6 +18,7 @@
 //                     [--pictures SUB MAIN] [--runs 3] [--no-720p]
 // --pictures: pictures per port and run of the sub and the main stream.
 // Each figure is the best of --runs runs.
+#include "FfmpegDecode.h"
 #include "SimulatorCapture.h"
 #include "StreamFixture.h"
 #include "strevo.h"
@@ -35,17 +36,13 @@
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
 }
-
-extern char** environ;
 
 // ---- allocation counting: every allocation of the process goes through
 // these, so that a thread can read how many it made.
@@ -321,38 +318,6 @@ Result runBare(const EncodedStream& s, int repeat, int threads)
     return r;
 }
 
-// The command-line decoder on the same elementary stream; CPU time of the
-// child process as the kernel accounts it.
-Result runFfmpeg(const EncodedStream& s, int repeat, const std::string& dir)
-{
-    Result r;
-    const std::string path = dir + "/strevo_bench_" + std::to_string(getpid()) + "_"
-        + std::to_string(s.width) + "x" + std::to_string(s.height) + ".h264";
-    {
-        const std::vector<uint8_t> es = StreamFixture::elementaryStream(s, repeat);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(es.data()), std::streamsize(es.size()));
-    }
-    const char* argv[] = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-threads",
-                          "1", "-i", path.c_str(), "-f", "null", "-", nullptr};
-    pid_t pid;
-    const auto wall0 = Clock::now();
-    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        std::fprintf(stderr, "ffmpeg could not be started\n");
-        std::remove(path.c_str());
-        return r;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.wallSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
-    r.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    r.pictures = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? double(s.frames.size()) * repeat : 0;
-    std::remove(path.c_str());
-    return r;
-}
-
 // The machine is shared: of several runs the one with the least CPU time
 // is the one least disturbed.
 int g_runs = 3;
@@ -396,12 +361,14 @@ Result runFfmpegMarginal(const EncodedStream& s, int repeat, const std::string& 
 {
     EncodedStream head = s;
     head.frames.resize(std::min<size_t>(s.frames.size(), 50));
-    const Result shortRun = runFfmpeg(head, 1, tmp);
-    Result r = runFfmpeg(s, repeat, tmp);
-    if (r.pictures > 0 && shortRun.pictures > 0) {
-        r.pictures -= shortRun.pictures;
-        r.cpuSeconds -= shortRun.cpuSeconds;
-    }
+    const FfmpegRun f = FfmpegDecode::marginal(StreamFixture::elementaryStream(s, repeat),
+                                               double(s.frames.size()) * repeat,
+                                               StreamFixture::elementaryStream(head, 1),
+                                               double(head.frames.size()), tmp);
+    Result r;
+    r.pictures = f.pictures;
+    r.cpuSeconds = f.cpuSeconds;
+    r.wallSeconds = f.wallSeconds;
     return r;
 }
 

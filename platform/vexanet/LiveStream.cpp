@@ -195,7 +195,7 @@ void LiveStream::run()
 
     std::string error;
     std::shared_ptr<const EncodedLoop> loop = LoopCache::instance().get(
-        m_setup.channel, m_setup.stream, [this] { return stopping(); }, &error);
+        m_setup.channel, m_setup.stream, m_setup.pictures, [this] { return stopping(); }, &error);
     if (!loop) {
         if (!error.empty())
             m_setup.log(0, name + ": " + error);

@@ -33,6 +33,7 @@ public:
         VX_DataCallback callback = nullptr;
         void* user = nullptr;
         SimFaults faults;
+        SimPictures pictures = SimPictures::Plain;
         int startDelayMs = 0;
         std::shared_ptr<std::atomic<bool>> channelOnline;
         std::shared_ptr<std::atomic<bool>> loginAlive;

@@ -39,14 +39,14 @@ void LoopCache::releaseEncoder()
     m_encoderFree.notify_one();
 }
 
-std::shared_ptr<const EncodedLoop> LoopCache::get(int channel, int stream,
+std::shared_ptr<const EncodedLoop> LoopCache::get(int channel, int stream, SimPictures pictures,
                                                   const std::function<bool()>& abort,
                                                   std::string* error)
 {
     std::shared_ptr<Entry> entry;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::shared_ptr<Entry>& slot = m_entries[{channel, stream}];
+        std::shared_ptr<Entry>& slot = m_entries[{channel, stream, pictures}];
         if (!slot)
             slot = std::make_shared<Entry>();
         entry = slot;
@@ -62,7 +62,7 @@ std::shared_ptr<const EncodedLoop> LoopCache::get(int channel, int stream,
         return entry->loop;
     if (!acquireEncoder(abort))
         return nullptr;
-    std::shared_ptr<EncodedLoop> loop = LoopEncoder::encode(channel, stream, abort, error);
+    std::shared_ptr<EncodedLoop> loop = LoopEncoder::encode(channel, stream, pictures, abort, error);
     releaseEncoder();
     entry->loop = loop;
     return loop;

@@ -4,6 +4,7 @@
 #define VEXANET_LOOPCACHE_H
 
 #include "EncodedLoop.h"
+#include "SimProfile.h"
 
 #include <condition_variable>
 #include <functional>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <utility>
+#include <tuple>
 
 namespace vexanet {
 
@@ -21,7 +22,7 @@ public:
 
     // Waits while another thread encodes the same loop; null when abort()
     // turned true first or the encoder failed (error says why).
-    std::shared_ptr<const EncodedLoop> get(int channel, int stream,
+    std::shared_ptr<const EncodedLoop> get(int channel, int stream, SimPictures pictures,
                                            const std::function<bool()>& abort,
                                            std::string* error);
 
@@ -36,7 +37,7 @@ private:
 
     std::mutex m_mutex; // guards m_entries and m_encoding
     std::condition_variable m_encoderFree;
-    std::map<std::pair<int, int>, std::shared_ptr<Entry>> m_entries;
+    std::map<std::tuple<int, int, SimPictures>, std::shared_ptr<Entry>> m_entries;
     int m_encoding = 0;
 };
 

@@ -69,7 +69,7 @@ bool receivePackets(AVCodecContext* ctx, AVPacket* pkt, EncodedLoop* loop)
 
 } // namespace
 
-std::shared_ptr<EncodedLoop> LoopEncoder::encode(int channel, int stream,
+std::shared_ptr<EncodedLoop> LoopEncoder::encode(int channel, int stream, SimPictures pictures,
                                                  const std::function<bool()>& abort,
                                                  std::string* error)
 {
@@ -98,9 +98,19 @@ std::shared_ptr<EncodedLoop> LoopEncoder::encode(int channel, int stream,
     // One thread each: many loops may be encoded at once, and x264's own
     // threads would only add memory.
     ctx->thread_count = 1;
-    av_opt_set(ctx->priv_data, "preset", "ultrafast", 0);
     av_opt_set(ctx->priv_data, "tune", "zerolatency", 0);
-    av_opt_set(ctx->priv_data, "crf", "26", 0);
+    if (pictures == SimPictures::Textured) {
+        // A camera's stream: CABAC and a bit rate held by a one-second buffer.
+        const int64_t rate = 1000LL
+            * (stream == 0 ? VXSIM_TEXTURED_MAIN_KBITS : VXSIM_TEXTURED_SUB_KBITS);
+        ctx->bit_rate = rate;
+        ctx->rc_max_rate = rate;
+        ctx->rc_buffer_size = int(rate);
+        av_opt_set(ctx->priv_data, "preset", "veryfast", 0);
+    } else {
+        av_opt_set(ctx->priv_data, "preset", "ultrafast", 0);
+        av_opt_set(ctx->priv_data, "crf", "26", 0);
+    }
     av_opt_set(ctx->priv_data, "forced-idr", "1", 0);
     av_opt_set(ctx->priv_data, "x264-params", "scenecut=0:log=-1", 0);
     if (avcodec_open2(ctx.get(), codec, nullptr) < 0) {
@@ -121,7 +131,8 @@ std::shared_ptr<EncodedLoop> LoopEncoder::encode(int channel, int stream,
         *error = "out of memory";
         return nullptr;
     }
-    TestPicture picture(channel, stream, loop->width, loop->height);
+    TestPicture picture(channel, stream, loop->width, loop->height,
+                        pictures == SimPictures::Textured);
     for (int n = 0; n < VXSIM_LOOP_FRAMES; ++n) {
         if (abort())
             return nullptr;

@@ -3,6 +3,7 @@
 #define VEXANET_LOOPENCODER_H
 
 #include "EncodedLoop.h"
+#include "SimProfile.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,7 @@ namespace vexanet {
 class LoopEncoder {
 public:
     // Null when the encoder fails (error says why) or abort() turned true.
-    static std::shared_ptr<EncodedLoop> encode(int channel, int stream,
+    static std::shared_ptr<EncodedLoop> encode(int channel, int stream, SimPictures pictures,
                                                const std::function<bool()>& abort,
                                                std::string* error);
 };

@@ -456,6 +456,7 @@ int Recorder::realPlay(int loginHandle, VX_DataCallback cb, const RealPlayReques
                            ? m_profile.faults
                            : m_profile.faults.withoutStreamFaults();
         setup.startDelayMs = m_profile.delays.streamStart;
+        setup.pictures = m_profile.pictures;
         setup.channelOnline = ch.online;
         setup.loginAlive = s->alive;
         setup.gate = gate;

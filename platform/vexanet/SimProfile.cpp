@@ -27,6 +27,8 @@
  *                               channel state changes after VX_Init
  *   "delays": {"status": 10, "login": 30, "connectFail": 500,
  *              "reply": 5, "streamStart": 20}      milliseconds
+ *   "pictures": "plain" | "textured"   the cameras' pictures (see
+ *                               vexanet_sim.h)
  *   "faults": {
  *     "refuseLogin": true       VX_Login returns 0
  *     "dropAfterMs": 2000       the recorder ends each login after that
@@ -211,6 +213,16 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     delays.connectFail = boundedInt(d, "connectFail", delays.connectFail, 0, maxDelay);
     delays.reply = boundedInt(d, "reply", delays.reply, 0, maxDelay);
     delays.streamStart = boundedInt(d, "streamStart", delays.streamStart, 0, maxDelay);
+
+    if (o.contains("pictures")) {
+        const QString kind = o.value("pictures").toString();
+        if (kind == "textured")
+            pictures = SimPictures::Textured;
+        else if (kind == "plain")
+            pictures = SimPictures::Plain;
+        else
+            warn(warnings, "pictures: unknown kind ignored");
+    }
 
     const QJsonObject f = o.value("faults").toObject();
     faults.refuseLogin = f.value("refuseLogin").toBool(false);

@@ -55,6 +55,11 @@ struct SimFaults {
     SimFaults withoutStreamFaults() const;
 };
 
+// The cameras' pictures: the test picture of vexanet_sim.h, nearly still
+// and cheap to decode (the default), or the same on a textured scene that
+// pans, with sensor noise, at the bit rates of real cameras.
+enum class SimPictures { Plain, Textured };
+
 struct SimDelays {
     int status = 10;       // first status after VX_Login
     int login = 30;        // outcome of a login at the right address
@@ -76,6 +81,7 @@ struct SimProfile {
     std::vector<SimScheduleEntry> schedule;
     SimDelays delays;
     SimFaults faults;
+    SimPictures pictures = SimPictures::Plain;
 
     // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set.
     // Problems with the file go to warnings; what could be read is kept.

@@ -16,6 +16,14 @@
  *     the YUV of vxsim_patch_yuv() (BT.601, limited range), so a decoded
  *     picture holds that YUV in the patch within the loss of the encoder
  *     (a few steps; compare away from the patch's edges).
+ * With the profile's "pictures": "textured" the background is a textured
+ * scene instead, different for every channel and stream, that pans to the
+ * left once round per loop, with a little noise in every frame; digits, bar
+ * and patch stay as above. Those streams are encoded as a camera's are
+ * (CABAC, a bit rate held by a one-second buffer): about
+ * VXSIM_TEXTURED_SUB_KBITS kbit/s for the sub stream and
+ * VXSIM_TEXTURED_MAIN_KBITS for the main stream. The loops of a process are
+ * encoded once, at the first play of each channel and stream.
  * A requested key frame (VX_ForceKeyFrame) continues the loop from its next
  * key frame, so the bar may jump; a channel coming back online does the same.
  * Sound of a channel with audio: G.711 A-law, 8000 Hz, mono, 320 bytes
@@ -38,6 +46,8 @@ extern "C" {
 #define VXSIM_KEY_INTERVAL 50
 #define VXSIM_AUDIO_RATE 8000
 #define VXSIM_AUDIO_PACKET 320
+#define VXSIM_TEXTURED_SUB_KBITS 512
+#define VXSIM_TEXTURED_MAIN_KBITS 2000
 
 /* The patch rectangle of a stream (0 main, 1 sub). */
 static inline void vxsim_patch_rect(int stream, int* x, int* y, int* w, int* h)
