@@ -1,5 +1,6 @@
 #include "common/AppFolder.h"
 #include "liveview/OpenglRender.h"
+#include "liveview/TileSurface.h"
 
 #include <QLabel>
 #include <QMovie>
@@ -109,6 +110,9 @@ private slots:
     void selectionFrameAndClick();
     void newContextStopsThenDrawsAgain();
     void decoderThreadsWhileGuiPaints();
+    void tilesOfOneSurfaceKeepTheirOwnPictures();
+    void tileOrSurfaceMayGoFirst();
+    void pictureLeftWaitingHalfATickIsDrawnAtOnce();
 
 private:
     // A shown, started renderer with a clock the test moves.
@@ -425,6 +429,135 @@ void TestOpenglRender::decoderThreadsWhileGuiPaints()
         t.join();
     QCOMPARE(flatPaints, paints);
     QVERIFY(coloured > 0);
+}
+
+namespace {
+
+// Tiles above one surface in a window, as a grid has them: a pixel of
+// background between them.
+struct SharedSurface {
+    static constexpr int kTile = 60;
+    QWidget window;
+    TileSurface* surface = nullptr;
+    std::vector<OpenglRender*> tiles;
+
+    explicit SharedSurface(int count)
+    {
+        window.resize(count * (kTile + 2), kTile + 2);
+        surface = new TileSurface(&window);
+        surface->setGeometry(window.rect());
+        surface->setBackground(QColor(75, 75, 75));
+        for (int i = 0; i < count; ++i) {
+            auto* tile = new OpenglRender(&window, surface);
+            tile->setGeometry(1 + i * (kTile + 2), 1, kTile, kTile);
+            tiles.push_back(tile);
+        }
+    }
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        for (OpenglRender* tile : tiles)
+            tile->clear(false);
+        return std::none_of(tiles.begin(), tiles.end(), [](OpenglRender* t) { return t->isStopped(); });
+    }
+    // Where a tile's centre (or any point of the window) is on the surface.
+    static QPoint centreOf(const QRect& r) { return r.center(); }
+};
+
+} // namespace
+
+void TestOpenglRender::tilesOfOneSurfaceKeepTheirOwnPictures()
+{
+    SharedSurface s(3);
+    QVERIFY(s.show());
+    const Yuv colours[3] = {kRed, kGreen, kBlue};
+    for (int i = 0; i < 3; ++i)
+        feed(*s.tiles[size_t(i)], solidPicture(32, 32, colours[i]), 32, 32);
+    s.tiles[1]->setSelected(true);
+    QImage shot = s.surface->grabFramebuffer();
+    for (int i = 0; i < 3; ++i) {
+        const QRect r = s.tiles[size_t(i)]->geometry();
+        QVERIFY2(near(shot.pixelColor(r.center()), expectedRgb(colours[i])), qPrintable(QString::number(i)));
+        // Only the selected tile's frame is red (its top edge, from x 1 on).
+        QCOMPARE(near(shot.pixelColor(r.x() + r.width() / 2, r.y()), Qt::red), i == 1);
+    }
+    QVERIFY(near(shot.pixelColor(0, SharedSurface::kTile / 2), QColor(75, 75, 75)));
+    // Each tile's picture is its own: what one tile draws leaves the
+    // others as they were, also when only it has a new picture.
+    QCOMPARE(s.tiles[0]->grabFramebuffer().size(), QSize(SharedSurface::kTile, SharedSurface::kTile));
+    feed(*s.tiles[0], solidPicture(32, 32, kWhite), 32, 32);
+    shot = s.surface->grabFramebuffer();
+    QVERIFY(near(shot.pixelColor(s.tiles[0]->geometry().center()), expectedRgb(kWhite)));
+    QVERIFY(near(shot.pixelColor(s.tiles[1]->geometry().center()), expectedRgb(kGreen)));
+    QVERIFY(near(shot.pixelColor(s.tiles[2]->geometry().center()), expectedRgb(kBlue)));
+
+    // A hidden tile leaves the background; a moved one is drawn where it
+    // went, with its last picture.
+    const QRect before = s.tiles[2]->geometry();
+    s.tiles[1]->hide();
+    s.tiles[2]->move(before.x(), before.y() + 20);
+    shot = s.surface->grabFramebuffer();
+    QVERIFY(near(shot.pixelColor(s.tiles[1]->geometry().center()), QColor(75, 75, 75)));
+    QVERIFY(near(shot.pixelColor(before.center().x(), before.y() + 5), QColor(75, 75, 75)));
+    QVERIFY(near(shot.pixelColor(s.tiles[2]->geometry().center()), expectedRgb(kBlue)));
+}
+
+void TestOpenglRender::tileOrSurfaceMayGoFirst()
+{
+    SharedSurface s(2);
+    QVERIFY(s.show());
+    feed(*s.tiles[0], solidPicture(32, 32, kRed), 32, 32);
+    feed(*s.tiles[1], solidPicture(32, 32, kGreen), 32, 32);
+    const QRect gone = s.tiles[0]->geometry();
+    QVERIFY(near(s.surface->grabFramebuffer().pixelColor(gone.center()), expectedRgb(kRed)));
+    delete s.tiles[0];
+    const QImage shot = s.surface->grabFramebuffer();
+    QVERIFY(near(shot.pixelColor(gone.center()), QColor(75, 75, 75)));
+    QVERIFY(near(shot.pixelColor(s.tiles[1]->geometry().center()), expectedRgb(kGreen)));
+
+    // Without its surface a tile takes and draws nothing, and says so.
+    OpenglRender* left = s.tiles[1];
+    delete s.surface;
+    QVERIFY(left->isStopped());
+    left->clear(false);
+    feed(*left, solidPicture(32, 32, kBlue), 32, 32);
+    left->refresh();
+    left->setSelected(true);
+    QVERIFY(left->grabFramebuffer().isNull());
+    QVERIFY(!left->surface());
+}
+
+void TestOpenglRender::pictureLeftWaitingHalfATickIsDrawnAtOnce()
+{
+    QVERIFY(start());
+    // Counts the paints the surface gets by itself.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } count;
+    m_render->surface()->setRepaintInterval(40);
+    QTest::qWait(20); // the start's own paint is over
+    m_render->surface()->installEventFilter(&count);
+
+    // Two pictures wait, the newer for longer than half a tick already:
+    // drawn at the next tick it would be a tick late, so the paint that
+    // draws the older one brings another paint for it at once. (Slept, not
+    // waited: no paint may come between.)
+    feed(*m_render, solidPicture(32, 32, kRed), 32, 32);
+    feed(*m_render, solidPicture(32, 32, kGreen), 32, 32);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    QVERIFY(near(centre(m_render->grabFramebuffer()), expectedRgb(kRed)));
+    QCOMPARE(count.paints, 0);
+    QTRY_VERIFY(count.paints > 0);
+    // Green was drawn by then: the next paint shows the next picture.
+    feed(*m_render, solidPicture(32, 32, kBlue), 32, 32);
+    QVERIFY(near(centre(m_render->grabFramebuffer()), expectedRgb(kBlue)));
 }
 
 QTEST_MAIN(TestOpenglRender)

@@ -17,6 +17,7 @@ extern "C" {
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -278,6 +279,8 @@ private slots:
     void liveStreamHeaderThenFrames();
     void liveStreamDecodesToTheChannelsPicture_data();
     void liveStreamDecodesToTheChannelsPicture();
+    void picturesOfTheProfile_data();
+    void picturesOfTheProfile();
     void forceKeyFrameMakesNextFrameKey();
     void saveWritesPlayableMp4();
     void noCallbackAfterStopUnregisterOrCleanup();
@@ -664,6 +667,94 @@ void TestVexanet::liveStreamDecodesToTheChannelsPicture()
     for (int col = 0; col < d.width; ++col)
         bright += uchar(d.y[(d.height / 2) * d.width + col]) > 200;
     QVERIFY(bright > d.width / 20);
+}
+
+namespace {
+
+// Luma of a band of the sub stream's background, right of the patch and
+// above the digits.
+std::vector<int> backgroundBand(const Decoded& d)
+{
+    std::vector<int> out;
+    for (int y = 68; y < 76; ++y)
+        for (int x = 80; x < 340; ++x)
+            out.push_back(uchar(d.y[y * d.width + x]));
+    return out;
+}
+
+double spread(const std::vector<int>& v)
+{
+    double mean = 0, square = 0;
+    for (int x : v)
+        mean += x;
+    mean /= double(v.size());
+    for (int x : v)
+        square += (x - mean) * (x - mean);
+    return std::sqrt(square / double(v.size()));
+}
+
+} // namespace
+
+void TestVexanet::picturesOfTheProfile_data()
+{
+    QTest::addColumn<QByteArray>("pictures");
+    QTest::addColumn<int>("stream");
+    QTest::addColumn<int>("minKbits");
+    QTest::addColumn<int>("maxKbits");
+    QTest::addColumn<bool>("textured");
+    QTest::newRow("default: nearly still, a few kbit/s") << QByteArray() << 1 << 0 << 100 << false;
+    QTest::newRow("unknown kind: plain") << QByteArray(R"("pictures": "noisy", )") << 1 << 0 << 100 << false;
+    QTest::newRow("textured sub") << QByteArray(R"("pictures": "textured", )") << 1
+                                  << VXSIM_TEXTURED_SUB_KBITS * 6 / 10 << VXSIM_TEXTURED_SUB_KBITS * 3 / 2
+                                  << true;
+    QTest::newRow("textured main") << QByteArray(R"("pictures": "textured", )") << 0
+                                   << VXSIM_TEXTURED_MAIN_KBITS * 6 / 10 << VXSIM_TEXTURED_MAIN_KBITS * 3 / 2
+                                   << true;
+}
+
+// Two seconds of a stream: its bit rate, and whether the background is
+// textured and moves; the patch keeps the channel's colour either way.
+void TestVexanet::picturesOfTheProfile()
+{
+    QFETCH(QByteArray, pictures);
+    QFETCH(int, stream);
+    QFETCH(int, minKbits);
+    QFETCH(int, maxKbits);
+    QFETCH(bool, textured);
+    useProfile("{" + pictures + QByteArray(kFastDelays) + "}");
+    const int h = loginOk();
+    Capture c;
+    const int live = startStream(h, 5, stream, &c);
+    constexpr int kFrames = 2 * VXSIM_FPS;
+    QVERIFY(c.waitCount(VX_DATA_VIDEO, kFrames, 60000));
+    VX_StopRealPlay(live);
+    std::vector<Packet> video;
+    for (const Packet& p : c.packets())
+        if (p.type == VX_DATA_VIDEO && int(video.size()) < kFrames)
+            video.push_back(p);
+    double bytes = 0;
+    for (const Packet& p : video)
+        bytes += p.data.size() - int(sizeof(VX_FRAME_TRAILER));
+    const double kbits = bytes * 8 / 1000 / 2.0;
+    QVERIFY2(kbits >= minKbits && kbits <= maxKbits, qPrintable(QString::number(kbits)));
+
+    const Decoded first = decode({video.begin(), video.begin() + 2});
+    const Decoded later = decode(video);
+    QCOMPARE(later.width, stream == 0 ? VXSIM_MAIN_WIDTH : VXSIM_SUB_WIDTH);
+    int x, y, w, hh, cy, cu, cv;
+    vxsim_patch_rect(stream, &x, &y, &w, &hh);
+    vxsim_patch_yuv(5, stream, &cy, &cu, &cv);
+    QVERIFY(qAbs(uchar(later.y[(y + hh / 2) * later.width + x + w / 2]) - cy) <= 4);
+    if (stream != 1)
+        return; // the band is the sub stream's
+    const std::vector<int> a = backgroundBand(first);
+    const std::vector<int> b = backgroundBand(later);
+    double moved = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        moved += std::abs(a[i] - b[i]);
+    moved /= double(a.size());
+    QCOMPARE(spread(b) > 10, textured);
+    QCOMPARE(moved > 8, textured);
 }
 
 void TestVexanet::forceKeyFrameMakesNextFrameKey()
