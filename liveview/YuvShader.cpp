@@ -28,6 +28,8 @@ const char kVertexShader[] = CORAVEL_GLSL_PRECISION
     "    tc = textureCoords;\n"
     "}\n";
 
+// The three pictures are read whatever the style: a software rasterizer
+// runs both sides of a branch, so that a fetch inside one costs always.
 const char kFragmentShader[] = CORAVEL_GLSL_PRECISION
     "varying highp vec2 tc;\n"
     "uniform sampler2D yTexture;\n"
@@ -37,19 +39,14 @@ const char kFragmentShader[] = CORAVEL_GLSL_PRECISION
     "void main()\n"
     "{\n"
     "    highp float y = texture2D(yTexture, tc).r;\n"
-    "    highp float u;\n"
-    "    highp float v;\n"
-    "    if (iYuvStyle == 0) {\n"
+    "    highp vec4 c = texture2D(uTexture, tc);\n"
+    "    highp float v = texture2D(vTexture, tc).r;\n"
+    "    if (iYuvStyle != 2)\n"
     "        y = y - 0.063;\n"
-    "        highp vec4 uv = texture2D(uTexture, tc);\n"
-    "        u = uv.r - 0.5;\n"
-    "        v = uv.a - 0.5;\n"
-    "    } else {\n"
-    "        if (iYuvStyle == 1)\n"
-    "            y = y - 0.063;\n"
-    "        u = texture2D(uTexture, tc).r - 0.5;\n"
-    "        v = texture2D(vTexture, tc).r - 0.5;\n"
-    "    }\n"
+    "    if (iYuvStyle == 0)\n"
+    "        v = c.a;\n"
+    "    highp float u = c.r - 0.5;\n"
+    "    v = v - 0.5;\n"
     "    highp float r = y + 1.13983 * v;\n"
     "    highp float g = y - 0.39465 * u - 0.58060 * v;\n"
     "    highp float b = y + 2.03211 * u;\n"
