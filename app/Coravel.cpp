@@ -1,7 +1,6 @@
 #include "app/Coravel.h"
 
 #include "app/DeviceReplyParser.h"
-#include "app/DeviceRequests.h"
 #include "app/LoginParentWidget.h"
 #include "app/ObjectSafetyImpl.h"
 #include "app/ToolPage.h"
@@ -21,6 +20,7 @@
 #include "device/DeviceManager.h"
 #include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
+#include "device/DeviceRequests.h"
 #include "device/LiveControl.h"
 #include "liveview/MainView.h"
 #include "liveview/MainViewConsoleForm.h"
