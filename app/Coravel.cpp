@@ -102,6 +102,11 @@ CNVRConfig* nvrConfigOf(MainView* page)
     return page && page->videoWidget() ? page->videoWidget()->nvrConfig() : nullptr;
 }
 
+bool isLoginOf(const DeviceRecord* rec, int loginHandle)
+{
+    return rec && loginHandle > 0 && rec->loginHandle == loginHandle;
+}
+
 } // namespace
 
 Coravel::Coravel(QWidget* parent) : QWidget(parent), ui(new Ui::CoravelClass)
@@ -675,8 +680,8 @@ int Coravel::onDeviceReply(AUX_RESPONSE_INFO* info)
             }
             break;
         case kCmdUserWritten:
-            if (nvrConfigOf(m_mainView) && m_reloginOnUserReply) {
-                m_reloginOnUserReply = false;
+            if (nvrConfigOf(m_mainView) && m_bLogoutOnUserReply) {
+                m_bLogoutOnUserReply = false;
                 returnToLogin();
             }
             break;
@@ -685,12 +690,15 @@ int Coravel::onDeviceReply(AUX_RESPONSE_INFO* info)
         }
     }
 
-    // A return to the login screen above has taken the pages away.
+    // A return to the login screen above has taken the pages away. The
+    // window and the warning read only their own recorder's replies, never
+    // those of another login.
     if (text) {
         CNVRConfig* config = nvrConfigOf(m_mainView);
-        if (config && config->isVisible())
+        if (config && config->isVisible() && isLoginOf(config->device(), handle))
             config->parseConfigXml(text, info->type);
-        if (info->type == kCmdUserConfig && m_passwordWarning)
+        if (info->type == kCmdUserConfig && m_passwordWarning
+            && isLoginOf(m_passwordWarning->device(), handle))
             m_passwordWarning->parseConfigXml(text);
     }
     freeReplyInfo(info);
@@ -974,11 +982,8 @@ void Coravel::openNvrConfig()
     if (!nvr || !m_mainView)
         return;
     MainviewVideoWidget* grid = m_mainView->videoWidget();
-    CNVRConfig* window = grid->nvrConfig();
-    window->setDevice(nvr);
-    window->setCurrentId(-1);
-    window->selectTab(0);
-    centreOnScreen(window);
-    window->show();
-    grid->setDialogShown(true);
+    if (CNVRConfig* window = grid->nvrConfig()) {
+        window->openAt(nvr, 0);
+        grid->setDialogShown(true);
+    }
 }

@@ -68,8 +68,8 @@ public:
     void setLocalConfig(SYSCNF_LOCAL_CONFIG_INFO* info);
     void releaseChannelDevice(int channelNo);
     // Set by the account dialog when the logged-in account's password changed.
-    void setReloginOnUserReply(bool relogin) { m_reloginOnUserReply = relogin; }
-    bool reloginOnUserReply() const { return m_reloginOnUserReply; }
+    void setLogoutOnUserReply(bool logout) { m_bLogoutOnUserReply = logout; }
+    bool logoutOnUserReply() const { return m_bLogoutOnUserReply; }
 
     // Event hub.
     int onDeviceStatus(STATUS_EVENT_INFO* info);
@@ -133,7 +133,7 @@ private:
     LoginParentWidget* m_loginScreen = nullptr;
     PasswordWarningDlg* m_passwordWarning = nullptr;
     QString m_host;
-    bool m_reloginOnUserReply = false;
+    bool m_bLogoutOnUserReply = false;
     QTranslator m_translator;
     QMutex m_patrolLock; // held while one patrol step runs
     QCoravelMessageBox* m_messageBox = nullptr;

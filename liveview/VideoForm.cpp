@@ -519,11 +519,7 @@ void VideoForm::onNVRConfig()
     CNVRConfig* window = m_grid->nvrConfig();
     if (!nvr || !window)
         return;
-    window->setDevice(nvr);
-    window->setCurrentId(-1);
-    window->selectTab(0);
-    centreOnScreen(window);
-    window->show();
+    window->openAt(nvr, 0);
     m_grid->setDialogShown(true);
 }
 

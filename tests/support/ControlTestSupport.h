@@ -12,6 +12,8 @@
 #include <QList>
 #include <QMap>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPair>
 #include <QStringList>
 
@@ -139,12 +141,14 @@ private:
 };
 
 // Captures the debug log's lines through its Qt output (the category is
-// switched on whatever the environment's logging rules say).
+// switched on whatever the environment's logging rules say). The library's
+// threads log too, so the lines are kept under a lock.
 class LogCapture {
 public:
     LogCapture()
     {
-        lines().clear();
+        QMutexLocker lock(&s_mutex);
+        s_lines.clear();
         s_previousFilter = QLoggingCategory::installFilter(&LogCapture::filter);
         s_previousHandler = qInstallMessageHandler(&LogCapture::handler);
     }
@@ -155,10 +159,11 @@ public:
         qInstallMessageHandler(s_previousHandler);
         QLoggingCategory::installFilter(s_previousFilter);
     }
-    static QStringList& lines()
+    // A copy of the lines captured so far.
+    static QStringList lines()
     {
-        static QStringList captured;
-        return captured;
+        QMutexLocker lock(&s_mutex);
+        return s_lines;
     }
     bool contains(const QString& text) const
     {
@@ -179,11 +184,15 @@ private:
     }
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (context.category && qstrcmp(context.category, "korvana") == 0)
-            lines().append(message);
-        else if (s_previousHandler)
+        if (context.category && qstrcmp(context.category, "korvana") == 0) {
+            QMutexLocker lock(&s_mutex);
+            s_lines.append(message);
+        } else if (s_previousHandler) {
             s_previousHandler(type, context, message);
+        }
     }
+    static inline QMutex s_mutex; // guards s_lines
+    static inline QStringList s_lines;
     static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
     static inline QtMessageHandler s_previousHandler = nullptr;
 };
