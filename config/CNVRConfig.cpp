@@ -133,7 +133,8 @@ void CNVRConfig::buildPages()
 template <class Reader>
 void CNVRConfig::route(int code, Reader* reader, void (Reader::*read)(const char*))
 {
-    m_replyReaders.insert(code, ReplyReader{reader, [reader, read](const char* x) { (reader->*read)(x); }});
+    m_replyReaders.insert(code,
+                          ReplyReader{reader, [reader, read](const char* x) { (reader->*read)(x); }});
 }
 
 // Which reader takes the reply of a code. Writes have no entry, and neither

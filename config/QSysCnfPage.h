@@ -19,7 +19,7 @@ public:
     ~QSysCnfPage() override;
 
     int pageId() const { return m_nPageId; }
-    CNVRConfig* window() const { return m_pOwner; }
+    CNVRConfig* configWindow() const { return m_pOwner; }
     // The window's recorder, or null.
     DeviceRecord* windowDevice() const;
 

@@ -257,14 +257,16 @@ void TestVexanetRequests::recoveriesTakeSettingsBack()
                   "<UserConfig>\r\n<Account\r\nOperationType=\"1\"\r\nUsername=\"guard\"\r\n"
                   "Password=\"g1\"\r\n/>\r\n</UserConfig>"),
              0);
+    auto states = [h](const QByteArray& text) {
+        return [h, text](const Event& e) { return !e.reply && e.handle == h && e.code == 51 && e.text == text; };
+    };
     QCOMPARE(send(h, Set, 3805, "<REQUEST_PARAM \nChannelId=\"2\"\n/>"), 0);
-    QVERIFY(m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51 && e.text[2] == '0'; }));
+    QVERIFY(m_events.waitFor(states("1101111111111111")));
 
     // The simple recovery keeps the network and the accounts, not the channels.
     size_t from = m_events.mark();
     QCOMPARE(send(h, Request, 3022, ""), 0);
-    QVERIFY(m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51 && e.text == QByteArray(16, '1'); },
-                             nullptr, from));
+    QVERIFY(m_events.waitFor(states(QByteArray(16, '1')), nullptr, from));
     QCOMPARE(lanDns(m_session.ask(h, 2005)), QString("10.1.2.3"));
     QVERIFY(m_session.ask(h, 2510).contains("Username=\"guard\""));
 
