@@ -62,6 +62,13 @@ private:
     bool mayUse(const Session& s, int right) const;
     std::vector<Reply> answer(int code);
 
+    // Callers hold m_mutex for these two. refusesStart: true (and counted)
+    // while the refuseLiveStarts fault still fails the channel's starts.
+    bool refusesStart(ChannelState& ch, int channel);
+    std::shared_ptr<LiveStream> makeStream(int loginHandle, const Session& s,
+                                           const ChannelState& ch, int channelIndex, int streamNo,
+                                           VX_DataCallback cb, void* user, const CallGate& gate);
+
     std::shared_ptr<LiveStream> findStream(int realHandle);
     void log(int level, const std::string& text);
     // A status for a login that is still known when it is due.
