@@ -3,6 +3,7 @@
 #include "app/DeviceReplyParser.h"
 #include "app/LoginParentWidget.h"
 #include "app/ObjectSafetyImpl.h"
+#include "app/StandaloneWindow.h"
 #include "app/ToolPage.h"
 #include "channels/MainChannelManageWidget.h"
 #include "common/AppFolder.h"
@@ -343,6 +344,8 @@ void Coravel::returnToLogin()
     releaseFreedHeap(); // the login's tiles and decoders
     m_destroying = false;
     m_loggedIn = false;
+    if (m_standaloneWindow)
+        StandaloneWindow::shrinkToLoginForm(this);
     showLoginWidget();
     m_loginScreen->setLanguage(m_language);
     update();
@@ -471,6 +474,8 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
         m_loginScreen = nullptr;
         if (!m_loggedIn) {
             m_loggedIn = true;
+            if (m_standaloneWindow)
+                StandaloneWindow::growForLogin(this);
             updateTabColours();
             showCurrentPage();
             update();

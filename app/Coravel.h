@@ -64,6 +64,10 @@ public:
     int language() const { return m_language; }
     QString host() const { return m_host; }
     bool isLoggedIn() const { return m_loggedIn; }
+    // A window of its own (not sized by a host): it grows for the tool bar
+    // at the login and takes the form's size back at the login screen.
+    void setStandaloneWindow(bool standalone) { m_standaloneWindow = standalone; }
+    bool isStandaloneWindow() const { return m_standaloneWindow; }
     void getLocalConfig(SYSCNF_LOCAL_CONFIG_INFO* out);
     void setLocalConfig(SYSCNF_LOCAL_CONFIG_INFO* info);
     void releaseChannelDevice(int channelNo);
@@ -138,6 +142,7 @@ private:
     QMutex m_patrolLock; // held while one patrol step runs
     QCoravelMessageBox* m_messageBox = nullptr;
     bool m_destroying = false;
+    bool m_standaloneWindow = false;
 };
 
 #endif // CORAVEL_H

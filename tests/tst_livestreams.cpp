@@ -361,6 +361,19 @@ void TestLiveStreams::failedStartLeavesTheSlotClean()
     QCOMPARE(slot.playerPort.load(), 0);
     QVERIFY(!slot.inUse);
     QVERIFY(slot.renderers.isEmpty());
+
+    // Another renderer takes the slot; a stop of the failed one leaves it be.
+    QCOMPARE(live()->startRealPlay(ch, &m_sink2, 0), 0);
+    QVERIFY(grows(m_sink2));
+    const int realHandle = slot.realHandle;
+    const int port = slot.playerPort;
+    QCOMPARE(live()->stopRealPlay(ch, &m_sink1, 0), 0);
+    QCOMPARE(slot.realHandle.load(), realHandle);
+    QCOMPARE(slot.playerPort.load(), port);
+    QVERIFY(slot.playerRunning);
+    QVERIFY(slot.inUse);
+    QVERIFY(grows(m_sink2));
+
     QCOMPARE(live()->startRealPlay(ch, &m_sink1, 0), 0);
     QVERIFY(grows(m_sink1));
 }

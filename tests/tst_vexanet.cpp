@@ -779,6 +779,20 @@ void TestVexanet::streamFaults()
     QVERIFY(s.waitCount(VX_DATA_HEADER, 1));
     VX_StopRealPlay(live);
     QVERIFY(s.packets()[0].data.size() < VX_STREAM_HEADER_SIZE);
+
+    // The first live start of channel 2 fails, whichever stream; the next
+    // one and those of other channels play.
+    useProfile(R"({"faults": {"refuseLiveStarts": 1, "channels": [2]}, )" + QByteArray(kFastDelays) + "}");
+    h = loginOk();
+    Capture r1, r2, r3;
+    QCOMPARE(startStream(h, 2, 1, &r1), 0);
+    live = startStream(h, 2, 0, &r2);
+    QVERIFY(live > 0);
+    QVERIFY(r2.waitCount(VX_DATA_HEADER, 1));
+    VX_StopRealPlay(live);
+    live = startStream(h, 1, 1, &r3);
+    QVERIFY(live > 0);
+    VX_StopRealPlay(live);
 }
 
 QTEST_GUILESS_MAIN(TestVexanet)

@@ -376,6 +376,7 @@ int Recorder::realPlay(int loginHandle, VX_DataCallback cb, const RealPlayReques
     if (!cb || !request)
         return 0;
     std::shared_ptr<LiveStream> stream;
+    int refused = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Session* s = onlineSession(loginHandle);
@@ -392,36 +393,61 @@ int Recorder::realPlay(int loginHandle, VX_DataCallback cb, const RealPlayReques
         }
         if ((streamNo != 0 && streamNo != 1) || channelIndex >= m_model.channels().count())
             return 0;
-        const ChannelState& ch = m_model.channels().channel(channelIndex);
+        ChannelState& ch = m_model.channels().channel(channelIndex);
         if (!ch.online->load())
             return 0;
-        LiveStream::Setup setup;
-        setup.handle = s_nextLive.fetch_add(1);
-        setup.loginHandle = loginHandle;
-        setup.channel = channelIndex + 1;
-        setup.stream = streamNo;
-        setup.audio = ch.audio;
-        setup.callback = cb;
-        setup.user = request->user;
-        setup.faults = m_profile.faults.streamFaultsOn(setup.channel)
-                           ? m_profile.faults
-                           : m_profile.faults.withoutStreamFaults();
-        setup.startDelayMs = m_profile.delays.streamStart;
-        setup.channelOnline = ch.online;
-        setup.loginAlive = s->alive;
-        setup.gate = gate;
-        std::weak_ptr<Dispatcher> events = m_dispatcher;
-        setup.log = [events](int level, const std::string& text) {
-            if (auto d = events.lock())
-                d->post(0, [level, text] { CallbackRegistry::instance().log(level, text.c_str()); });
-        };
-        stream = std::make_shared<LiveStream>(std::move(setup));
-        m_streams[stream->handle()] = stream;
+        if (refusesStart(ch, channelIndex + 1)) {
+            refused = channelIndex + 1;
+        } else {
+            stream = makeStream(loginHandle, *s, ch, channelIndex, streamNo, cb, request->user, gate);
+            m_streams[stream->handle()] = stream;
+        }
+    }
+    if (!stream) {
+        log(2, "live start of channel " + std::to_string(refused) + " refused (profile fault)");
+        return 0;
     }
     stream->start();
     log(2, "live " + std::to_string(stream->handle()) + ": channel " + std::to_string(stream->channel())
                + (stream->stream() ? " sub" : " main") + " stream");
     return stream->handle();
+}
+
+bool Recorder::refusesStart(ChannelState& ch, int channel)
+{
+    const SimFaults& f = m_profile.faults;
+    if (ch.refusedStarts >= f.refuseLiveStarts || !f.streamFaultsOn(channel))
+        return false;
+    ++ch.refusedStarts;
+    return true;
+}
+
+std::shared_ptr<LiveStream> Recorder::makeStream(int loginHandle, const Session& s,
+                                                 const ChannelState& ch, int channelIndex,
+                                                 int streamNo, VX_DataCallback cb, void* user,
+                                                 const CallGate& gate)
+{
+    LiveStream::Setup setup;
+    setup.handle = s_nextLive.fetch_add(1);
+    setup.loginHandle = loginHandle;
+    setup.channel = channelIndex + 1;
+    setup.stream = streamNo;
+    setup.audio = ch.audio;
+    setup.callback = cb;
+    setup.user = user;
+    setup.faults = m_profile.faults.streamFaultsOn(setup.channel)
+                       ? m_profile.faults
+                       : m_profile.faults.withoutStreamFaults();
+    setup.startDelayMs = m_profile.delays.streamStart;
+    setup.channelOnline = ch.online;
+    setup.loginAlive = s.alive;
+    setup.gate = gate;
+    std::weak_ptr<Dispatcher> events = m_dispatcher;
+    setup.log = [events](int level, const std::string& text) {
+        if (auto d = events.lock())
+            d->post(0, [level, text] { CallbackRegistry::instance().log(level, text.c_str()); });
+    };
+    return std::make_shared<LiveStream>(std::move(setup));
 }
 
 int Recorder::stopRealPlay(int realHandle)

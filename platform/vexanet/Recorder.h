@@ -21,6 +21,7 @@
 namespace vexanet {
 
 class LiveStream;
+struct ChannelState;
 
 class Recorder {
 public:
@@ -61,6 +62,13 @@ private:
     Session* onlineSession(int loginHandle);
     bool mayUse(const Session& s, int right) const;
     Request requestOf(Call call, int loginHandle, const Session& s, int code) const;
+
+    // Callers hold m_mutex for these two. refusesStart: true (and counted)
+    // while the refuseLiveStarts fault still fails the channel's starts.
+    bool refusesStart(ChannelState& ch, int channel);
+    std::shared_ptr<LiveStream> makeStream(int loginHandle, const Session& s,
+                                           const ChannelState& ch, int channelIndex, int streamNo,
+                                           VX_DataCallback cb, void* user, const CallGate& gate);
 
     std::shared_ptr<LiveStream> findStream(int realHandle);
     void log(int level, const std::string& text);

@@ -44,8 +44,11 @@
  *     "badHeader": "lengths" | "short"   impossible lengths inside the
  *                                        header / a header of 600 bytes
  *     "garbageFrames": 50       every 50th video frame holds random bytes
+ *     "refuseLiveStarts": 1     the first live start of each channel fails
+ *                               (VX_RealPlayEx returns 0)
  *     "channels": [2, 5]        the stream faults (trailerGap, badHeader,
- *                               garbageFrames) only on these channels
+ *                               garbageFrames, refuseLiveStarts) only on
+ *                               these channels
  *   }
  */
 
@@ -259,6 +262,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
             warn(warnings, "badHeader: unknown kind ignored");
     }
     faults.garbageEvery = boundedInt(f, "garbageFrames", 0, 0, 1 << 30);
+    faults.refuseLiveStarts = boundedInt(f, "refuseLiveStarts", 0, 0, 1 << 30);
     if (f.contains("channels")) {
         const std::vector<bool> listed = channelList(f.value("channels"), channels, &ok);
         if (!ok)

@@ -47,8 +47,10 @@ struct SimFaults {
     std::map<int, int> replyResults;
     std::string badHeader; // "", "lengths" or "short"
     int garbageEvery = 0;  // every Nth video frame carries garbage; 0: none
+    int refuseLiveStarts = 0; // the first N live starts of each channel fail
     // Channels (1-based) whose streams carry the stream faults above
-    // (trailer gap, bad header, garbage); empty: every channel.
+    // (trailer gap, bad header, garbage, refused starts); empty: every
+    // channel.
     std::set<int> streamChannels;
 
     bool streamFaultsOn(int channel) const

@@ -25,6 +25,7 @@ struct ChannelState {
     // Read by the channel's live streams on their own threads.
     std::shared_ptr<std::atomic<bool>> online = std::make_shared<std::atomic<bool>>(true);
     CameraPtz ptz;
+    int refusedStarts = 0; // live starts refused so far (profile fault)
 };
 
 class Channels : public Domain {
