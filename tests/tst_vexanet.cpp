@@ -4,6 +4,7 @@
 #include "vexanet_sim.h"
 
 #include "coravel_defaults.h"
+#include "tests/support/SimRecorderSession.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -25,103 +26,6 @@ extern "C" {
 #include <vector>
 
 namespace {
-
-const char* kAddress = CORAVEL_DEFAULT_RECORDER_IP;
-const char* kPassword = CORAVEL_DEFAULT_PASSWORD;
-const int kPort = 555;
-// Short delays so that no test waits long for a failure.
-const char* kFastDelays = R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5})";
-
-struct Event {
-    bool reply = false;
-    int handle = 0;
-    int code = 0; // status code, or the reply's type word
-    bool hasText = false;
-    QByteArray text;
-    std::thread::id thread;
-};
-
-// Collects statuses and replies from the library's threads.
-class Events {
-public:
-    static Events* current;
-
-    static int onStatus(int handle, int status, const void* data, void*)
-    {
-        Event e;
-        e.handle = handle;
-        e.code = status;
-        e.hasText = data != nullptr;
-        e.text = data ? QByteArray(static_cast<const char*>(data)) : QByteArray();
-        current->push(e);
-        return 0;
-    }
-    static int onReply(int handle, int type, const char* text, void*)
-    {
-        Event e;
-        e.reply = true;
-        e.handle = handle;
-        e.code = type;
-        e.hasText = text != nullptr;
-        e.text = text ? QByteArray(text) : QByteArray();
-        current->push(e);
-        return 0;
-    }
-
-    void push(Event e)
-    {
-        e.thread = std::this_thread::get_id();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.push_back(e);
-        m_changed.notify_all();
-    }
-    size_t mark()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events.size();
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.clear();
-    }
-    // The first event at or after index from that satisfies pred.
-    bool waitFor(const std::function<bool(const Event&)>& pred, Event* out = nullptr,
-                 size_t from = 0, int ms = 5000)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        size_t seen = from;
-        auto found = [&] {
-            for (; seen < m_events.size(); ++seen)
-                if (pred(m_events[seen])) {
-                    if (out)
-                        *out = m_events[seen];
-                    return true;
-                }
-            return false;
-        };
-        return m_changed.wait_for(lock, std::chrono::milliseconds(ms), found);
-    }
-    std::vector<Event> all()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
-    }
-    QList<int> statuses(int handle)
-    {
-        QList<int> out;
-        for (const Event& e : all())
-            if (!e.reply && e.handle == handle)
-                out.push_back(e.code);
-        return out;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Event> m_events;
-};
-Events* Events::current = nullptr;
 
 struct Packet {
     int type;
@@ -295,7 +199,7 @@ private:
     QByteArray ask(int login, int code);
 
     Events m_events;
-    QTemporaryDir m_dir;
+    SimRecorderSession m_session{m_events};
 };
 
 void TestVexanet::init()
@@ -306,45 +210,23 @@ void TestVexanet::init()
 
 void TestVexanet::cleanup()
 {
-    VX_Cleanup();
-    qunsetenv("VEXANET_SIM_PROFILE");
+    m_session.end();
     m_events.clear();
 }
 
 void TestVexanet::useProfile(const QByteArray& json)
 {
-    VX_Cleanup();
-    QString path = m_dir.filePath("profile.json");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(json);
-    f.close();
-    qputenv("VEXANET_SIM_PROFILE", path.toLocal8Bit());
-    QCOMPARE(VX_Init(), 0);
-    VX_SetStatusCallback(Events::onStatus, nullptr);
-    VX_SetAuxResponseCallback(Events::onReply, nullptr);
+    QVERIFY(m_session.useProfile(json));
 }
 
 int TestVexanet::loginOk(const char* user, const char* password)
 {
-    int h = VX_Login(kAddress, kPort, user, password ? password : kPassword, 0);
-    if (h <= 0)
-        return h;
-    if (!m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; }))
-        return -1;
-    return h;
+    return m_session.loginOk(user, password);
 }
 
 QByteArray TestVexanet::ask(int login, int code)
 {
-    int result = 7;
-    const size_t from = m_events.mark();
-    if (VX_GetConfig(login, code, 0, "", 0, &result) != 0 || result != 0)
-        return "call failed";
-    Event e;
-    if (!m_events.waitFor([&](const Event& x) { return x.reply && VX_REPLY_CODE(x.code) == code; }, &e, from))
-        return "no reply";
-    return e.text;
+    return m_session.ask(login, code);
 }
 
 void TestVexanet::loginReportsStatusesOnLibraryThread()
@@ -503,8 +385,8 @@ void TestVexanet::writesChangeWhatIsRead()
     QVERIFY(m_events.waitFor([](const Event& e) { return e.reply && e.code == 2530; }));
     QVERIFY(ask(h, 2510).contains("Username=\"guard\""));
     QVERIFY(loginOk("guard", "abc123") > 0);
-    // Adding it again is refused with an error result.
-    QCOMPARE(VX_SetConfig(h, 2530, 0, add.constData(), add.size()), 0);
+    // Adding it again is refused: by the call itself, and in the reply.
+    QCOMPARE(VX_SetConfig(h, 2530, 0, add.constData(), add.size()), -1);
     QVERIFY(m_events.waitFor([](const Event& e) { return e.reply && e.code == VX_REPLY_TYPE(2530, -1); }));
 
     // A new DNS server is what the next 2005 shows.
@@ -551,14 +433,14 @@ void TestVexanet::accountWithoutRightGetsMinus12()
                + QByteArray(kFastDelays) + "}");
     int h = loginOk("viewer", "p2");
     QVERIFY(h > 0);
-    QVERIFY(VX_GetConfig(h, 2510, 0, "", 0, nullptr) == 0);
+    QCOMPARE(VX_GetConfig(h, 2510, 0, "", 0, nullptr), VX_RESULT_NO_RIGHT);
     Event e;
     QVERIFY(m_events.waitFor([](const Event& x) { return x.reply; }, &e));
     QCOMPARE(VX_REPLY_CODE(e.code), 2510);
     QCOMPARE(VX_REPLY_RESULT(e.code), VX_RESULT_NO_RIGHT);
     QCOMPARE(e.code, VX_REPLY_TYPE(2510, -12));
     QByteArray body = "<LANConfig\r\nDNS1=\"1.2.3.4\"\r\n/>";
-    QCOMPARE(VX_SetConfig(h, 2025, 0, body.constData(), body.size()), 0);
+    QCOMPARE(VX_SetConfig(h, 2025, 0, body.constData(), body.size()), VX_RESULT_NO_RIGHT);
     QVERIFY(m_events.waitFor([](const Event& x) { return x.reply && x.code == VX_REPLY_TYPE(2025, -12); }));
     QVERIFY(!ask(h, 2005).contains("1.2.3.4"));
     QCOMPARE(VX_TextCommand(h, "<xml><cmd>stop</cmd></xml>"), VX_RESULT_NO_RIGHT);
@@ -988,6 +870,20 @@ void TestVexanet::streamFaults()
     QVERIFY(s.waitCount(VX_DATA_HEADER, 1));
     VX_StopRealPlay(live);
     QVERIFY(s.packets()[0].data.size() < VX_STREAM_HEADER_SIZE);
+
+    // The first live start of channel 2 fails, whichever stream; the next
+    // one and those of other channels play.
+    useProfile(R"({"faults": {"refuseLiveStarts": 1, "channels": [2]}, )" + QByteArray(kFastDelays) + "}");
+    h = loginOk();
+    Capture r1, r2, r3;
+    QCOMPARE(startStream(h, 2, 1, &r1), 0);
+    live = startStream(h, 2, 0, &r2);
+    QVERIFY(live > 0);
+    QVERIFY(r2.waitCount(VX_DATA_HEADER, 1));
+    VX_StopRealPlay(live);
+    live = startStream(h, 1, 1, &r3);
+    QVERIFY(live > 0);
+    VX_StopRealPlay(live);
 }
 
 QTEST_GUILESS_MAIN(TestVexanet)

@@ -3,9 +3,12 @@
 #ifndef VEXANET_RECORDER_H
 #define VEXANET_RECORDER_H
 
-#include "DeviceState.h"
+#include "CameraPtz.h"
 #include "Dispatcher.h"
+#include "Journal.h"
 #include "SimProfile.h"
+#include "domains/Domain.h"
+#include "domains/RecorderModel.h"
 #include "vexanet.h"
 
 #include <atomic>
@@ -18,6 +21,7 @@
 namespace vexanet {
 
 class LiveStream;
+struct ChannelState;
 
 class Recorder {
 public:
@@ -31,10 +35,13 @@ public:
     int login(const char* address, int port, const char* user, const char* password,
               const CallGate& gate);
     int logout(int loginHandle);
-    int getConfig(int loginHandle, int code, const CallGate& gate);
-    int request(int loginHandle, int code, const char* body, const CallGate& gate);
-    int setConfig(int loginHandle, int code, const std::string& body, const CallGate& gate);
+    // Requests by command code. body is what the call carried (null for a
+    // get call without a text); len its bytes.
+    int command(Call call, int loginHandle, int code, const char* body, size_t len,
+                const CallGate& gate);
+    int fullRecovery(int loginHandle);
     int textCommand(int loginHandle, const char* text, const CallGate& gate);
+    const Journal& journal() const { return m_journal; }
     // Where channel index's camera points: false for an unknown channel.
     bool ptzPosition(int channelIndex, PtzPosition* out);
     int realPlay(int loginHandle, VX_DataCallback cb, const RealPlayRequest* request,
@@ -51,16 +58,17 @@ private:
         LoginState state = LoginState::Connecting;
         std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(false);
     };
-    struct Reply {
-        int code;
-        int result;
-        std::string body;
-    };
-
     // Callers hold m_mutex for these three.
     Session* onlineSession(int loginHandle);
     bool mayUse(const Session& s, int right) const;
-    std::vector<Reply> answer(int code);
+    Request requestOf(Call call, int loginHandle, const Session& s, int code) const;
+
+    // Callers hold m_mutex for these two. refusesStart: true (and counted)
+    // while the refuseLiveStarts fault still fails the channel's starts.
+    bool refusesStart(ChannelState& ch, int channel);
+    std::shared_ptr<LiveStream> makeStream(int loginHandle, const Session& s,
+                                           const ChannelState& ch, int channelIndex, int streamNo,
+                                           VX_DataCallback cb, void* user, const CallGate& gate);
 
     std::shared_ptr<LiveStream> findStream(int realHandle);
     void log(int level, const std::string& text);
@@ -73,8 +81,9 @@ private:
     void loginOutcome(int loginHandle, bool accepted);
 
     const SimProfile m_profile;
-    std::mutex m_mutex; // guards m_state, m_sessions, m_streams, m_startupOption
-    DeviceState m_state;
+    Journal m_journal;
+    std::mutex m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption
+    RecorderModel m_model;
     std::map<int, Session> m_sessions;
     std::map<int, std::shared_ptr<LiveStream>> m_streams;
     int m_startupOption = 1;
