@@ -390,6 +390,9 @@ public:
     }
 
     bool measuring = false;
+    // Off for the long run: the delays of ten minutes would be memory that
+    // grows, and the run is about memory.
+    bool keepDelays = true;
     long long paintNs = 0;
     long long updateNs = 0;
     long updates = 0;
@@ -426,7 +429,8 @@ private:
             ++updates;
             updateNs += end - begin;
             for (long long arrived : m_drawnInUpdate)
-                m_screenDelaysMs.push_back((end - arrived) / 1e6);
+                if (keepDelays)
+                    m_screenDelaysMs.push_back((end - arrived) / 1e6);
         }
         m_drawnInUpdate.clear();
         return true;
@@ -463,7 +467,7 @@ private:
         for (const Drawn& d : m_drawnNow) {
             ++d.tap->drawn;
             const long long arrived = d.tap->arrivalNs[d.number % kArrivals].load();
-            if (arrived > 0) {
+            if (arrived > 0 && keepDelays) {
                 m_paintDelaysMs.push_back((end - arrived) / 1e6);
                 if (m_inUpdate)
                     m_drawnInUpdate.push_back(arrived);
@@ -839,6 +843,7 @@ void runLong(MainviewVideoWidget* grid, const Options& options)
     const double warmUp = std::min(60.0, total / 5);
     std::printf("== long run: %d tiles for %.1f min (warm-up %.0f s), a sample every 10 s\n",
                 options.longLayout, options.longMinutes, warmUp);
+    session.watch()->keepDelays = false;
     session.startMeasuring();
     g_counting = true;
     runFor(warmUp);
