@@ -21,8 +21,9 @@
 // bit rates of real cameras (the recorder's profile key "pictures"); each
 // layout then also prints what ffmpeg -threads 1 spends decoding the same
 // streams (the loops they delivered), beside the decoders' CPU.
-// --shots DIR saves a screen shot of the window at the end of each layout
-// (DIR/tiles-N.png).
+// --shots DIR saves two screen shots of the window a second apart at the end
+// of each layout, the tenth tile selected (DIR/tiles-N.png, tiles-N-later.png),
+// and counts the tiles whose picture changed between them.
 //
 // How it watches without changing the program: the set-up it shares with
 // the soak run (LiveViewSetup.h) takes over the library calls the live path
@@ -706,6 +707,35 @@ private:
     QString m_heapNote;
 };
 
+// Two screen shots of the window a second apart, a tile selected (the
+// tenth, or the last of fewer): DIR/tiles-N.png and tiles-N-later.png, and
+// how many tiles changed between them.
+void takeShots(Session& session, MainviewVideoWidget* grid, int tiles, const QString& folder)
+{
+    QWidget* window = grid->window();
+    grid->selectTile(std::min(9, tiles - 1));
+    runFor(0.3);
+    const QImage first = window->screen()->grabWindow(window->winId()).toImage();
+    runFor(1.0);
+    const QImage later = window->screen()->grabWindow(window->winId()).toImage();
+    const QString file = QDir(folder).filePath(QStringLiteral("tiles-%1.png").arg(tiles));
+    first.save(file);
+    later.save(QDir(folder).filePath(QStringLiteral("tiles-%1-later.png").arg(tiles)));
+    int changed = 0;
+    for (int i = 0; i < tiles; ++i) {
+        const VideoForm* tile = session.tile(i);
+        const QRect r(tile->mapTo(window, QPoint()), tile->size());
+        int differing = 0;
+        for (int y = r.top() + 2; y < r.bottom() - 2; y += 3)
+            for (int x = r.left() + 2; x < r.right() - 2; x += 3)
+                differing += first.pixel(x, y) != later.pixel(x, y) ? 1 : 0;
+        changed += differing > 20 ? 1 : 0;
+    }
+    std::printf("   screen shot %s (tile %d selected); a second later %d of %d tiles show another"
+                " picture\n",
+                qPrintable(file), std::min(9, tiles - 1), changed, tiles);
+}
+
 void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
 {
     Session session(grid, tiles, options);
@@ -810,11 +840,8 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
     std::fflush(stdout);
     QWidget* window = grid->window();
     const double surfacePaints = watch->paints / wall;
-    if (!options.shots.isEmpty()) {
-        const QString file = QDir(options.shots).filePath(QStringLiteral("tiles-%1.png").arg(tiles));
-        window->screen()->grabWindow(window->winId()).save(file);
-        std::printf("   screen shot %s\n", qPrintable(file));
-    }
+    if (!options.shots.isEmpty())
+        takeShots(session, grid, tiles, options.shots);
     session.close();
     if (!options.bare)
         return;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 TileSurface::TileSurface(QWidget* parent) : QOpenGLWidget(parent)
 {
     // The surface keeps what it drew between paints: unchanged tiles are
@@ -27,7 +26,7 @@ TileSurface::TileSurface(QWidget* parent) : QOpenGLWidget(parent)
     format.setVersion(2, 0);
     format.setProfile(QSurfaceFormat::CoreProfile);
     setFormat(format);
-    m_tiles.reserve(64);
+    m_tiles.reserve(64); // a grid's tiles, so that adding them does not reallocate
 }
 
 TileSurface::~TileSurface()
