@@ -58,6 +58,21 @@ const GLfloat kTexCoords[] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
 
 const char* const kSamplers[] = {"yTexture", "uTexture", "vTexture"};
 
+using GetParameter = void (QOpenGLFunctions::*)(GLuint, GLenum, GLint*);
+using GetLog = void (QOpenGLFunctions::*)(GLuint, GLsizei, GLsizei*, char*);
+
+// The log of a shader or program that failed is read and dropped: nothing
+// shows it, but the driver keeps it until read.
+void dropInfoLog(QOpenGLFunctions* gl, GLuint object, GetParameter parameter, GetLog getLog)
+{
+    GLint logLength = 0;
+    (gl->*parameter)(object, GL_INFO_LOG_LENGTH, &logLength);
+    if (logLength > 0) {
+        QByteArray log(logLength, '\0');
+        (gl->*getLog)(object, logLength, nullptr, log.data());
+    }
+}
+
 } // namespace
 
 GLuint YuvShader::loadShader(QOpenGLFunctions* gl, GLenum type, const char* source)
@@ -70,12 +85,7 @@ GLuint YuvShader::loadShader(QOpenGLFunctions* gl, GLenum type, const char* sour
     GLint compiled = 0;
     gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
-        GLint logLength = 0;
-        gl->glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-        if (logLength > 0) {
-            QByteArray log(logLength, '\0');
-            gl->glGetShaderInfoLog(shader, logLength, nullptr, log.data());
-        }
+        dropInfoLog(gl, shader, &QOpenGLFunctions::glGetShaderiv, &QOpenGLFunctions::glGetShaderInfoLog);
         gl->glDeleteShader(shader);
         return 0;
     }
@@ -122,12 +132,7 @@ GLuint YuvShader::link(QOpenGLFunctions* gl, GLuint vertex, GLuint fragment)
     gl->glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked)
         return program;
-    GLint logLength = 0;
-    gl->glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-    if (logLength > 0) {
-        QByteArray log(logLength, '\0');
-        gl->glGetProgramInfoLog(program, logLength, nullptr, log.data());
-    }
+    dropInfoLog(gl, program, &QOpenGLFunctions::glGetProgramiv, &QOpenGLFunctions::glGetProgramInfoLog);
     gl->glDeleteProgram(program);
     return 0;
 }
