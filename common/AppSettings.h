@@ -9,6 +9,8 @@ class AppSettings {
 public:
     static QString defaultUser();            // "admin"
     static QString defaultPassword();        // device/defaultPassword
+    static QString reservedPassword();       // device/reservedPassword, never for "admin"
+    static QString exampleEmail();           // device/exampleEmail, of the e-mail hint
     static QString defaultRecorderIp();      // device/defaultAddress
     static QString defaultRecorderAddress(); // "http://" + ip + "/"
     static QString installerServer();        // links/installerServer

@@ -20,8 +20,10 @@
  *   "channelNames": ["Gate", "", "Yard"]   by channel, UTF-8
  *   "accounts": [{"user": "admin", "password": "...", "email": "",
  *                 "localRights": "111111111", "remoteRights": "1111111111",
- *                 "enabled": true}]       (default: admin, default password)
+ *                 "enabled": true, "localLogin": false}]
+ *                               (default: admin, default password)
  *   "maxUsers": 16
+ *   "freeSlots": false          list unused account places as "Default"
  *   "capabilities": "GB28181_NVR,Multiple_IP,..."   reply 1020's text
  *   "schedule": [{"atMs": 500, "channel": 3, "online": false}]
  *                               channel state changes after VX_Init
@@ -204,6 +206,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
             if (a.contains("remoteRights"))
                 acc.remoteRights = a.value("remoteRights").toString().left(31).toStdString();
             acc.enabled = a.value("enabled").toBool(true);
+            acc.localLogin = a.value("localLogin").toBool(false);
             if (acc.user.empty()) {
                 warn(warnings, "account without user ignored");
                 continue;
@@ -212,6 +215,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         }
     }
     maxUsers = boundedInt(o, "maxUsers", maxUsers, 1, 64);
+    freeSlots = o.value("freeSlots").toBool(freeSlots);
     if (o.contains("capabilities"))
         capabilities = o.value("capabilities").toString().toStdString();
 

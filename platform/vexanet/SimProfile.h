@@ -16,6 +16,7 @@ struct SimAccount {
     std::string localRights = "111111111";   // one '0'/'1' per local right
     std::string remoteRights = "1111111111"; // one '0'/'1' per remote right
     bool enabled = true;
+    bool localLogin = false; // logged in at the recorder's own screen
 };
 
 struct SimScheduleEntry {
@@ -85,6 +86,9 @@ struct SimProfile {
     std::vector<std::string> channelNames; // UTF-8, empty: no name
     std::vector<SimAccount> accounts;
     int maxUsers = 16;
+    // The account list also names each unused account place, as an account
+    // whose values are "Default".
+    bool freeSlots = false;
     std::string capabilities;
     std::vector<SimScheduleEntry> schedule;
     SimDelays delays;
