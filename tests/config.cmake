@@ -3,3 +3,6 @@
 # simulated recorder.
 coravel_add_test(tst_nvrconfig SOURCES tst_nvrconfig.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_nvrconfigsim SOURCES tst_nvrconfigsim.cpp LIBS coravel_core vexanet LABELS config)
+# The account page, its dialogs and the default-password warning.
+coravel_add_test(tst_userpage SOURCES tst_userpage.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_userpagesim SOURCES tst_userpagesim.cpp LIBS coravel_core vexanet LABELS config)

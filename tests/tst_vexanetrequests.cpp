@@ -64,6 +64,7 @@ private slots:
     void journalKeepsEveryRequestAsSent();
     void journalKeepsTheNewestEntries();
     void recoveriesTakeSettingsBack();
+    void accountsAsTheRecorderKeepsThem();
 
 private:
     // The first reply of code for a login after mark, or a type word of -1.
@@ -282,6 +283,80 @@ void TestVexanetRequests::recoveriesTakeSettingsBack()
         QVERIFY(!events[i].reply || VX_REPLY_CODE(events[i].code) == 2005
                 || VX_REPLY_CODE(events[i].code) == 2510);
     QCOMPARE(VX_FullRecovery(h + 1000), -1);
+}
+
+namespace {
+
+QByteArray accountWrite(const char* operation, const char* user, const char* password = nullptr)
+{
+    QByteArray body = QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"") + operation
+        + "\"\r\nUsername=\"" + user + "\"\r\n";
+    if (password)
+        body += QByteArray("Password=\"") + password + "\"\r\n";
+    return body + "/>\r\n</UserConfig>";
+}
+
+// "name:LoginStat" of each listed account.
+QStringList listed(const QByteArray& reply)
+{
+    QDomDocument doc;
+    doc.setContent(reply);
+    QStringList out;
+    for (QDomElement a = doc.documentElement().firstChildElement(); !a.isNull(); a = a.nextSiblingElement())
+        out << a.attribute("Username") + ':' + a.attribute("LoginStat");
+    return out;
+}
+
+} // namespace
+
+// LoginStat as a recorder sends it, the unused places as "Default"
+// accounts, refusals from the call and in the reply, and a changed password
+// that holds from the next login on, also after the library started again.
+void TestVexanetRequests::accountsAsTheRecorderKeepsThem()
+{
+    const QByteArray profile =
+        R"({"accounts": [{"user": "admin", "password": "p1"}, {"user": "guard", "password": "g1", "localLogin": true},
+                         {"user": "viewer", "password": "p2"}], "maxUsers": 5, "freeSlots": true, "keepState": true, )"
+        + QByteArray(kFastDelays) + "}";
+    QVERIFY(m_session.useProfile(profile));
+    const int h = m_session.loginOk("admin", "p1");
+    QVERIFY(h > 0);
+    const QByteArray reply = m_session.ask(h, 2510);
+    QCOMPARE(listed(reply), (QStringList{"admin:2", "guard:1", "viewer:0", "Default:0", "Default:0"}));
+    QVERIFY(reply.contains("Username=\"Default\"\r\nPassword=\"Default\""));
+
+    struct Refused {
+        QByteArray body;
+        const char* why;
+    };
+    for (const Refused& r : {Refused{accountWrite("2", "admin"), "the first account"},
+                             Refused{accountWrite("1", "Default", "d1"), "the placeholder's name"},
+                             Refused{accountWrite("3", "nobody", "n1"), "no such account"},
+                             Refused{accountWrite("9", "viewer"), "no such operation"}}) {
+        const size_t from = m_events.mark();
+        QVERIFY2(send(h, Set, 2530, r.body) == -1, r.why);
+        QCOMPARE(replyTo(2530, from, h).code, VX_REPLY_TYPE(2530, -1));
+    }
+    QCOMPARE(send(h, Set, 2530, accountWrite("1", "extra", "e1")), 0);
+    QCOMPARE(send(h, Set, 2530, accountWrite("1", "more", "m1")), 0);
+    QCOMPARE(send(h, Set, 2530, accountWrite("1", "full", "f1")), -1); // five places
+    QCOMPARE(listed(m_session.ask(h, 2510)).size(), 5);
+
+    // A new password: the old one is refused at the next login.
+    QCOMPARE(send(h, Set, 2530, accountWrite("3", "viewer", "p3")), 0);
+    const int old = VX_Login(kAddress, kPort, "viewer", "p2", 0);
+    QVERIFY(old > 0);
+    QVERIFY(m_events.waitFor([old](const Event& e) {
+        return !e.reply && e.handle == old && e.code == VX_STATUS_WRONG_PASSWORD;
+    }));
+    QVERIFY(m_session.loginOk("viewer", "p3") > 0);
+
+    // The library shut down and started again: the recorder still has it,
+    // unless its profile is another.
+    QVERIFY(m_session.useProfile(profile));
+    QVERIFY(m_session.loginOk("viewer", "p3") > 0);
+    QVERIFY(m_session.useProfile(QByteArray(profile).replace("\"keepState\": true", "\"keepState\": false")));
+    QVERIFY(m_session.loginOk("viewer", "p2") > 0);
 }
 
 QTEST_GUILESS_MAIN(TestVexanetRequests)

@@ -23,8 +23,10 @@ const int kStrayHandle = INT_MAX - 15;
 
 } // namespace
 
-Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
-    : m_profile(std::move(profile)), m_model(m_profile), m_dispatcher(std::make_shared<Dispatcher>())
+Recorder::Recorder(std::shared_ptr<RecorderState> state, const std::vector<std::string>& warnings)
+    : m_state(std::move(state)), m_profile(m_state->profile), m_mutex(m_state->mutex),
+      m_model(m_state->model),
+      m_dispatcher(std::make_shared<Dispatcher>())
 {
     // Also on stderr: the program's own log callback may drop every line.
     for (const std::string& w : warnings) {

@@ -23,9 +23,26 @@ namespace vexanet {
 class LiveStream;
 struct ChannelState;
 
+// The recorder itself, apart from the library that reaches it: its profile
+// and its settings. A profile that asks for it (keepState) keeps it across
+// VX_Cleanup and VX_Init, as a real recorder keeps its settings while the
+// program shuts the library down and starts it again.
+struct RecorderState {
+    RecorderState(SimProfile p, std::string text)
+        : profile(std::move(p)), profileText(std::move(text)), model(profile)
+    {
+    }
+    const SimProfile profile;
+    const std::string profileText; // what the profile file held
+    // Guards model and, for the recorder of the moment, its sessions: one
+    // lock whichever recorder reaches the state.
+    std::mutex mutex;
+    RecorderModel model;
+};
+
 class Recorder {
 public:
-    explicit Recorder(SimProfile profile, const std::vector<std::string>& warnings);
+    Recorder(std::shared_ptr<RecorderState> state, const std::vector<std::string>& warnings);
     ~Recorder();
 
     // Ends every thread; no callback runs once it returns.
@@ -80,10 +97,11 @@ private:
     void broadcastStates();
     void loginOutcome(int loginHandle, bool accepted);
 
-    const SimProfile m_profile;
+    const std::shared_ptr<RecorderState> m_state;
+    const SimProfile& m_profile;
     Journal m_journal;
-    std::mutex m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption
-    RecorderModel m_model;
+    std::mutex& m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption
+    RecorderModel& m_model;
     std::map<int, Session> m_sessions;
     std::map<int, std::shared_ptr<LiveStream>> m_streams;
     int m_startupOption = 1;

@@ -24,6 +24,7 @@
  *                               (default: admin, default password)
  *   "maxUsers": 16
  *   "freeSlots": false          list unused account places as "Default"
+ *   "keepState": false          settings outlive VX_Cleanup (same profile text)
  *   "capabilities": "GB28181_NVR,Multiple_IP,..."   reply 1020's text
  *   "schedule": [{"atMs": 500, "channel": 3, "online": false}]
  *                               channel state changes after VX_Init
@@ -137,7 +138,7 @@ SimProfile SimProfile::defaults()
     return p;
 }
 
-SimProfile SimProfile::load(std::vector<std::string>* warnings)
+SimProfile SimProfile::load(std::vector<std::string>* warnings, std::string* text)
 {
     SimProfile p = defaults();
     const char* path = std::getenv("VEXANET_SIM_PROFILE");
@@ -150,6 +151,8 @@ SimProfile SimProfile::load(std::vector<std::string>* warnings)
     }
     // A profile is a few lines; anything far larger is not one.
     QByteArray data = file.read(1 << 20);
+    if (text)
+        *text = data.toStdString();
     p.readJson(data.toStdString(), warnings);
     return p;
 }
@@ -216,6 +219,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     }
     maxUsers = boundedInt(o, "maxUsers", maxUsers, 1, 64);
     freeSlots = o.value("freeSlots").toBool(freeSlots);
+    keepState = o.value("keepState").toBool(keepState);
     if (o.contains("capabilities"))
         capabilities = o.value("capabilities").toString().toStdString();
 

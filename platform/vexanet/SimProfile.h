@@ -89,6 +89,9 @@ struct SimProfile {
     // The account list also names each unused account place, as an account
     // whose values are "Default".
     bool freeSlots = false;
+    // The recorder's settings outlive VX_Cleanup: the next VX_Init with the
+    // same profile text finds them as they were left.
+    bool keepState = false;
     std::string capabilities;
     std::vector<SimScheduleEntry> schedule;
     SimDelays delays;
@@ -96,7 +99,8 @@ struct SimProfile {
 
     // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set.
     // Problems with the file go to warnings; what could be read is kept.
-    static SimProfile load(std::vector<std::string>* warnings);
+    // text, when given, receives what the file held (empty without one).
+    static SimProfile load(std::vector<std::string>* warnings, std::string* text = nullptr);
     static SimProfile defaults();
     void readJson(const std::string& text, std::vector<std::string>* warnings);
 };

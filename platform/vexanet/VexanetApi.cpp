@@ -25,7 +25,9 @@ namespace {
 
 std::mutex g_mutex; // guards g_recorder
 std::shared_ptr<Recorder> g_recorder;
-std::mutex g_initMutex; // serialises VX_Init and VX_Cleanup
+std::mutex g_initMutex; // serialises VX_Init and VX_Cleanup, guards g_kept
+// The state a keepState profile left at the last VX_Cleanup.
+std::shared_ptr<vexanet::RecorderState> g_kept;
 
 std::shared_ptr<Recorder> current()
 {
@@ -74,8 +76,15 @@ int VX_Init(void)
     if (current())
         return 0;
     std::vector<std::string> warnings;
-    vexanet::SimProfile profile = vexanet::SimProfile::load(&warnings);
-    auto recorder = std::make_shared<Recorder>(std::move(profile), warnings);
+    std::string text;
+    vexanet::SimProfile profile = vexanet::SimProfile::load(&warnings, &text);
+    std::shared_ptr<vexanet::RecorderState> state;
+    if (profile.keepState && g_kept && g_kept->profileText == text)
+        state = g_kept;
+    else
+        state = std::make_shared<vexanet::RecorderState>(std::move(profile), text);
+    g_kept = state->profile.keepState ? state : nullptr;
+    auto recorder = std::make_shared<Recorder>(state, warnings);
     std::lock_guard<std::mutex> lock(g_mutex);
     g_recorder = recorder;
     return 0;
