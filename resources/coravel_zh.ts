@@ -634,6 +634,204 @@
     </message>
 </context>
 <context>
+    <name>QAddUserDlg</name>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Usable</source>
+        <translation>是否启用</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>Failed to create a new user, the user has been in existence!</source>
+        <translation>创建新用户失败，该用户已存在！</translation>
+    </message>
+    <message>
+        <source>The Password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>Two input password is not the same!</source>
+        <translation>两次输入的密码不一致！</translation>
+    </message>
+    <message>
+        <source>Reserve password, please choose another password</source>
+        <translation>保留密码，请选择其他密码</translation>
+    </message>
+    <message>
+        <source>Current password is as default</source>
+        <translation>新密码不能与当前密码相同</translation>
+    </message>
+    <message>
+        <source>The password is illegal,cannot be changed to the default password[%1]</source>
+        <translation>密码不合法，不能修改为默认密码[%1]</translation>
+    </message>
+    <message>
+        <source>The username is too long</source>
+        <translation>用户名过长</translation>
+    </message>
+    <message>
+        <source>The Password is too long</source>
+        <translation>密码过长</translation>
+    </message>
+    <message>
+        <source>The Email is too long</source>
+        <translation>邮箱过长</translation>
+    </message>
+    <message>
+        <source>Failed to create a new user, has been to the maximum number of users!</source>
+        <translation>创建新用户失败，已达到最大用户数！</translation>
+    </message>
+    <message>
+        <source>Please enter a legitimate Email address, %1</source>
+        <translation>请输入合法的邮箱地址，%1</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Add User Fail</source>
+        <translation>添加用户失败</translation>
+    </message>
+    <message>
+        <source>Edit User Fail</source>
+        <translation>修改用户失败</translation>
+    </message>
+</context>
+<context>
+    <name>QAuthorityUserDlg</name>
+    <message>
+        <source>Local Authority</source>
+        <translation>本地权限</translation>
+    </message>
+    <message>
+        <source>Remote Authority</source>
+        <translation>远程权限</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>系统配置</translation>
+    </message>
+    <message>
+        <source>Record Contrl</source>
+        <translation>录像控制</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>PTZ Control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>File Manager</source>
+        <translation>文件管理</translation>
+    </message>
+    <message>
+        <source>Record Back</source>
+        <translation>录像备份</translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation>关机</translation>
+    </message>
+    <message>
+        <source>Email Notify</source>
+        <translation>邮件通知</translation>
+    </message>
+    <message>
+        <source>Voice Talk</source>
+        <translation>语音对讲</translation>
+    </message>
+    <message>
+        <source>RS422 Out</source>
+        <translation>RS422输出</translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation>报警输出</translation>
+    </message>
+    <message>
+        <source>PTZContrl</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The user does not exist!</source>
+        <translation>该用户不存在！</translation>
+    </message>
+    <message>
+        <source>Please Load Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Authority change failure!</source>
+        <translation>权限修改失败！</translation>
+    </message>
+</context>
+<context>
     <name>QCoravelMessageBox</name>
     <message>
         <source>QCoravelMessageBox</source>
@@ -650,6 +848,73 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfUserSetting</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Usable</source>
+        <translation>是否启用</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please select a user first!</source>
+        <translation>请先选择一个用户！</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Delete User Fail</source>
+        <translation>删除用户失败</translation>
     </message>
 </context>
 <context>

@@ -275,6 +275,18 @@ int main(int argc, char** argv)
         captureStreams(s, "plain");
     }
     {
+        // Accounts as a recorder lists them: logged in here and over the
+        // network, values to escape, the unused places as "Default".
+        Session s(QByteArray("{\"accounts\": [{\"user\": \"admin\", \"password\": \"" CORAVEL_DEFAULT_PASSWORD
+                             "\"}, {\"user\": \"guard\", \"password\": \"g1\", \"email\": \"a&b<c>@x.cn\","
+                             " \"localRights\": \"101\", \"remoteRights\": \"0101010101\", \"localLogin\": true},"
+                             " {\"user\": \"\xe5\xa4\xa7\xe9\x97\xa8\", \"password\": \"x\", \"enabled\": false}],"
+                             " \"maxUsers\": 6, \"freeSlots\": true, ")
+                      + kDelays + "}",
+                  "accounts");
+        save("account_list", "reply-2510-accounts", s.reply(2510));
+    }
+    {
         // The faults: malformed replies, frames with differing sequences, a
         // header with impossible lengths.
         Session s(QByteArray("{\"channels\": 4, \"faults\": {\"malformedReplies\": true,"
