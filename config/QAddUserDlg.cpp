@@ -56,11 +56,7 @@ QAddUserDlg::QAddUserDlg(QWidget* parent, int mode)
     ui->m_cbxUsable->addItem(tr("Enable"));
     ui->m_cbxUsable->setCurrentIndex(1);
     ui->m_lblTextInfo->clear();
-    ui->m_btnClose->setText(tr(""));
-    ui->m_btnClose->setToolTip(tr("Close"));
-    setButtonImages(ui->m_btnClose, QStringLiteral("mw_close.png"), QStringLiteral("mw_closeA.png"),
-                    QStringLiteral("mw_closeA.png"));
-    ui->m_btnClose->setGeometry(width() - 36, 0, 25, 25);
+    dressCloseButton(ui->m_btnClose, tr("Close"));
     connect(ui->m_btnOK, SIGNAL(clicked()), this, SLOT(onOKBtnClicked()));
     connect(ui->m_btnCancel, SIGNAL(clicked()), this, SLOT(onCancelBtnClicked()));
     // The close button first clears the fields, then closes.

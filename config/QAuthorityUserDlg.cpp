@@ -46,11 +46,7 @@ QAuthorityUserDlg::QAuthorityUserDlg(QWidget* parent)
         m_localBoxes[i] = findChild<QCheckBox*>(QStringLiteral("m_checkBoxLocal%1").arg(i + 1));
     for (int i = 0; i < kRemoteRights; ++i)
         m_remoteBoxes[i] = findChild<QCheckBox*>(QStringLiteral("m_checkBoxRemote%1").arg(i + 1));
-    ui->m_btnClose->setText(tr(""));
-    ui->m_btnClose->setToolTip(tr("Close"));
-    setButtonImages(ui->m_btnClose, QStringLiteral("mw_close.png"), QStringLiteral("mw_closeA.png"),
-                    QStringLiteral("mw_closeA.png"));
-    ui->m_btnClose->setGeometry(width() - 36, 0, 25, 25);
+    dressCloseButton(ui->m_btnClose, tr("Close"));
     connect(ui->m_btnOK, SIGNAL(clicked()), this, SLOT(onOKBtnClicked()));
     connect(ui->m_btnClose, SIGNAL(clicked()), this, SLOT(onCloseBtnClicked()));
 }

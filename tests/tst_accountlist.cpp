@@ -1,7 +1,7 @@
 #include "config/AccountListReader.h"
 #include "config/PasswordWarningDlg.h"
 #include "config/UserConfigBody.h"
-#include "device/DeviceRecord.h"
+#include "tests/support/AccountTestSupport.h"
 
 #include <QtTest>
 
@@ -134,14 +134,7 @@ void TestAccountList::requestBodies_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("expected");
-    UserRecord r;
-    copyField(r.username, "guard");
-    copyField(r.password, "abc123");
-    copyField(r.loginStat, "2");
-    copyField(r.status, "1");
-    copyField(r.email, "g@x.cn");
-    copyField(r.localAuthority, "000000000");
-    copyField(r.remoteAuthority, "0000000000");
+    const UserRecord r = accountRecord("guard", "abc123", "2", "1", "g@x.cn", "000000000", "0000000000");
     QTest::newRow("add") << UserConfigBody::addOrEdit(r, UserConfigBody::kAdd)
                          << QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"1\"\r\n"
                                        "Username=\"guard\"\r\nPassword=\"abc123\"\r\nStatus=\"1\"\r\n"
@@ -158,9 +151,7 @@ void TestAccountList::requestBodies_data()
                             << QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"2\"\r\n"
                                           "Username=\"guard\"\r\n/>\r\n</UserConfig>");
     // Values from the recorder or the user never change the structure.
-    UserRecord odd;
-    copyField(odd.username, "a\"b'c");
-    copyField(odd.email, "<x>&amp;");
+    const UserRecord odd = accountRecord("a\"b'c", "", "", "", "<x>&amp;", "", "");
     QTest::newRow("escaped")
         << UserConfigBody::addOrEdit(odd, UserConfigBody::kChange)
         << QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"3\"\r\nUsername=\"a&quot;b&apos;c\"\r\n"

@@ -3,6 +3,7 @@
 // the test plays: the table a reply 2510 gives, the checks of the dialogs in
 // their order, the 2530 bodies they send and what follows the recorder's
 // answer.
+#include "tests/support/AccountTestSupport.h"
 #include "tests/support/ControlFixture.h"
 
 #include "common/QCoravelMessageBox.h"
@@ -412,14 +413,7 @@ void TestUserPage::editSendsTheAccountsOwnRights()
     edit(dlg, "m_lineEditEmail")->setText("g@x.cn");
     usable(dlg)->setCurrentIndex(0);
     click(dlg, "m_btnOK");
-    UserRecord edited;
-    copyField(edited.username, "guard");
-    copyField(edited.password, "g1");
-    copyField(edited.loginStat, "1");
-    copyField(edited.status, "0");
-    copyField(edited.email, "g@x.cn");
-    copyField(edited.localAuthority, "101010101");
-    copyField(edited.remoteAuthority, "0101010101");
+    const UserRecord edited = accountRecord("guard", "g1", "1", "0", "g@x.cn", "101010101", "0101010101");
     QCOMPARE(writes(), QList<QByteArray>{UserConfigBody::addOrEdit(edited, UserConfigBody::kChange)});
     QVERIFY(!dlg->isVisible());
     QCOMPARE(rows(), (QStringList{"1|admin|Remote|Enable", "2|guard||Disable"}));
@@ -433,13 +427,7 @@ void TestUserPage::editSendsTheAccountsOwnRights()
     QCOMPARE(dlg->maxUserNum(), 8);
     fill(dlg, "new", "n1", "n1", "", 1);
     click(dlg, "m_btnOK");
-    UserRecord added;
-    copyField(added.username, "new");
-    copyField(added.password, "n1");
-    copyField(added.loginStat, "2");
-    copyField(added.status, "1");
-    copyField(added.localAuthority, "000000000");
-    copyField(added.remoteAuthority, "000000000");
+    const UserRecord added = accountRecord("new", "n1", "2", "1", "", "000000000", "000000000");
     QCOMPARE(writes(), QList<QByteArray>{UserConfigBody::addOrEdit(added, UserConfigBody::kAdd)});
     QCOMPARE(rows().last(), QString("3|new||Enable"));
 }
@@ -554,13 +542,7 @@ void TestUserPage::warningLeadsToThePasswordChange()
 
     fill(dlg, "admin", "Fresh9", "Fresh9", "");
     click(dlg, "m_btnOK");
-    UserRecord admin;
-    copyField(admin.username, "admin");
-    copyField(admin.password, "Fresh9");
-    copyField(admin.loginStat, "2");
-    copyField(admin.status, "1");
-    copyField(admin.localAuthority, "111111111");
-    copyField(admin.remoteAuthority, "1111111111");
+    const UserRecord admin = accountRecord("admin", "Fresh9", "2", "1", "", "111111111", "1111111111");
     QCOMPARE(writes(), QList<QByteArray>{UserConfigBody::addOrEdit(admin, UserConfigBody::kChange)});
     QVERIFY(!dlg->isVisible());
     QVERIFY(m_f->control->logoutOnUserReply());
