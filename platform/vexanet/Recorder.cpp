@@ -2,6 +2,8 @@
 
 #include "CallbackRegistry.h"
 #include "LiveStream.h"
+#include "RecordingSchedule.h"
+#include "ReplayTable.h"
 
 #include <climits>
 #include <cstdio>
@@ -42,7 +44,9 @@ int rightForRead(int code)
 } // namespace
 
 Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
-    : m_profile(std::move(profile)), m_state(m_profile), m_dispatcher(std::make_shared<Dispatcher>())
+    : m_profile(std::move(profile)), m_state(m_profile), m_dispatcher(std::make_shared<Dispatcher>()),
+      m_recordings(std::make_shared<RecordingSchedule>(m_profile.recordings, m_profile.channels)),
+      m_replays(std::make_unique<ReplayTable>(m_profile.recordings.maxReplays))
 {
     // Also on stderr: the program's own log callback may drop every line.
     for (const std::string& w : warnings) {
@@ -78,6 +82,7 @@ void Recorder::shutdown()
     }
     for (auto& s : streams)
         s.second->stop();
+    m_replays->stopAll();
 }
 
 void Recorder::log(int level, const std::string& text)
@@ -192,6 +197,7 @@ int Recorder::login(const char* address, int port, const char* user, const char*
     if (!address || !user || !password || m_profile.faults.refuseLogin)
         return 0;
     const int handle = s_nextLogin.fetch_add(1);
+    ++m_logins;
     bool here, portOk, accepted;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -287,6 +293,7 @@ int Recorder::logout(int loginHandle)
     }
     for (auto& s : streams)
         s->stop();
+    m_replays->stopLogin(loginHandle);
     log(2, "login " + std::to_string(loginHandle) + ": logged out");
     return 0;
 }
@@ -331,7 +338,8 @@ int Recorder::getConfig(int loginHandle, int code, const CallGate& gate)
 
 int Recorder::request(int loginHandle, int code, const char* body, const CallGate& gate)
 {
-    (void)body; // no request here carries anything the recorder needs
+    if (code == 1021)
+        return recordFileRequest(loginHandle, body, gate);
     std::vector<Reply> replies;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -5,6 +5,7 @@
 
 #include "DeviceState.h"
 #include "Dispatcher.h"
+#include "ReplaySession.h"
 #include "SimProfile.h"
 #include "vexanet.h"
 
@@ -18,6 +19,16 @@
 namespace vexanet {
 
 class LiveStream;
+class RecordingSchedule;
+class ReplayTable;
+
+// The last record search the recorder was asked (the test hook).
+struct RecordQueryNote {
+    int kind = 0; // 1 month, 2 day, 3 files
+    int loginHandle = 0;
+    int channel = 0;
+    std::string text;
+};
 
 class Recorder {
 public:
@@ -43,6 +54,16 @@ public:
     int forceKeyFrame(int loginHandle, int stream, int channelIndex);
     int startSaving(int realHandle, const char* folder, int maxSeconds, int maxMegabytes);
     int stopSaving(int realHandle);
+
+    // Recordings and replays (RecorderRecordings.cpp).
+    int queryRecordMonth(int loginHandle, int channelNo, const char* yyyyMM, const CallGate& gate);
+    int queryRecordDay(int loginHandle, int channelNo, const char* yyyyMMdd, const CallGate& gate);
+    int playBackByTime(int loginHandle, int channelNo, const char* start, int mask,
+                       const CallGate& gate);
+    int playBackControl(int loginHandle, int channelNo, int command, int value, intptr_t value2);
+    bool replayState(int loginHandle, ReplaySession::State* out) const;
+    RecordQueryNote lastRecordQuery();
+    int loginCount() const { return m_logins.load(); }
 
 private:
     enum class LoginState { Connecting, Online, Ended };
@@ -71,6 +92,10 @@ private:
     void postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate);
     void broadcastStates();
     void loginOutcome(int loginHandle, bool accepted);
+    // Callers hold m_mutex: the login may search and replay recordings.
+    int recordRight(const Session& s) const;
+    int recordFileRequest(int loginHandle, const char* body, const CallGate& gate);
+    ReplaySession::LoginPhase loginPhase(int loginHandle);
 
     const SimProfile m_profile;
     std::mutex m_mutex; // guards m_state, m_sessions, m_streams, m_startupOption
@@ -80,6 +105,11 @@ private:
     int m_startupOption = 1;
     // Shared with the streams' log hook, which may outlive a detached stream.
     std::shared_ptr<Dispatcher> m_dispatcher;
+    std::atomic<int> m_logins{0};
+    // The recordings never change; the replays have their own lock.
+    std::shared_ptr<const RecordingSchedule> m_recordings;
+    std::unique_ptr<ReplayTable> m_replays;
+    RecordQueryNote m_lastQuery; // guarded by m_mutex
 };
 
 } // namespace vexanet
