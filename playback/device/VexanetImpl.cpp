@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <thread>
 
-Q_LOGGING_CATEGORY(lcPlaybackData, "korvana.playback.data")
+Q_LOGGING_CATEGORY(lcPlaybackData, "korvana.playback.data", QtInfoMsg)
 
 namespace {
 
@@ -98,6 +98,9 @@ int VexanetImpl::uninit()
 {
     m_closing = true;
     VX_SetReplayDataCallback(nullptr, this);
+    // No picture reaches a cell once this returns.
+    while (m_decoding.load() != 0)
+        std::this_thread::yield();
     return 0;
 }
 
@@ -174,6 +177,11 @@ int VexanetImpl::deviceLogout(PlayerDevicePtr dev)
         result = VX_Logout(int(dev->loginId.load()));
     else if (dev->kind == PlayerDevice::Cloud)
         result = VX_CloudLogout();
+    // The login took its streams with it: nothing of them is left here.
+    if (dev->streamHandle == 0)
+        releaseReplay(*dev);
+    else if (dev->streamHandle > 0)
+        releaseLive(*dev);
     m_routes.eraseLogin(dev->loginId, dev.get());
     dev->loginId = 0;
     return result;
@@ -252,11 +260,27 @@ int VexanetImpl::closeReplay(int, PlayerDevicePtr dev)
     dev->replayOpen = false;
     const int result = ControlReplay(dev, kStop, 0);
     // A failed stop still leaves nothing behind: the replay is over for us.
-    m_routes.closeReplay(dev->loginId, dev.get());
-    releasePort(dev->replayPort);
-    dev->firstFrame = false;
-    dev->streamHandle = -1;
+    releaseReplay(*dev);
     return result;
+}
+
+void VexanetImpl::releaseReplay(PlayerDevice& dev)
+{
+    dev.replayOpen = false;
+    m_routes.closeReplay(dev.loginId, &dev);
+    releasePort(dev.replayPort);
+    dev.firstFrame = false;
+    dev.streamHandle = -1;
+}
+
+void VexanetImpl::releaseLive(PlayerDevice& dev)
+{
+    m_routes.closeLive(dev.streamHandle, &dev);
+    releasePort(dev.livePort);
+    dev.stopAudio();
+    dev.liveStreamOpen = false;
+    dev.firstFrame = false;
+    dev.streamHandle = -1;
 }
 
 int VexanetImpl::ControlReplay(PlayerDevicePtr dev, int cmd, intptr_t value)
@@ -334,12 +358,7 @@ int VexanetImpl::stopRealPlay(PlayerDevicePtr dev)
         return -1;
     if (result != 0)
         return result;
-    m_routes.closeLive(handle, dev.get());
-    releasePort(dev->livePort);
-    dev->stopAudio();
-    dev->liveStreamOpen = false;
-    dev->firstFrame = false;
-    dev->streamHandle = -1;
+    releaseLive(*dev);
     return 0;
 }
 
@@ -563,8 +582,13 @@ int VexanetImpl::openPort(const Stream& s, PlayerDevice& dev, const unsigned cha
 void VexanetImpl::DecDataCB(int port, const unsigned char* data, int len, DecodeFrameInfo* info, void* layer)
 {
     auto* self = static_cast<VexanetImpl*>(layer);
-    if (self && info && data)
+    if (!self)
+        return;
+    // Counted before the closing flag is read, so that uninit can wait.
+    ++self->m_decoding;
+    if (info && data)
         self->onDecoded(port, data, len, info);
+    --self->m_decoding;
 }
 
 void VexanetImpl::onDecoded(int port, const unsigned char* data, int len, DecodeFrameInfo* info)

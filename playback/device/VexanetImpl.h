@@ -81,11 +81,14 @@ private:
                    RealFrameInfo* frame);
     void onDecoded(int port, const unsigned char* data, int len, DecodeFrameInfo* info);
     void releasePort(std::atomic<int64_t>& port);
+    void releaseReplay(PlayerDevice& dev);
+    void releaseLive(PlayerDevice& dev);
     static void trace(const PlayerDevice& dev, const char* format, int a, int b);
     static void pause50ms();
 
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_liveStarting{0}; // live streams being opened
+    std::atomic<int> m_decoding{0};     // decode callbacks inside the layer
     std::atomic<AudioPlayer*> m_audio;
     PlaybackRoutes m_routes;
 };

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
-Q_LOGGING_CATEGORY(lcPlaybackTask, "korvana.playback")
+Q_LOGGING_CATEGORY(lcPlaybackTask, "korvana.playback", QtInfoMsg)
 
 namespace {
 
