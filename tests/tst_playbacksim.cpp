@@ -6,6 +6,7 @@
 #include "tests/support/ProgramTestMain.h"
 
 #include "common/AppSettings.h"
+#include "device/AudioPlayer.h"
 #include "device/DeviceManager.h"
 #include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
@@ -292,6 +293,8 @@ void TestPlaybackSim::replayShowsTheChannelFromTheAskedTime()
     QCOMPARE(ch->streamHandle.load(), 0);
     QVERIFY(ch->replayPort >= 0);
     QVERIFY(!cell.stopped);
+    // Channel 1 has sound: its format reaches the playback output.
+    QTRY_COMPARE_WITH_TIMEOUT(AudioPlayer::instance()->format().sampleRate(), 8000, kWait);
 }
 
 void TestPlaybackSim::pauseResumeAndSingleFrame()
