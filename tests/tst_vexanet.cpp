@@ -221,26 +221,12 @@ void TestVexanet::cleanup()
 
 void TestVexanet::useProfile(const QByteArray& json)
 {
-    VX_Cleanup();
-    QString path = m_dir.filePath("profile.json");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(json);
-    f.close();
-    qputenv("VEXANET_SIM_PROFILE", path.toLocal8Bit());
-    QCOMPARE(VX_Init(), 0);
-    VX_SetStatusCallback(Events::onStatus, nullptr);
-    VX_SetAuxResponseCallback(Events::onReply, nullptr);
+    QVERIFY(restartRecorder(m_dir.filePath("profile.json"), json));
 }
 
 int TestVexanet::loginOk(const char* user, const char* password)
 {
-    int h = VX_Login(kAddress, kPort, user, password ? password : kPassword, 0);
-    if (h <= 0)
-        return h;
-    if (!m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; }))
-        return -1;
-    return h;
+    return loginAndWait(m_events, kAddress, kPort, user, password ? password : kPassword);
 }
 
 QByteArray TestVexanet::ask(int login, int code)

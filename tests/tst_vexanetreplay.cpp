@@ -151,25 +151,13 @@ void TestVexanetReplay::cleanup()
 
 void TestVexanetReplay::useProfile(const QByteArray& json)
 {
-    VX_Cleanup();
-    const QString path = m_dir.filePath("profile.json");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(json);
-    f.close();
-    qputenv("VEXANET_SIM_PROFILE", path.toLocal8Bit());
-    QCOMPARE(VX_Init(), 0);
-    VX_SetStatusCallback(Events::onStatus, nullptr);
-    VX_SetAuxResponseCallback(Events::onReply, nullptr);
+    QVERIFY(restartRecorder(m_dir.filePath("profile.json"), json));
     VX_SetReplayDataCallback(Replayed::onData, &m_data);
 }
 
 int TestVexanetReplay::loginOk(const char* user, const char* password)
 {
-    const int h = VX_Login(kAddress, 555, user, password ? password : kPassword, 0);
-    if (h <= 0 || !m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; }))
-        return -1;
-    return h;
+    return loginAndWait(m_events, kAddress, 555, user, password ? password : kPassword);
 }
 
 QByteArray TestVexanetReplay::replyOf(int login, int code, size_t from, int* type)

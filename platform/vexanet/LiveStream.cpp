@@ -4,6 +4,7 @@
 #include "LoopCache.h"
 #include "StreamMaterial.h"
 #include "StreamSaver.h"
+#include "ThreadEnd.h"
 #include "vexanet_sim.h"
 
 #include <sys/stat.h>
@@ -27,11 +28,7 @@ LiveStream::~LiveStream()
     if (!m_thread.joinable())
         return;
     m_stop = true;
-    // The last owner may be the stream's own thread on its way out.
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else
-        m_thread.join();
+    endThread(m_thread);
 }
 
 void LiveStream::start()
@@ -47,12 +44,7 @@ void LiveStream::stop()
         m_stop = true;
     }
     m_wake.notify_all();
-    if (!m_thread.joinable())
-        return;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach(); // the thread ends when the callback returns
-    else
-        m_thread.join();
+    endThread(m_thread);
 }
 
 bool LiveStream::stopping() const

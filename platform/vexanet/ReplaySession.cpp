@@ -4,6 +4,7 @@
 #include "LoopCache.h"
 #include "RecordSearch.h"
 #include "StreamMaterial.h"
+#include "ThreadEnd.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
@@ -40,11 +41,7 @@ ReplaySession::~ReplaySession()
         m_stop = true;
     }
     m_wake.notify_all();
-    // The last owner may be the replay's own thread on its way out.
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else
-        m_thread.join();
+    endThread(m_thread);
 }
 
 void ReplaySession::start()
@@ -61,12 +58,7 @@ void ReplaySession::stop()
         m_state.running = false;
     }
     m_wake.notify_all();
-    if (!m_thread.joinable())
-        return;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach(); // the thread ends when the callback returns
-    else
-        m_thread.join();
+    endThread(m_thread);
 }
 
 bool ReplaySession::running() const

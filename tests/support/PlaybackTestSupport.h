@@ -8,6 +8,7 @@
 #include "playback/device/PlaybackRenderer.h"
 #include "playback/device/PlayerDevice.h"
 #include "playback/device/QVexanetEvent.h"
+#include "tests/CountingSink.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +17,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <mutex>
 
 class FakeWindow : public QObject, public PlaybackReceiver {
 public:
@@ -75,15 +75,13 @@ protected:
     }
 };
 
-class CountingRenderer : public PlaybackRenderer {
+// A cell: counts the pictures as the live side's sink does, and keeps the
+// states the device layer sets.
+class CountingRenderer : public CountingSink, public PlaybackRenderer {
 public:
     void inputFrame(const unsigned char* data, int len, int width, int height) override
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_last = QByteArray(reinterpret_cast<const char*>(data), len);
-        m_width = width;
-        m_height = height;
-        ++frames;
+        CountingSink::inputFrame(data, len, width, height);
     }
     void setStopped(bool on) override { stopped = on; }
     void setPaused(bool on) override { paused = on; }
@@ -93,28 +91,11 @@ public:
         ++captures;
         return true;
     }
-    QByteArray last() const
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_last;
-    }
-    int width() const
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_width;
-    }
 
-    std::atomic<int> frames{0};
     std::atomic<bool> stopped{true};
     std::atomic<bool> paused{false};
     std::atomic<bool> frameWatch{true};
     int captures = 0;
-
-private:
-    mutable std::mutex m_lock; // guards the last picture
-    QByteArray m_last;
-    int m_width = 0;
-    int m_height = 0;
 };
 
 #endif // PLAYBACKTESTSUPPORT_H

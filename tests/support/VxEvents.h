@@ -6,7 +6,9 @@
 #include "vexanet.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QString>
 
 #include <chrono>
 #include <condition_variable>
@@ -104,5 +106,31 @@ private:
     std::condition_variable m_changed;
     std::vector<Event> m_events;
 };
+
+// A new recorder with the profile json, written to path, the statuses and
+// replies going to Events::current; false when it could not be set up.
+inline bool restartRecorder(const QString& path, const QByteArray& json)
+{
+    VX_Cleanup();
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(json) != json.size())
+        return false;
+    f.close();
+    qputenv("VEXANET_SIM_PROFILE", path.toLocal8Bit());
+    if (VX_Init() != 0)
+        return false;
+    VX_SetStatusCallback(Events::onStatus, nullptr);
+    VX_SetAuxResponseCallback(Events::onReply, nullptr);
+    return true;
+}
+
+// A login that reached its channel states; its handle, or 0 or less.
+inline int loginAndWait(Events& events, const char* address, int port, const char* user, const char* password)
+{
+    const int h = VX_Login(address, port, user, password, 0);
+    if (h <= 0 || !events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; }))
+        return -1;
+    return h;
+}
 
 #endif // VXEVENTS_H
