@@ -7,6 +7,7 @@
 #include "device/DeviceRecord.h"
 #include "device/DeviceManager.h"
 #include "playback/device/Global.h"
+#include "playback/device/PlaybackRoutes.h"
 #include "playback/device/PlaybackSide.h"
 #include "playback/device/VexanetImpl.h"
 #include "playback/device/VexanetTask.h"
@@ -45,6 +46,7 @@ private slots:
     void loginsWithoutALibraryCall();
     void replayCommandsDriveTheFrameWatch();
     void closingAReplayTwice();
+    void routesKeepHandlesAndLoginsApart();
 
     void foldersFromTheSettings_data();
     void foldersFromTheSettings();
@@ -330,6 +332,34 @@ void TestPlaybackDevice::closingAReplayTwice()
     stranger->id = "stranger";
     stranger->streamHandle = 0;
     QCOMPARE(stranger->closeReplay(), 0);
+}
+
+// Live handles and login ids come from separate counters: equal numbers
+// name different streams. A stream's cell is the one it was opened for.
+void TestPlaybackDevice::routesKeepHandlesAndLoginsApart()
+{
+    PlaybackRoutes routes;
+    PlayerDevicePtr live = PlayerDevice::create();
+    PlayerDevicePtr replay = PlayerDevice::create();
+    live->renderIndex = 3; // the field plays no part
+    routes.openLive(5, 0, live);
+    routes.openReplay(5, 1, replay);
+    QCOMPARE(routes.liveDevice(5), live);
+    QCOMPARE(routes.replayDevice(5), replay);
+    QCOMPARE(routes.cell(0), live);
+    QCOMPARE(routes.cell(1), replay);
+    QVERIFY(!routes.cell(3));
+    routes.closeLive(5, live.get());
+    QVERIFY(!routes.hasLive(5));
+    QCOMPARE(routes.replayDevice(5), replay);
+    // A cell taken over by another device is not the old stream's to clear.
+    routes.openLive(6, 1, live);
+    routes.closeReplay(5, replay.get());
+    QVERIFY(!routes.hasReplay(5));
+    QCOMPARE(routes.cell(1), live);
+    routes.setLogin(5, replay);
+    routes.eraseLogin(5, live.get());
+    QCOMPARE(routes.login(5), replay);
 }
 
 void TestPlaybackDevice::foldersFromTheSettings_data()

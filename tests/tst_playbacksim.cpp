@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -34,6 +36,14 @@ constexpr int kWait = 10000;
 QString yesterday()
 {
     return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+}
+
+// A decoder that is always full, counting the attempts.
+std::atomic<int> g_fullAttempts{0};
+int alwaysFull(int, const unsigned char*, int, int, int64_t)
+{
+    ++g_fullAttempts;
+    return -33;
 }
 
 int msOf(int h, int m, int s)
@@ -60,10 +70,12 @@ private slots:
     void cleanup();
 
     void searchesGoOnTheRecordersLogin();
+    void fileSearchOfADirectDevice();
     void replayOnTheChannelsOwnLogin();
     void replayShowsTheChannelFromTheAskedTime();
     void pauseResumeAndSingleFrame();
     void fastSeekAndStop();
+    void closeGivesUpOnAFullDecoder();
     void nothingAfterUninitOrLogout_data();
     void nothingAfterUninitOrLogout();
     void cutHeaderThenAWholeOne();
@@ -241,6 +253,48 @@ void TestPlaybackSim::searchesGoOnTheRecordersLogin()
     QCOMPARE(ch->capabilities(), nvr->capabilityString);
 }
 
+// A device reached directly searches its record files page by page.
+void TestPlaybackSim::fileSearchOfADirectDevice()
+{
+    PlayerDevicePtr dev = PlayerDevice::create();
+    dev->id = "direct";
+    dev->kind = PlayerDevice::Direct;
+    copyField(dev->block.address, m_nvr->address);
+    copyField(dev->block.user, m_nvr->user);
+    copyField(dev->block.password, m_nvr->password);
+    dev->block.loginPort = m_nvr->devicePort;
+    Global::instance()->addOrUpdateDevice(dev, false);
+    QVERIFY(dev->login() > 0);
+    QVERIFY(dev->loginId != m_nvr->loginHandle.load());
+    const int login = int(dev->loginId);
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_window.events.begin(), m_window.events.end(),
+                                         [login](const FakeWindow::Posted& p) {
+                                             return p.type == QVexanetEvent::Status && p.fields.loginId == login
+                                                    && p.fields.argument == 4;
+                                         }),
+                             kWait);
+    dev->queryDayText = yesterday().toStdString();
+    const std::string day = yesterday().toStdString();
+    QCOMPARE(dev->searchRecordFiles((day + " 00:00:00").c_str(), (day + " 23:59:59").c_str(), "AUDIOVIDEO", "0", 0), 0);
+    VXSIM_RECORD_QUERY q{};
+    QCOMPARE(vxsim_last_record_query(&q), 0);
+    QCOMPARE(q.kind, 3);
+    QCOMPARE(q.loginHandle, int(dev->loginId));
+    QTRY_COMPARE_WITH_TIMEOUT(int(dev->records().size()), 2, kWait);
+    const qint64 midnight = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)).toMSecsSinceEpoch();
+    QCOMPARE(dev->records()[0]->startTime(), midnight + msOf(8, 0, 0));
+    QCOMPARE(dev->records()[0]->duration(), 3600 * 1000LL);
+    QVERIFY(dev->records()[0]->filePath.find("080000") != std::string::npos);
+    // The next page is empty: the search ends there.
+    dev->fileQuery->Page = 1;
+    QCOMPARE(dev->fileQuery->send(dev), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.count(QVexanetEvent::Reply, 1021) == 2, kWait);
+    QCOMPARE(m_window.last(QVexanetEvent::Reply)->fields.result, RecordFileQuery::kNoFile);
+    QCOMPARE(int(dev->records().size()), 2);
+    Global::instance()->removeDevice(dev); // logged out with it
+    QVERIFY(!dev->isLoggedIn());
+}
+
 void TestPlaybackSim::replayOnTheChannelsOwnLogin()
 {
     const int logins = vxsim_login_count();
@@ -373,6 +427,26 @@ void TestPlaybackSim::fastSeekAndStop()
     vxsim_replay_state(int(ch->loginId), &s);
     QCOMPARE(s.running, 0);
     QCOMPARE(ch->closeReplay(), 0); // nothing open any more
+}
+
+// The replay's data waits while the decoder is full (up to 300 times 50 ms
+// a frame); a close does not wait through that.
+void TestPlaybackSim::closeGivesUpOnAFullDecoder()
+{
+    CountingRenderer& cell = this->cell(0);
+    PlayerDevicePtr ch = replaying(0, yesterday() + "080000", &cell);
+    QVERIFY(ch);
+    QVERIFY(grows(cell));
+    g_fullAttempts = 0;
+    VexanetImpl::setVideoInput(&alwaysFull);
+    QTRY_VERIFY_WITH_TIMEOUT(g_fullAttempts >= 3, kWait);
+    const int before = g_fullAttempts;
+    QCOMPARE(ch->closeReplay(), 0);
+    VexanetImpl::setVideoInput(nullptr);
+    QVERIFY2(g_fullAttempts - before <= 1, qPrintable(QString::number(g_fullAttempts - before)));
+    VXSIM_REPLAY_STATE s{};
+    vxsim_replay_state(int(ch->loginId), &s);
+    QCOMPARE(s.running, 0);
 }
 
 void TestPlaybackSim::nothingAfterUninitOrLogout_data()

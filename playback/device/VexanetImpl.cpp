@@ -21,6 +21,7 @@ Q_LOGGING_CATEGORY(lcPlaybackData, "korvana.playback.data", QtInfoMsg)
 namespace {
 
 std::shared_ptr<VexanetImpl> g_impl; // read with std::atomic_load from library threads
+std::atomic<VexanetImpl::VideoInput> g_videoInput{nullptr};
 
 constexpr int kStatusBlock = 23;
 constexpr int kHeaderTypeA = 2;
@@ -81,6 +82,11 @@ std::shared_ptr<VexanetImpl> VexanetImpl::instance()
 void VexanetImpl::setInstance(std::shared_ptr<VexanetImpl> impl)
 {
     std::atomic_store(&g_impl, std::move(impl));
+}
+
+void VexanetImpl::setVideoInput(VideoInput input)
+{
+    g_videoInput = input;
 }
 
 int VexanetImpl::init()
@@ -489,7 +495,9 @@ int VexanetImpl::inputVideo(const Stream& s, PlayerDevice& dev, const unsigned c
         port = (dev.*s.port).load();
         if (m_closing || !(dev.*s.open) || port < 0)
             return 0;
-        result = SV_InputVideoData(int(port), data, len, int(frame->frameFlag), stamp);
+        const VideoInput input = g_videoInput.load();
+        result = input ? input(int(port), data, len, int(frame->frameFlag), stamp)
+                       : SV_InputVideoData(int(port), data, len, int(frame->frameFlag), stamp);
         // A full decoder holds the replay back; live data gives up on any failure.
         const bool again = s.replay ? result == SV_ERR_INPUT_FULL : result != 0;
         if (!again)

@@ -65,6 +65,11 @@ public:
     int GetRecordTimeFromFile(const char* path);
     int savePicture(int width, int height, const char* yuv, unsigned char* rgb, int bits);
 
+    // How video goes into a decoder port (SV_InputVideoData); tests put a
+    // full decoder in its place. Null restores the library's.
+    using VideoInput = int (*)(int port, const unsigned char* data, int len, int frameFlag, int64_t stamp);
+    static void setVideoInput(VideoInput input);
+
     static int RealData_CB(int handle, int dataType, const unsigned char* data, int len, RealFrameInfo* frame);
     static int ReplayData_CB(int loginId, int dataType, const unsigned char* data, int len,
                              RealFrameInfo* frame);
