@@ -1,6 +1,5 @@
 #include "playback/device/VexanetTask.h"
 
-#include "common/DebugLog.h"
 #include "device/DeviceRecord.h"
 #include "playback/device/Global.h"
 #include "playback/device/QVexanetEvent.h"
@@ -12,6 +11,8 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcPlaybackTask, "korvana.playback", QtInfoMsg)
