@@ -1,9 +1,9 @@
 #include "app/Coravel.h"
 
 #include "app/DeviceReplyParser.h"
-#include "app/DeviceRequests.h"
 #include "app/LoginParentWidget.h"
 #include "app/ObjectSafetyImpl.h"
+#include "app/StandaloneWindow.h"
 #include "app/ToolPage.h"
 #include "channels/MainChannelManageWidget.h"
 #include "common/AppFolder.h"
@@ -21,6 +21,7 @@
 #include "device/DeviceManager.h"
 #include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
+#include "device/DeviceRequests.h"
 #include "device/LiveControl.h"
 #include "liveview/MainView.h"
 #include "liveview/MainViewConsoleForm.h"
@@ -101,6 +102,11 @@ constexpr int kResultNoRight = -12;
 CNVRConfig* nvrConfigOf(MainView* page)
 {
     return page && page->videoWidget() ? page->videoWidget()->nvrConfig() : nullptr;
+}
+
+bool isLoginOf(const DeviceRecord* rec, int loginHandle)
+{
+    return rec && loginHandle > 0 && rec->loginHandle == loginHandle;
 }
 
 } // namespace
@@ -341,6 +347,8 @@ void Coravel::returnToLogin()
     releaseFreedHeap(); // the login's tiles and decoders
     m_destroying = false;
     m_loggedIn = false;
+    if (m_standaloneWindow)
+        StandaloneWindow::shrinkToLoginForm(this);
     showLoginWidget();
     m_loginScreen->setLanguage(m_language);
     update();
@@ -469,6 +477,8 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
         m_loginScreen = nullptr;
         if (!m_loggedIn) {
             m_loggedIn = true;
+            if (m_standaloneWindow)
+                StandaloneWindow::growForLogin(this);
             updateTabColours();
             showCurrentPage();
             update();
@@ -682,8 +692,8 @@ int Coravel::onDeviceReply(AUX_RESPONSE_INFO* info)
             }
             break;
         case kCmdUserWritten:
-            if (nvrConfigOf(m_mainView) && m_reloginOnUserReply) {
-                m_reloginOnUserReply = false;
+            if (nvrConfigOf(m_mainView) && m_bLogoutOnUserReply) {
+                m_bLogoutOnUserReply = false;
                 returnToLogin();
             }
             break;
@@ -692,12 +702,15 @@ int Coravel::onDeviceReply(AUX_RESPONSE_INFO* info)
         }
     }
 
-    // A return to the login screen above has taken the pages away.
+    // A return to the login screen above has taken the pages away. The
+    // window and the warning read only their own recorder's replies, never
+    // those of another login.
     if (text) {
         CNVRConfig* config = nvrConfigOf(m_mainView);
-        if (config && config->isVisible())
+        if (config && config->isVisible() && isLoginOf(config->device(), handle))
             config->parseConfigXml(text, info->type);
-        if (info->type == kCmdUserConfig && m_passwordWarning)
+        if (info->type == kCmdUserConfig && m_passwordWarning
+            && isLoginOf(m_passwordWarning->device(), handle))
             m_passwordWarning->parseConfigXml(text);
     }
     freeReplyInfo(info);
@@ -981,11 +994,8 @@ void Coravel::openNvrConfig()
     if (!nvr || !m_mainView)
         return;
     MainviewVideoWidget* grid = m_mainView->videoWidget();
-    CNVRConfig* window = grid->nvrConfig();
-    window->setDevice(nvr);
-    window->setCurrentId(-1);
-    window->selectTab(0);
-    centreOnScreen(window);
-    window->show();
-    grid->setDialogShown(true);
+    if (CNVRConfig* window = grid->nvrConfig()) {
+        window->openAt(nvr, 0);
+        grid->setDialogShown(true);
+    }
 }

@@ -64,12 +64,16 @@ public:
     int language() const { return m_language; }
     QString host() const { return m_host; }
     bool isLoggedIn() const { return m_loggedIn; }
+    // A window of its own (not sized by a host): it grows for the tool bar
+    // at the login and takes the form's size back at the login screen.
+    void setStandaloneWindow(bool standalone) { m_standaloneWindow = standalone; }
+    bool isStandaloneWindow() const { return m_standaloneWindow; }
     void getLocalConfig(SYSCNF_LOCAL_CONFIG_INFO* out);
     void setLocalConfig(SYSCNF_LOCAL_CONFIG_INFO* info);
     void releaseChannelDevice(int channelNo);
     // Set by the account dialog when the logged-in account's password changed.
-    void setReloginOnUserReply(bool relogin) { m_reloginOnUserReply = relogin; }
-    bool reloginOnUserReply() const { return m_reloginOnUserReply; }
+    void setLogoutOnUserReply(bool logout) { m_bLogoutOnUserReply = logout; }
+    bool logoutOnUserReply() const { return m_bLogoutOnUserReply; }
 
     // Event hub.
     int onDeviceStatus(STATUS_EVENT_INFO* info);
@@ -133,11 +137,12 @@ private:
     LoginParentWidget* m_loginScreen = nullptr;
     PasswordWarningDlg* m_passwordWarning = nullptr;
     QString m_host;
-    bool m_reloginOnUserReply = false;
+    bool m_bLogoutOnUserReply = false;
     QTranslator m_translator;
     QMutex m_patrolLock; // held while one patrol step runs
     QCoravelMessageBox* m_messageBox = nullptr;
     bool m_destroying = false;
+    bool m_standaloneWindow = false;
 };
 
 #endif // CORAVEL_H

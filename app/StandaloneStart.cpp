@@ -1,5 +1,7 @@
 #include "app/StandaloneStart.h"
 
+#include "app/Coravel.h"
+#include "app/StandaloneWindow.h"
 #include "common/AppSettings.h"
 
 StandaloneStart StandaloneStart::fromArguments(int argc, const char* const argv[])
@@ -13,6 +15,17 @@ StandaloneStart StandaloneStart::fromArguments(int argc, const char* const argv[
     }
     start.url = QStringLiteral("http://") + QString::fromLocal8Bit(argv[1]);
     start.login = true;
-    start.size = QSize(800, 600);
     return start;
+}
+
+void StandaloneStart::open(Coravel& control) const
+{
+    control.setStandaloneWindow(true);
+    control.InitCoravel(url);
+    if (login) {
+        control.LoginCoravel(user, password);
+        // Sized before it is shown: the tool bar appears with the login.
+        StandaloneWindow::growForLogin(&control);
+    }
+    control.show();
 }

@@ -1,8 +1,9 @@
 #ifndef STANDALONESTART_H
 #define STANDALONESTART_H
 
-#include <QSize>
 #include <QString>
+
+class Coravel;
 
 // What a start as an ordinary window does with its command line: with no
 // argument the control waits at the login screen for the default recorder;
@@ -13,9 +14,13 @@ struct StandaloneStart {
     bool login = false;   // LoginCoravel right after InitCoravel
     QString user;         // "admin" unless given
     QString password;     // the default device password unless given
-    QSize size;           // invalid: the form's own size
 
     static StandaloneStart fromArguments(int argc, const char* const argv[]);
+
+    // Starts the control as a window of its own and shows it: at the form's
+    // size for the login screen, at the logged-in size when it logs in at
+    // once (StandaloneWindow).
+    void open(Coravel& control) const;
 };
 
 #endif // STANDALONESTART_H

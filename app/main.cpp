@@ -22,12 +22,7 @@ int main(int argc, char* argv[])
     int result = 0;
     {
         Coravel control(nullptr);
-        control.InitCoravel(start.url);
-        if (start.login)
-            control.LoginCoravel(start.user, start.password);
-        if (start.size.isValid())
-            control.resize(start.size);
-        control.show();
+        start.open(control);
         result = app.exec();
     }
     return result;

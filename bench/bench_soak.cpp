@@ -30,10 +30,10 @@
 #include "LiveViewSetup.h"
 
 #include "app/Coravel.h"
-#include "app/DeviceRequests.h"
 #include "common/KorvanaEvent.h"
 #include "device/DeviceEventInfo.h"
 #include "device/DeviceRecord.h"
+#include "device/DeviceRequests.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "liveview/VideoForm.h"

@@ -1,7 +1,7 @@
 #include "common/DvrConfigWriter.h"
 
 #include "common/DebugLog.h"
-#include "device/DeviceManager.h"
+#include "device/DeviceRequests.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -12,7 +12,6 @@
 namespace {
 QMutex g_createLock; // guards the creation of g_instance
 std::atomic<DvrConfigWriter*> g_instance{nullptr};
-std::atomic<DvrConfigWriter::Sender> g_sender{nullptr};
 }
 
 DvrConfigWriter* DvrConfigWriter::instance()
@@ -29,11 +28,6 @@ DvrConfigWriter* DvrConfigWriter::instance()
     return writer;
 }
 
-void DvrConfigWriter::setSender(Sender sender)
-{
-    g_sender = sender;
-}
-
 int DvrConfigWriter::setVXLocDVRConfig(int loginHandle, int command, const char* xml)
 {
     if (loginHandle < 0 || !xml) {
@@ -41,8 +35,5 @@ int DvrConfigWriter::setVXLocDVRConfig(int loginHandle, int command, const char*
         return -1;
     }
     debugLog(0, "setVXLocDVRConfig cmd = %d", command);
-    Sender sender = g_sender.load();
-    if (!sender)
-        sender = &DeviceManager::setConfig;
-    return sender(loginHandle, command, xml, int(std::strlen(xml)));
+    return DeviceRequests::setConfig(loginHandle, command, xml, int(std::strlen(xml)));
 }

@@ -6,17 +6,12 @@
 // arrives as a reply event.
 class DvrConfigWriter {
 public:
-    // How a body reaches the recorder: (login handle, command, xml, bytes).
-    using Sender = int (*)(int loginHandle, int command, const char* xml, int len);
-
     static DvrConfigWriter* instance();
 
-    // 0 on success, -1 for a negative handle or no body, else the library's
-    // result. The body is never logged: it may carry passwords.
+    // 0 on success, -1 for a negative handle or no body, else the result of
+    // the library's set call (DeviceRequests). The body is never logged: it
+    // may carry passwords.
     int setVXLocDVRConfig(int loginHandle, int command, const char* xml);
-
-    // Tests replace the sender; null restores the device layer's.
-    static void setSender(Sender sender);
 
 private:
     DvrConfigWriter() = default;

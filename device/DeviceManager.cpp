@@ -92,22 +92,6 @@ void DeviceManager::init()
     VX_SetStartupOption(1);
 }
 
-int DeviceManager::getConfig(int loginHandle, int command)
-{
-    int result = 0;
-    return VX_GetConfig(loginHandle, command, 0, "", 0, &result);
-}
-
-int DeviceManager::request(int loginHandle, int command, const char* body)
-{
-    return VX_Request(loginHandle, command, 0, body ? body : "");
-}
-
-int DeviceManager::setConfig(int loginHandle, int command, const char* xml, int len)
-{
-    return VX_SetConfig(loginHandle, command, 0, xml, len);
-}
-
 void DeviceManager::setPlaybackEntries(PlaybackEntries* entries)
 {
     g_playbackEntries = entries;

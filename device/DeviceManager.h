@@ -30,12 +30,6 @@ public:
     PtzControl* ptzControl() const { return m_ptzControl.get(); }
     QObject* receiver() const { return m_receiver; }
 
-    // Requests by command code; the answer arrives as a reply event.
-    static int getConfig(int loginHandle, int command);
-    static int request(int loginHandle, int command, const char* body);
-    // Writes a configuration body (DvrConfigWriter's path to the library).
-    static int setConfig(int loginHandle, int command, const char* xml, int len);
-
     // The playback side's entries, set once on the GUI thread before init;
     // null until then.
     static void setPlaybackEntries(PlaybackEntries* entries);

@@ -274,13 +274,16 @@ int LiveControl::stopRealPlay(DeviceRecord* dev, FrameSink* renderer, int stream
     StreamSlot* slot = slotOf(dev, stream);
     if (!slot)
         return -1;
-    slot->inUse = 0;
     bool empty;
     {
         std::lock_guard<std::mutex> lock(renderersLock(*slot));
-        slot->renderers.removeAll(renderer);
+        // A renderer that is not listed (its start failed, or it stopped
+        // already) has no part in the slot: another tile may play from it.
+        if (!slot->renderers.removeAll(renderer))
+            return 0;
         empty = slot->renderers.isEmpty();
     }
+    slot->inUse = 0;
     if (empty)
         shutSlot(*slot, true);
     else

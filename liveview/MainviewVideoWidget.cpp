@@ -104,6 +104,10 @@ MainviewVideoWidget::MainviewVideoWidget(MainView* page)
     : QWidget(page), ui(new Ui::MainviewVideoWidget), m_page(page)
 {
     build(kMaxTiles, kRepaintMs);
+    // Only the page's grid has the two windows; the full-screen one opens
+    // neither.
+    m_nvrConfig = new CNVRConfig(this);
+    m_channelManage = new MainChannelManageWidget(this);
     m_nvrConfig->initLayout();
 }
 
@@ -122,8 +126,6 @@ void MainviewVideoWidget::build(int count, int repaintMs)
     m_tileCount = count;
     for (int i = 0; i < count; ++i)
         m_tiles[i] = new VideoForm(this, i);
-    m_nvrConfig = new CNVRConfig(this);
-    m_channelManage = new MainChannelManageWidget(this);
     m_repaintIntervalMs = repaintMs;
     m_repaintTimerId = startTimer(repaintMs, Qt::CoarseTimer);
 }

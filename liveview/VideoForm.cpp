@@ -1,7 +1,6 @@
 #include "liveview/VideoForm.h"
 
 #include "app/Coravel.h"
-#include "app/DeviceRequests.h"
 #include "channels/MainChannelManageWidget.h"
 #include "common/AppFolder.h"
 #include "common/DebugLog.h"
@@ -14,6 +13,7 @@
 #include "device/DeviceManager.h"
 #include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
+#include "device/DeviceRequests.h"
 #include "device/LiveControl.h"
 #include "device/PtzControl.h"
 #include "liveview/MainView.h"
@@ -519,11 +519,7 @@ void VideoForm::onNVRConfig()
     CNVRConfig* window = m_grid->nvrConfig();
     if (!nvr || !window)
         return;
-    window->setDevice(nvr);
-    window->setCurrentId(-1);
-    window->selectTab(0);
-    centreOnScreen(window);
-    window->show();
+    window->openAt(nvr, 0);
     m_grid->setDialogShown(true);
 }
 

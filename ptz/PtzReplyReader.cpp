@@ -191,7 +191,9 @@ int PtzReplyReader::readPresetList(const QByteArray& text, VEC_PTZPRESET* list)
     if (first < 0)
         return -3;
     const int last = text.lastIndexOf('\n');
-    QByteArray body = text.mid(first + 1, last - first - 1);
+    // One line feed only: nothing lies between the two, and mid() with a
+    // negative length would take the whole rest.
+    QByteArray body = last > first ? text.mid(first + 1, last - first - 1) : QByteArray();
     body.replace('\n', QByteArray());
     const int caret = body.indexOf('^');
     if (caret < 0)

@@ -49,6 +49,73 @@
     </message>
 </context>
 <context>
+    <name>CNVRConfig</name>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Peripherals</source>
+        <translation>外设</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>系统配置</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Stream Config</source>
+        <translation>码流配置</translation>
+    </message>
+    <message>
+        <source>Preview Config</source>
+        <translation>预览配置</translation>
+    </message>
+    <message>
+        <source>Network Config</source>
+        <translation>网络配置</translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation>录像配置</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Maintain</source>
+        <translation>维护</translation>
+    </message>
+    <message>
+        <source>Disk Browse</source>
+        <translation>磁盘浏览</translation>
+    </message>
+    <message>
+        <source>GB28181</source>
+        <translation>GB28181</translation>
+    </message>
+</context>
+<context>
     <name>CSystemConfig</name>
     <message>
         <source>CSystemConfig</source>
@@ -583,6 +650,33 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QSysConfigLabel</name>
+    <message>
+        <source>QSysConfigLabel</source>
+        <translation>导航标签</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>bottom</source>
+        <translation>下</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "common/DvrConfigWriter.h"
 #include "device/DeviceRecord.h"
+#include "device/DeviceRequests.h"
 #include "device/PtzControl.h"
 
 #include <QtTest>
@@ -17,11 +18,15 @@ struct SentConfig {
 };
 QList<SentConfig> g_sent;
 
-int recordConfig(int loginHandle, int command, const char* xml, int len)
-{
-    g_sent.append({loginHandle, command, QByteArray(xml), len});
-    return 0;
-}
+// The set calls the writer makes, in place of the library.
+class RecordConfig : public DeviceRequests::Calls {
+public:
+    int setConfig(int loginHandle, int command, const char* xml, int len) override
+    {
+        g_sent.append({loginHandle, command, QByteArray(xml), len});
+        return 0;
+    }
+};
 
 } // namespace
 
@@ -34,7 +39,7 @@ private slots:
     void configWriterRefusesOnlyNegativeHandles_data();
     void configWriterRefusesOnlyNegativeHandles();
     void configWriterIsOneInstance();
-    void cleanup() { DvrConfigWriter::setSender(nullptr); g_sent.clear(); }
+    void cleanup() { DeviceRequests::setCalls(nullptr); g_sent.clear(); }
 };
 
 void TestCommandSenders::composeCommand_data()
@@ -96,7 +101,8 @@ void TestCommandSenders::configWriterRefusesOnlyNegativeHandles()
 {
     QFETCH(int, handle);
     QFETCH(bool, sent);
-    DvrConfigWriter::setSender(&recordConfig);
+    RecordConfig calls;
+    DeviceRequests::setCalls(&calls);
     const char* body = "<LANConfig\r\nDHCP=\"0\"\r\n/>";
     const int rc = DvrConfigWriter::instance()->setVXLocDVRConfig(handle, 2006, body);
     QCOMPARE(rc, sent ? 0 : -1);

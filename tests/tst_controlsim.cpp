@@ -3,6 +3,8 @@
 #include "app/Coravel.h"
 #include "app/LoginParentWidget.h"
 #include "app/LoginWidget.h"
+#include "app/StandaloneStart.h"
+#include "app/StandaloneWindow.h"
 #include "app/ToolPage.h"
 #include "common/AppSettings.h"
 #include "config/PasswordWarningDlg.h"
@@ -14,9 +16,11 @@
 #include "tests/support/ControlTestSupport.h"
 #include "tests/support/SimTestSupport.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -27,6 +31,25 @@ constexpr int kWait = 10000;
 QString loginText(const char* source)
 {
     return QCoreApplication::translate("LoginWidget", source);
+}
+
+// What the user would see wrong in the tool bar: a tab hidden or not wholly
+// inside the window, two tabs over each other.
+QString toolBarFaults(const Coravel* control)
+{
+    QStringList out;
+    for (int i = 0; i < Coravel::kTabCount; ++i) {
+        const ToolPage* tab = control->toolPage(i);
+        if (!tab->isVisible())
+            out << QStringLiteral("tab %1 hidden").arg(i);
+        if (!control->rect().contains(tab->geometry()))
+            out << QStringLiteral("tab %1 outside").arg(i);
+        for (int j = i + 1; j < Coravel::kTabCount; ++j) {
+            if (tab->geometry().intersects(control->toolPage(j)->geometry()))
+                out << QStringLiteral("tabs %1 and %2 overlap").arg(i).arg(j);
+        }
+    }
+    return out.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -44,6 +67,8 @@ private slots:
     void refusedLoginCanBeTriedAgain();
     void smallRecorderSetsTheSplit();
     void logoutLeadsToAWorkingLogin();
+    void standaloneWindowMakesRoomForTheToolBar_data();
+    void standaloneWindowMakesRoomForTheToolBar();
 
 private:
     void useProfile(const QByteArray& json);
@@ -89,7 +114,8 @@ void TestControlSim::loginOnForm(const QString& user, const QString& password)
     form->findChild<QPushButton*>("m_LoginBtn")->click();
 }
 
-// The standalone start with the default recorder's address.
+// Logged in at once with the default recorder's address, at the size a
+// host gives the control.
 void TestControlSim::logsInAtOnceWithAnAddress()
 {
     RequestRecorder requests(true);
@@ -228,6 +254,48 @@ void TestControlSim::logoutLeadsToAWorkingLogin()
     loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
     QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
     QVERIFY(m_control->mainView()->isVisible());
+    // Not a window of its own: the size stays the one it was given.
+    QCOMPARE(m_control->size(), QSize(1024, 700));
+}
+
+void TestControlSim::standaloneWindowMakesRoomForTheToolBar_data()
+{
+    QTest::addColumn<bool>("withAddress");
+    QTest::newRow("an address") << true;
+    QTest::newRow("the form") << false;
+}
+
+// Started by hand, logged in with an address on the command line or from
+// the form: the window is large enough for every tab of the tool bar; the
+// login screen gets the form's size back, and the next login grows it again.
+void TestControlSim::standaloneWindowMakesRoomForTheToolBar()
+{
+    QFETCH(bool, withAddress);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize wanted = StandaloneWindow::kLoggedInSize;
+    if (area.width() < wanted.width() || area.height() < wanted.height())
+        QSKIP("the screen is smaller than the logged-in window: it would be maximised");
+    const QByteArray address = AppSettings::defaultRecorderIp().toLatin1();
+    const char* const argv[] = {"coravel", address.constData()};
+    StandaloneStart::fromArguments(withAddress ? 2 : 1, argv).open(*m_control);
+    QVERIFY(QTest::qWaitForWindowExposed(m_control));
+    if (!withAddress) {
+        QCOMPARE(m_control->size(), QSize(600, 482));
+        loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    QTRY_COMPARE(m_control->size(), wanted);
+    QCOMPARE(toolBarFaults(m_control), QString());
+    QCOMPARE(m_control->mainView()->geometry(), QRect(1, 42, wanted.width() - 2, wanted.height() - 42));
+
+    QTest::mouseClick(m_control->toolPage(7), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->loginScreen(), kWait);
+    QTRY_COMPARE(m_control->size(), QSize(600, 482));
+    QCOMPARE(m_control->loginScreen()->geometry(), m_control->rect());
+    loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    QTRY_COMPARE(m_control->size(), wanted);
+    QCOMPARE(toolBarFaults(m_control), QString());
 }
 
 QTEST_MAIN(TestControlSim)

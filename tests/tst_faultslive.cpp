@@ -113,6 +113,7 @@ private slots:
     void badStreamHeaderIsRefused_data();
     void badStreamHeaderIsRefused();
     void garbageFramesKeepThePicturesComing();
+    void refusedStartLeavesTheChannelToAnotherTile();
 
 private:
     static void openTiles(LivePageFixture& f, int split, int count);
@@ -325,6 +326,57 @@ void TestFaultsLive::garbageFramesKeepThePicturesComing()
     QCOMPARE(live->moveRender(ch1, &sink, g->getTile(0), 1), 0);
     g->stopAll();
     QVERIFY(slotIdle(ch1->streamSlots[1]));
+}
+
+// The recorder refuses channel 3's first live start: the tile it was dropped
+// on holds the channel without a stream, the channel can go onto a second
+// tile, and closing the first tile leaves the second one's stream, player
+// and play icon alone.
+void TestFaultsLive::refusedStartLeavesTheChannelToAnotherTile()
+{
+    LivePageFixture f(R"({"faults": {"refuseLiveStarts": 1, "channels": [3]}})");
+    QVERIFY(f.ready);
+    openTiles(f, 9, 0); // nine tiles: the sub stream
+    MainView* page = f.page();
+    MainviewVideoWidget* g = f.grid();
+    VideoForm* first = g->getTile(0);
+    VideoForm* second = g->getTile(4);
+    DeviceRecord* ch3 = f.channel(3);
+    const StreamSlot& slot = ch3->streamSlots[1];
+    auto dropOn = [&](VideoForm* tile) {
+        f.tree()->setCurrentIndex(f.item(3)->index());
+        return page->dropFromTree(f.tree(), tile->mapTo(page, tile->rect().center()));
+    };
+
+    QCOMPARE(dropOn(first), 0);
+    QCOMPARE(first->getDevice(), ch3);
+    QVERIFY(slotIdle(slot));
+    QVERIFY(LivePageFixture::shows(f.item(3), "icnOnline.png"));
+
+    QCOMPARE(dropOn(second), 0);
+    QCOMPARE(f.tiles(9), QStringLiteral("3 - - - 3 - - - -"));
+    QTRY_VERIFY_WITH_TIMEOUT(slot.playerRunning, kWait);
+    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(drawing(second), kWait);
+    QVERIFY(LivePageFixture::shows(f.item(3), "icnPlay.png"));
+    const int handle = slot.realHandle;
+    const int port = slot.playerPort;
+
+    QCOMPARE(first->stop(), 0);
+    QCOMPARE(slot.realHandle.load(), handle);
+    QCOMPARE(slot.playerPort.load(), port);
+    QVERIFY(slot.playerRunning);
+    QVERIFY(slot.inUse);
+    QCOMPARE(slot.renderers, QList<FrameSink*>{second});
+    QVERIFY(LivePageFixture::shows(f.item(3), "icnPlay.png"));
+    // Its clock 3.5 s ahead, a tile without new pictures shows its waiting
+    // animation at the next repaint and keeps it; pictures hide it again.
+    second->setClock([] { return QDateTime::currentMSecsSinceEpoch() + 3500; });
+    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(drawing(second), 2000);
+
+    g->stopAll();
+    QVERIFY(slotIdle(slot));
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestFaultsLive)

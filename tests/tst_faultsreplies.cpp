@@ -4,9 +4,9 @@
 // with a clear error or passed over, no field takes more than it holds, and
 // the live page goes on working.
 #include "app/Coravel.h"
-#include "app/DeviceRequests.h"
 #include "common/QCoravelMessageBox.h"
 #include "config/PasswordWarningDlg.h"
+#include "device/DeviceRequests.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/LivePageFixture.h"
 

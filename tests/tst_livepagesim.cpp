@@ -216,11 +216,8 @@ void TestLivePageSim::aUsersRound()
     const char* const argv[] = {"coravel", "192.168.1.88"};
     const StandaloneStart start = StandaloneStart::fromArguments(2, argv);
     auto* control = new Coravel(nullptr);
-    control->InitCoravel(start.url);
     QVERIFY(start.login);
-    control->LoginCoravel(start.user, start.password);
-    control->resize(start.size.isValid() ? start.size : QSize(800, 600));
-    control->show();
+    start.open(*control);
     QVERIFY(QTest::qWaitForWindowExposed(control));
     QTRY_VERIFY_WITH_TIMEOUT(control->isLoggedIn(), kWait);
     MainView* page = control->mainView();

@@ -7,6 +7,7 @@
 #include "device/DeviceManager.h"
 #include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
+#include "device/DeviceRequests.h"
 #include "device/LiveControl.h"
 #include "device/PtzControl.h"
 
@@ -206,8 +207,8 @@ void TestLiveStreams::layerCanBeMadeAgain()
 
 void TestLiveStreams::repliesArriveAsEvents()
 {
-    QCOMPARE(DeviceManager::getConfig(m_nvr->loginHandle, 2005), 0);
-    QCOMPARE(DeviceManager::request(m_nvr->loginHandle, 3803, ""), 0);
+    QCOMPARE(DeviceRequests::getConfig(m_nvr->loginHandle, 2005), 0);
+    QCOMPARE(DeviceRequests::request(m_nvr->loginHandle, 3803, ""), 0);
     QTRY_VERIFY(m_receiver->reply(2005) && m_receiver->reply(3803));
     QVERIFY(m_receiver->reply(2005)->text.contains("LANConfig"));
     QCOMPARE(replyResult(m_receiver->reply(2005)->type), 0);
@@ -360,6 +361,19 @@ void TestLiveStreams::failedStartLeavesTheSlotClean()
     QCOMPARE(slot.playerPort.load(), 0);
     QVERIFY(!slot.inUse);
     QVERIFY(slot.renderers.isEmpty());
+
+    // Another renderer takes the slot; a stop of the failed one leaves it be.
+    QCOMPARE(live()->startRealPlay(ch, &m_sink2, 0), 0);
+    QVERIFY(grows(m_sink2));
+    const int realHandle = slot.realHandle;
+    const int port = slot.playerPort;
+    QCOMPARE(live()->stopRealPlay(ch, &m_sink1, 0), 0);
+    QCOMPARE(slot.realHandle.load(), realHandle);
+    QCOMPARE(slot.playerPort.load(), port);
+    QVERIFY(slot.playerRunning);
+    QVERIFY(slot.inUse);
+    QVERIFY(grows(m_sink2));
+
     QCOMPARE(live()->startRealPlay(ch, &m_sink1, 0), 0);
     QVERIFY(grows(m_sink1));
 }
@@ -460,7 +474,7 @@ void TestLiveStreams::debugLogCarriesNoSecrets()
     m_nvr->channelCount = 16;
     m_manager->registry()->addChannels(m_nvr);
     live()->startRealPlay(channel(1), &m_sink1, 0);
-    DeviceManager::request(m_nvr->loginHandle, 3803, "");
+    DeviceRequests::request(m_nvr->loginHandle, 3803, "");
     QTRY_VERIFY(m_receiver->reply(3803));
     const QByteArray replyBody = m_receiver->reply(3803)->text;
     QVERIFY(grows(m_sink1));

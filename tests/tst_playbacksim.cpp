@@ -276,10 +276,14 @@ void TestPlaybackSim::fileSearchOfADirectDevice()
     dev->queryDayText = yesterday().toStdString();
     const std::string day = yesterday().toStdString();
     QCOMPARE(dev->searchRecordFiles((day + " 00:00:00").c_str(), (day + " 23:59:59").c_str(), "AUDIOVIDEO", "0", 0), 0);
-    VXSIM_RECORD_QUERY q{};
-    QCOMPARE(vxsim_last_record_query(&q), 0);
-    QCOMPARE(q.kind, 3);
-    QCOMPARE(q.loginHandle, int(dev->loginId));
+    // The file query went on the device's own login, with the body it built.
+    VXSIM_REQUEST req{};
+    char body[512];
+    QVERIFY(vxsim_journal_entry(vxsim_journal_count() - 1, &req, body, sizeof(body)) == 0);
+    QCOMPARE(req.code, 1021);
+    QCOMPARE(req.call, VXSIM_CALL_REQUEST);
+    QCOMPARE(req.loginHandle, int(dev->loginId));
+    QCOMPARE(QByteArray(body), QByteArray::fromStdString(dev->fileQuery->body()));
     QTRY_COMPARE_WITH_TIMEOUT(int(dev->records().size()), 2, kWait);
     const qint64 midnight = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)).toMSecsSinceEpoch();
     QCOMPARE(dev->records()[0]->startTime(), midnight + msOf(8, 0, 0));

@@ -319,6 +319,7 @@ void TestPtzCommands::presetList_data()
     QTest::newRow("oversized count") << QByteArray("a\n2147483647^1^2^\nb") << 0 << QStringList{"1", "2"};
     QTest::newRow("no line feed") << QByteArray("3^1^2^3^") << -3 << QStringList{"old"};
     QTest::newRow("one line feed") << QByteArray("3^1^2^3^\n") << -2 << QStringList{"old"};
+    QTest::newRow("one line feed before the body") << QByteArray("a\n3^1^2^3^") << -2 << QStringList{"old"};
     QTest::newRow("no caret") << QByteArray("a\n3 1 2 3\nb") << -2 << QStringList{"old"};
     QTest::newRow("empty") << QByteArray() << -3 << QStringList{"old"};
 }

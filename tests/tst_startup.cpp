@@ -1,6 +1,7 @@
 // How the program starts: its command-line rules and the built executable's
 // switches, run as a user would run them.
 #include "app/StandaloneStart.h"
+#include "app/StandaloneWindow.h"
 #include "common/AppSettings.h"
 
 #include "coravel_defaults.h"
@@ -34,6 +35,8 @@ private slots:
     void cleanupTestCase();
     void standaloneArguments_data();
     void standaloneArguments();
+    void loggedInWindowFitsTheScreen_data();
+    void loggedInWindowFitsTheScreen();
     void dumpIdl_data();
     void dumpIdl();
     void dumpIdlRefusesBadArguments_data();
@@ -72,35 +75,30 @@ void TestStartup::standaloneArguments_data()
     QTest::addColumn<bool>("login");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QSize>("size");
 
     QTest::newRow("none: default recorder, login screen")
         << QStringList{} << QStringLiteral("http://10.20.30.40/") << false << QStringLiteral("admin")
-        << QStringLiteral("654321") << QSize();
+        << QStringLiteral("654321");
     QTest::newRow("bare address") << QStringList{QStringLiteral("192.168.7.9")}
                                   << QStringLiteral("http://192.168.7.9") << true
-                                  << QStringLiteral("admin") << QStringLiteral("654321")
-                                  << QSize(800, 600);
+                                  << QStringLiteral("admin") << QStringLiteral("654321");
     QTest::newRow("address and user")
         << QStringList{QStringLiteral("nvr.local:8080"), QStringLiteral("guest")}
         << QStringLiteral("http://nvr.local:8080") << true << QStringLiteral("guest")
-        << QStringLiteral("654321") << QSize(800, 600);
+        << QStringLiteral("654321");
     QTest::newRow("empty user replaces admin")
         << QStringList{QStringLiteral("192.168.7.9"), QString(), QStringLiteral("secret")}
-        << QStringLiteral("http://192.168.7.9") << true << QString() << QStringLiteral("secret")
-        << QSize(800, 600);
+        << QStringLiteral("http://192.168.7.9") << true << QString() << QStringLiteral("secret");
     QTest::newRow("empty password replaces the default")
         << QStringList{QStringLiteral("192.168.7.9"), QStringLiteral("admin"), QString()}
-        << QStringLiteral("http://192.168.7.9") << true << QStringLiteral("admin") << QString()
-        << QSize(800, 600);
+        << QStringLiteral("http://192.168.7.9") << true << QStringLiteral("admin") << QString();
     QTest::newRow("empty address still logs in")
         << QStringList{QString()} << QStringLiteral("http://") << true << QStringLiteral("admin")
-        << QStringLiteral("654321") << QSize(800, 600);
+        << QStringLiteral("654321");
     QTest::newRow("extra arguments ignored")
         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                        QStringLiteral("d")}
-        << QStringLiteral("http://a") << true << QStringLiteral("b") << QStringLiteral("c")
-        << QSize(800, 600);
+        << QStringLiteral("http://a") << true << QStringLiteral("b") << QStringLiteral("c");
 }
 
 void TestStartup::standaloneArguments()
@@ -110,7 +108,6 @@ void TestStartup::standaloneArguments()
     QFETCH(bool, login);
     QFETCH(QString, user);
     QFETCH(QString, password);
-    QFETCH(QSize, size);
 
     std::vector<QByteArray> storage{QByteArray("coravel")};
     for (const QString& a : args)
@@ -125,7 +122,38 @@ void TestStartup::standaloneArguments()
     QCOMPARE(start.login, login);
     QCOMPARE(start.user, user);
     QCOMPARE(start.password, password);
-    QCOMPARE(start.size, size);
+}
+
+void TestStartup::loggedInWindowFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("current");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("maximised");
+    const QRect fullHd(0, 0, 1920, 1050);
+    QTest::newRow("from the form") << QSize(600, 482) << fullHd << QSize(1280, 800) << false;
+    QTest::newRow("larger already") << QSize(1600, 1000) << fullHd << QSize(1600, 1000) << false;
+    QTest::newRow("wide but low") << QSize(1500, 600) << fullHd << QSize(1500, 800) << false;
+    QTest::newRow("larger than the screen")
+        << QSize(2500, 1200) << fullHd << QSize(1920, 1050) << false;
+    QTest::newRow("screen just big enough")
+        << QSize(600, 482) << QRect(0, 0, 1280, 800) << QSize(1280, 800) << false;
+    QTest::newRow("screen too low") << QSize(600, 482) << QRect(0, 24, 1366, 744)
+                                    << QSize(1366, 744) << true;
+    QTest::newRow("screen too narrow") << QSize(600, 482) << QRect(0, 0, 1024, 768)
+                                       << QSize(1024, 768) << true;
+    QTest::newRow("no screen") << QSize(600, 482) << QRect() << QSize(1280, 800) << false;
+}
+
+void TestStartup::loggedInWindowFitsTheScreen()
+{
+    QFETCH(QSize, current);
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QFETCH(bool, maximised);
+    const StandaloneWindow::Fit fit = StandaloneWindow::loggedIn(current, available);
+    QCOMPARE(fit.size, size);
+    QCOMPARE(fit.maximised, maximised);
 }
 
 Run TestStartup::runProgram(const QStringList& args)
@@ -293,7 +321,7 @@ void TestStartup::windowsShown_data()
         << QStringList{} << QStringList{QStringLiteral("Coravel 600 482")};
     QTest::newRow("standalone, an address")
         << QStringList{QStringLiteral(CORAVEL_DEFAULT_RECORDER_IP)}
-        << QStringList{QStringLiteral("Coravel 800 600")};
+        << QStringList{QStringLiteral("Coravel 1280 800")}; // on the test command's 1920 x 1080 screen
 }
 
 void TestStartup::windowsShown()

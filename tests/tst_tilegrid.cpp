@@ -697,7 +697,8 @@ void TestTileGrid::fullScreenGridHasItsOwnTiles()
     QCOMPARE(full.getSplitCount(), 6);
     QCOMPARE(full.repaintIntervalMs(), 20);
     QCOMPARE(grid()->repaintIntervalMs(), 40);
-    QVERIFY(full.nvrConfig() && full.channelManageWidget());
+    // Only the page's grid has the two windows.
+    QVERIFY(!full.nvrConfig() && !full.channelManageWidget());
     full.resize(600, 600);
     full.relayout();
     QCOMPARE(full.getTile(0)->geometry(), QRect(1, 1, 398, 398));

@@ -1,10 +1,10 @@
 // The device library as the program meets it: only the VX_* calls, with the
 // simulated recorder behind them.
-#include "tests/support/VxEvents.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
 #include "coravel_defaults.h"
+#include "tests/support/SimRecorderSession.h"
 
 #include <QDomDocument>
 #include <QRegularExpression>
@@ -25,13 +25,6 @@ extern "C" {
 #include <vector>
 
 namespace {
-
-const char* kAddress = CORAVEL_DEFAULT_RECORDER_IP;
-const char* kPassword = CORAVEL_DEFAULT_PASSWORD;
-const int kPort = 555;
-// Short delays so that no test waits long for a failure.
-const char* kFastDelays = R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5})";
-
 
 struct Packet {
     int type;
@@ -203,7 +196,7 @@ private:
     QByteArray ask(int login, int code);
 
     Events m_events;
-    QTemporaryDir m_dir;
+    SimRecorderSession m_session{m_events};
 };
 
 void TestVexanet::init()
@@ -214,31 +207,23 @@ void TestVexanet::init()
 
 void TestVexanet::cleanup()
 {
-    VX_Cleanup();
-    qunsetenv("VEXANET_SIM_PROFILE");
+    m_session.end();
     m_events.clear();
 }
 
 void TestVexanet::useProfile(const QByteArray& json)
 {
-    QVERIFY(restartRecorder(m_dir.filePath("profile.json"), json));
+    QVERIFY(m_session.useProfile(json));
 }
 
 int TestVexanet::loginOk(const char* user, const char* password)
 {
-    return loginAndWait(m_events, kAddress, kPort, user, password ? password : kPassword);
+    return m_session.loginOk(user, password);
 }
 
 QByteArray TestVexanet::ask(int login, int code)
 {
-    int result = 7;
-    const size_t from = m_events.mark();
-    if (VX_GetConfig(login, code, 0, "", 0, &result) != 0 || result != 0)
-        return "call failed";
-    Event e;
-    if (!m_events.waitFor([&](const Event& x) { return x.reply && VX_REPLY_CODE(x.code) == code; }, &e, from))
-        return "no reply";
-    return e.text;
+    return m_session.ask(login, code);
 }
 
 void TestVexanet::loginReportsStatusesOnLibraryThread()
@@ -397,8 +382,8 @@ void TestVexanet::writesChangeWhatIsRead()
     QVERIFY(m_events.waitFor([](const Event& e) { return e.reply && e.code == 2530; }));
     QVERIFY(ask(h, 2510).contains("Username=\"guard\""));
     QVERIFY(loginOk("guard", "abc123") > 0);
-    // Adding it again is refused with an error result.
-    QCOMPARE(VX_SetConfig(h, 2530, 0, add.constData(), add.size()), 0);
+    // Adding it again is refused: by the call itself, and in the reply.
+    QCOMPARE(VX_SetConfig(h, 2530, 0, add.constData(), add.size()), -1);
     QVERIFY(m_events.waitFor([](const Event& e) { return e.reply && e.code == VX_REPLY_TYPE(2530, -1); }));
 
     // A new DNS server is what the next 2005 shows.
@@ -445,14 +430,14 @@ void TestVexanet::accountWithoutRightGetsMinus12()
                + QByteArray(kFastDelays) + "}");
     int h = loginOk("viewer", "p2");
     QVERIFY(h > 0);
-    QVERIFY(VX_GetConfig(h, 2510, 0, "", 0, nullptr) == 0);
+    QCOMPARE(VX_GetConfig(h, 2510, 0, "", 0, nullptr), VX_RESULT_NO_RIGHT);
     Event e;
     QVERIFY(m_events.waitFor([](const Event& x) { return x.reply; }, &e));
     QCOMPARE(VX_REPLY_CODE(e.code), 2510);
     QCOMPARE(VX_REPLY_RESULT(e.code), VX_RESULT_NO_RIGHT);
     QCOMPARE(e.code, VX_REPLY_TYPE(2510, -12));
     QByteArray body = "<LANConfig\r\nDNS1=\"1.2.3.4\"\r\n/>";
-    QCOMPARE(VX_SetConfig(h, 2025, 0, body.constData(), body.size()), 0);
+    QCOMPARE(VX_SetConfig(h, 2025, 0, body.constData(), body.size()), VX_RESULT_NO_RIGHT);
     QVERIFY(m_events.waitFor([](const Event& x) { return x.reply && x.code == VX_REPLY_TYPE(2025, -12); }));
     QVERIFY(!ask(h, 2005).contains("1.2.3.4"));
     QCOMPARE(VX_TextCommand(h, "<xml><cmd>stop</cmd></xml>"), VX_RESULT_NO_RIGHT);
@@ -794,6 +779,20 @@ void TestVexanet::streamFaults()
     QVERIFY(s.waitCount(VX_DATA_HEADER, 1));
     VX_StopRealPlay(live);
     QVERIFY(s.packets()[0].data.size() < VX_STREAM_HEADER_SIZE);
+
+    // The first live start of channel 2 fails, whichever stream; the next
+    // one and those of other channels play.
+    useProfile(R"({"faults": {"refuseLiveStarts": 1, "channels": [2]}, )" + QByteArray(kFastDelays) + "}");
+    h = loginOk();
+    Capture r1, r2, r3;
+    QCOMPARE(startStream(h, 2, 1, &r1), 0);
+    live = startStream(h, 2, 0, &r2);
+    QVERIFY(live > 0);
+    QVERIFY(r2.waitCount(VX_DATA_HEADER, 1));
+    VX_StopRealPlay(live);
+    live = startStream(h, 1, 1, &r3);
+    QVERIFY(live > 0);
+    VX_StopRealPlay(live);
 }
 
 QTEST_GUILESS_MAIN(TestVexanet)

@@ -1,10 +1,8 @@
 // The simulated recorder's recordings through the VX_* calls alone: the
 // record searches and the replays with their controls and faults.
-#include "tests/support/VxEvents.h"
+#include "tests/support/SimRecorderSession.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
-
-#include "coravel_defaults.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-const char* kAddress = CORAVEL_DEFAULT_RECORDER_IP;
-const char* kPassword = CORAVEL_DEFAULT_PASSWORD;
-const char* kFastDelays = R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5})";
 
 // Yesterday's spans of channel 1 (channel 1 has sound), today's of channel 2.
 const char* kSpans = R"("recordings": {"segments": [
@@ -131,8 +125,8 @@ private:
     int open(int login, int channel, const QString& day, int h, int m, int s, int mask = 0x17CD);
 
     Events m_events;
+    SimRecorderSession m_session{m_events};
     Replayed m_data;
-    QTemporaryDir m_dir;
 };
 
 void TestVexanetReplay::init()
@@ -143,21 +137,20 @@ void TestVexanetReplay::init()
 
 void TestVexanetReplay::cleanup()
 {
-    VX_Cleanup();
-    qunsetenv("VEXANET_SIM_PROFILE");
+    m_session.end();
     m_events.clear();
     m_data.clear();
 }
 
 void TestVexanetReplay::useProfile(const QByteArray& json)
 {
-    QVERIFY(restartRecorder(m_dir.filePath("profile.json"), json));
+    QVERIFY(m_session.useProfile(json));
     VX_SetReplayDataCallback(Replayed::onData, &m_data);
 }
 
 int TestVexanetReplay::loginOk(const char* user, const char* password)
 {
-    return loginAndWait(m_events, kAddress, 555, user, password ? password : kPassword);
+    return m_session.loginOk(user, password);
 }
 
 QByteArray TestVexanetReplay::replyOf(int login, int code, size_t from, int* type)
@@ -587,7 +580,7 @@ void TestVexanetReplay::oneReplayPerLoginAndALimit()
 void TestVexanetReplay::replayWaitsForItsLogin()
 {
     const int before = vxsim_login_count();
-    const int h = VX_Login(kAddress, 555, "admin", kPassword, 0);
+    const int h = VX_Login(kAddress, kPort, "admin", kPassword, 0);
     QCOMPARE(vxsim_login_count(), before + 1);
     QCOMPARE(open(h, 1, yesterday(), 8, 0, 0), 0); // still connecting
     QVERIFY(m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 4; }));
@@ -595,7 +588,7 @@ void TestVexanetReplay::replayWaitsForItsLogin()
 
     // A login that fails takes its replay with it.
     m_data.clear();
-    const int bad = VX_Login(kAddress, 555, "admin", "wrong", 0);
+    const int bad = VX_Login(kAddress, kPort, "admin", "wrong", 0);
     QCOMPARE(open(bad, 1, yesterday(), 8, 0, 0), 0);
     QVERIFY(m_events.waitFor([bad](const Event& e) { return !e.reply && e.handle == bad && e.code == 31; }));
     QTRY_COMPARE(replayState(bad).running, 0);

@@ -2,8 +2,11 @@
 
 #include "CallbackRegistry.h"
 #include "LiveStream.h"
-#include "RecordingSchedule.h"
 #include "ReplayTable.h"
+#include "ReplyFaults.h"
+#include "domains/Accounts.h"
+#include "domains/Channels.h"
+#include "domains/Network.h"
 
 #include <climits>
 #include <cstdio>
@@ -19,33 +22,10 @@ std::atomic<int> s_nextLive{1};
 // The login handle of the stray-reply fault: one that is never given out.
 const int kStrayHandle = INT_MAX - 15;
 
-// Remote rights (positions of RemoteAuthority).
-const int kRightSystemConfig = 1;
-const int kRightPreview = 7;
-const int kRightPtz = 8;
-
-// The right a read or request needs; 0 none.
-int rightForRead(int code)
-{
-    switch (code) {
-    case 2510: // accounts, with their passwords
-    case 2515: // cloud password
-    case 3022: // simple recovery
-    case 3025:
-    case 3501: // disk formatting
-    case 3801: // LAN search
-    case 3802:
-        return kRightSystemConfig;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
-    : m_profile(std::move(profile)), m_state(m_profile), m_dispatcher(std::make_shared<Dispatcher>()),
-      m_recordings(std::make_shared<RecordingSchedule>(m_profile.recordings, m_profile.channels)),
+    : m_profile(std::move(profile)), m_model(m_profile), m_dispatcher(std::make_shared<Dispatcher>()),
       m_replays(std::make_unique<ReplayTable>(m_profile.recordings.maxReplays))
 {
     // Also on stderr: the program's own log callback may drop every line.
@@ -57,7 +37,7 @@ Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
         m_dispatcher->post(e.atMs, [this, e] {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                m_state.setCameraUp(e.channel - 1, e.online);
+                m_model.channels().setCameraUp(e.channel - 1, e.online);
             }
             log(2, "channel " + std::to_string(e.channel) + (e.online ? " online" : " offline"));
             broadcastStates();
@@ -106,7 +86,7 @@ Recorder::Session* Recorder::onlineSession(int loginHandle)
 
 bool Recorder::mayUse(const Session& s, int right) const
 {
-    return right == 0 || m_state.hasRemoteRight(s.user, right);
+    return right == kNoRight || m_model.accounts().hasRemoteRight(s.user, right);
 }
 
 void Recorder::postStatus(int delayMs, int loginHandle, int status, const char* text,
@@ -138,8 +118,8 @@ void Recorder::postChannelStatuses(int delayMs, int loginHandle, const CallGate&
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (!onlineSession(loginHandle))
                     return;
-                count = std::to_string(m_state.channelCount());
-                states = m_state.channelStates();
+                count = std::to_string(m_model.channels().count());
+                states = m_model.channels().states();
             }
             CallbackRegistry::instance().status(loginHandle, VX_STATUS_CHANNEL_COUNT, count.c_str());
             CallbackRegistry::instance().status(loginHandle, VX_STATUS_CHANNEL_STATES, states.c_str());
@@ -155,7 +135,7 @@ void Recorder::broadcastStates()
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!(m_startupOption & 1))
             return;
-        states = m_state.channelStates();
+        states = m_model.channels().states();
         for (const auto& s : m_sessions)
             if (s.second.state == LoginState::Online)
                 handles.push_back(s.first);
@@ -167,12 +147,12 @@ void Recorder::broadcastStates()
 void Recorder::postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate)
 {
     const SimFaults& f = m_profile.faults;
-    const int delay = m_profile.delays.reply + f.slowReplyMs;
     for (Reply& r : replies) {
+        const int delay = m_profile.delays.replyFor(r.code) + f.slowReplyMs;
         if (f.malformed.contains(r.code))
-            r.body = DeviceState::malformed(r.body);
+            r.body = malformedBody(r.body);
         if (f.oversized.contains(r.code))
-            r.body = DeviceState::oversized(r.body);
+            r.body = oversizedBody(r.body);
         const int type = VX_REPLY_TYPE(r.code, r.result);
         const bool stray = f.stray.contains(r.code);
         m_dispatcher->post(
@@ -204,9 +184,9 @@ int Recorder::login(const char* address, int port, const char* user, const char*
         Session s;
         s.user = user;
         m_sessions[handle] = s;
-        here = m_state.address() == address;
+        here = m_model.network().address() == address;
         portOk = port == m_profile.port;
-        accepted = m_state.checkLogin(user, password) != nullptr;
+        accepted = m_model.accounts().checkLogin(user, password) != nullptr;
     }
     log(2, "login " + std::to_string(handle) + ": connecting to " + address);
     const SimDelays& d = m_profile.delays;
@@ -298,96 +278,60 @@ int Recorder::logout(int loginHandle)
     return 0;
 }
 
-std::vector<Recorder::Reply> Recorder::answer(int code)
+Request Recorder::requestOf(Call call, int loginHandle, const Session& s, int code) const
 {
-    std::vector<Reply> out;
-    switch (code) {
-    case 1020:
-        out.push_back({code, 0, m_state.capabilities()});
-        break;
-    case 2005:
-        out.push_back({code, 0, m_state.lanConfig()});
-        break;
-    case 2510: {
-        std::set<std::string> users;
-        for (const auto& s : m_sessions)
-            if (s.second.state == LoginState::Online)
-                users.insert(s.second.user);
-        out.push_back({code, 0, m_state.accountList(users)});
-        break;
-    }
-    case 3801: // one reply per camera found
-        for (std::string& hit : m_state.searchHits())
-            out.push_back({code, 0, std::move(hit)});
-        break;
-    case 3803:
-        out.push_back({code, 0, m_state.channelList()});
-        break;
-    default:
-        // Codes without state here: accepted, nothing to report.
-        out.push_back({code, 0, std::string()});
-        break;
-    }
-    return out;
+    Request r;
+    r.loginHandle = loginHandle;
+    r.call = call;
+    r.code = code;
+    r.user = s.user;
+    for (const auto& other : m_sessions)
+        if (other.second.state == LoginState::Online)
+            r.onlineUsers.insert(other.second.user);
+    return r;
 }
 
-int Recorder::getConfig(int loginHandle, int code, const CallGate& gate)
-{
-    return request(loginHandle, code, "", gate);
-}
-
-int Recorder::request(int loginHandle, int code, const char* body, const CallGate& gate)
-{
-    if (code == 1021)
-        return recordFileRequest(loginHandle, body, gate);
-    std::vector<Reply> replies;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Session* s = onlineSession(loginHandle);
-        if (!s || code <= 0 || code > 0xFFFFFF)
-            return -1;
-        if (!mayUse(*s, rightForRead(code)))
-            replies.push_back({code, VX_RESULT_NO_RIGHT, std::string()});
-        else
-            replies = answer(code);
-    }
-    postReplies(loginHandle, std::move(replies), gate);
-    return 0;
-}
-
-int Recorder::setConfig(int loginHandle, int code, const std::string& body, const CallGate& gate)
+int Recorder::command(Call call, int loginHandle, int code, const char* body, size_t len,
+                      const CallGate& gate)
 {
     std::vector<Reply> replies;
+    int result = -1;
     bool statesChanged = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Session* s = onlineSession(loginHandle);
-        if (!s || code <= 0 || code > 0xFFFFFF)
-            return -1;
-        if (!mayUse(*s, kRightSystemConfig)) {
-            replies.push_back({code, VX_RESULT_NO_RIGHT, std::string()});
-        } else {
-            const std::string before = m_state.channelStates();
-            std::string replyBody;
-            int result = 0;
-            switch (code) {
-            case 2025: result = m_state.writeLanConfig(body); break;
-            case 2530: result = m_state.writeAccount(body); break;
-            case 3804: result = m_state.addChannels(body); break;
-            case 3805:
-            case 3811: result = m_state.deleteChannels(body); break;
-            case 3809:
-            case 3810: result = m_state.changeCameraAddresses(body, &replyBody); break;
-            default: break; // kept by no state here; accepted
-            }
-            replies.push_back({code, result, replyBody});
-            statesChanged = m_state.channelStates() != before;
+        if (s && code > 0 && code <= 0xFFFFFF) {
+            Request r = requestOf(call, loginHandle, *s, code);
+            if (body)
+                r.body.assign(body, len);
+            const std::string before = m_model.channels().states();
+            result = m_model.handle(r, &replies);
+            statesChanged = m_model.channels().states() != before;
         }
     }
+    m_journal.record(loginHandle, static_cast<int>(call), code, body, len, result);
     postReplies(loginHandle, std::move(replies), gate);
     if (statesChanged)
         broadcastStates();
-    return 0;
+    return result;
+}
+
+int Recorder::fullRecovery(int loginHandle)
+{
+    int result = -1;
+    bool statesChanged = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (Session* s = onlineSession(loginHandle)) {
+            const std::string before = m_model.channels().states();
+            result = m_model.fullRecovery(requestOf(Call::FullRecovery, loginHandle, *s, 0));
+            statesChanged = m_model.channels().states() != before;
+        }
+    }
+    m_journal.record(loginHandle, static_cast<int>(Call::FullRecovery), 0, nullptr, 0, result);
+    if (statesChanged)
+        broadcastStates();
+    return result;
 }
 
 int Recorder::textCommand(int loginHandle, const char* text, const CallGate& gate)
@@ -396,23 +340,27 @@ int Recorder::textCommand(int loginHandle, const char* text, const CallGate& gat
         return -1;
     std::string command(text, strnlen(text, 4096));
     std::string answer;
-    int result;
+    int result = -1;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Session* s = onlineSession(loginHandle);
-        if (!s)
-            return -1;
-        if (!mayUse(*s, kRightPtz))
-            return VX_RESULT_NO_RIGHT;
-        int channelIndex = 0;
-        const char* open = "<channelid>";
-        size_t at = command.find(open);
-        if (at != std::string::npos) {
-            long n = std::strtol(command.c_str() + at + std::strlen(open), nullptr, 10);
-            channelIndex = n < 0 || n > INT_MAX ? -1 : static_cast<int>(n);
+        if (!s) {
+            result = -1;
+        } else if (!mayUse(*s, kRightPtz)) {
+            result = VX_RESULT_NO_RIGHT;
+        } else {
+            int channelIndex = 0;
+            const char* open = "<channelid>";
+            size_t at = command.find(open);
+            if (at != std::string::npos) {
+                long n = std::strtol(command.c_str() + at + std::strlen(open), nullptr, 10);
+                channelIndex = n < 0 || n > INT_MAX ? -1 : static_cast<int>(n);
+            }
+            result = m_model.channels().ptzCommand(channelIndex, command, &answer);
         }
-        result = m_state.ptzCommand(channelIndex, command, &answer);
     }
+    m_journal.record(loginHandle, static_cast<int>(Call::Text), 0, command.data(), command.size(),
+                     result);
     if (!answer.empty())
         postStatus(m_profile.delays.reply, loginHandle, VX_STATUS_PTZ_ANSWER, answer.c_str(), gate);
     return result;
@@ -421,9 +369,9 @@ int Recorder::textCommand(int loginHandle, const char* text, const CallGate& gat
 bool Recorder::ptzPosition(int channelIndex, PtzPosition* out)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (channelIndex < 0 || channelIndex >= m_state.channelCount())
+    if (channelIndex < 0 || channelIndex >= m_model.channels().count())
         return false;
-    *out = m_state.channel(channelIndex).ptz.position();
+    *out = m_model.channels().channel(channelIndex).ptz.position();
     return true;
 }
 
@@ -433,6 +381,7 @@ int Recorder::realPlay(int loginHandle, VX_DataCallback cb, const RealPlayReques
     if (!cb || !request)
         return 0;
     std::shared_ptr<LiveStream> stream;
+    int refused = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Session* s = onlineSession(loginHandle);
@@ -447,38 +396,63 @@ int Recorder::realPlay(int loginHandle, VX_DataCallback cb, const RealPlayReques
             streamNo = selector; // a plain device has one channel
             channelIndex = 0;
         }
-        if ((streamNo != 0 && streamNo != 1) || channelIndex >= m_state.channelCount())
+        if ((streamNo != 0 && streamNo != 1) || channelIndex >= m_model.channels().count())
             return 0;
-        const ChannelState& ch = m_state.channel(channelIndex);
+        ChannelState& ch = m_model.channels().channel(channelIndex);
         if (!ch.online->load())
             return 0;
-        LiveStream::Setup setup;
-        setup.handle = s_nextLive.fetch_add(1);
-        setup.loginHandle = loginHandle;
-        setup.channel = channelIndex + 1;
-        setup.stream = streamNo;
-        setup.audio = ch.audio;
-        setup.callback = cb;
-        setup.user = request->user;
-        setup.faults = m_profile.faults.streamFaultsOn(setup.channel)
-                           ? m_profile.faults
-                           : m_profile.faults.withoutStreamFaults();
-        setup.startDelayMs = m_profile.delays.streamStart;
-        setup.channelOnline = ch.online;
-        setup.loginAlive = s->alive;
-        setup.gate = gate;
-        std::weak_ptr<Dispatcher> events = m_dispatcher;
-        setup.log = [events](int level, const std::string& text) {
-            if (auto d = events.lock())
-                d->post(0, [level, text] { CallbackRegistry::instance().log(level, text.c_str()); });
-        };
-        stream = std::make_shared<LiveStream>(std::move(setup));
-        m_streams[stream->handle()] = stream;
+        if (refusesStart(ch, channelIndex + 1)) {
+            refused = channelIndex + 1;
+        } else {
+            stream = makeStream(loginHandle, *s, ch, channelIndex, streamNo, cb, request->user, gate);
+            m_streams[stream->handle()] = stream;
+        }
+    }
+    if (!stream) {
+        log(2, "live start of channel " + std::to_string(refused) + " refused (profile fault)");
+        return 0;
     }
     stream->start();
     log(2, "live " + std::to_string(stream->handle()) + ": channel " + std::to_string(stream->channel())
                + (stream->stream() ? " sub" : " main") + " stream");
     return stream->handle();
+}
+
+bool Recorder::refusesStart(ChannelState& ch, int channel)
+{
+    const SimFaults& f = m_profile.faults;
+    if (ch.refusedStarts >= f.refuseLiveStarts || !f.streamFaultsOn(channel))
+        return false;
+    ++ch.refusedStarts;
+    return true;
+}
+
+std::shared_ptr<LiveStream> Recorder::makeStream(int loginHandle, const Session& s,
+                                                 const ChannelState& ch, int channelIndex,
+                                                 int streamNo, VX_DataCallback cb, void* user,
+                                                 const CallGate& gate)
+{
+    LiveStream::Setup setup;
+    setup.handle = s_nextLive.fetch_add(1);
+    setup.loginHandle = loginHandle;
+    setup.channel = channelIndex + 1;
+    setup.stream = streamNo;
+    setup.audio = ch.audio;
+    setup.callback = cb;
+    setup.user = user;
+    setup.faults = m_profile.faults.streamFaultsOn(setup.channel)
+                       ? m_profile.faults
+                       : m_profile.faults.withoutStreamFaults();
+    setup.startDelayMs = m_profile.delays.streamStart;
+    setup.channelOnline = ch.online;
+    setup.loginAlive = s.alive;
+    setup.gate = gate;
+    std::weak_ptr<Dispatcher> events = m_dispatcher;
+    setup.log = [events](int level, const std::string& text) {
+        if (auto d = events.lock())
+            d->post(0, [level, text] { CallbackRegistry::instance().log(level, text.c_str()); });
+    };
+    return std::make_shared<LiveStream>(std::move(setup));
 }
 
 int Recorder::stopRealPlay(int realHandle)
@@ -500,7 +474,7 @@ int Recorder::forceKeyFrame(int loginHandle, int stream, int channelIndex)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!onlineSession(loginHandle) || (stream != 0 && stream != 1) || channelIndex < 0
-        || channelIndex >= m_state.channelCount())
+        || channelIndex >= m_model.channels().count())
         return -1;
     // The camera's encoder serves every viewer of that stream.
     for (auto& s : m_streams)

@@ -3,10 +3,13 @@
 #ifndef VEXANET_RECORDER_H
 #define VEXANET_RECORDER_H
 
-#include "DeviceState.h"
+#include "CameraPtz.h"
 #include "Dispatcher.h"
+#include "Journal.h"
 #include "ReplaySession.h"
 #include "SimProfile.h"
+#include "domains/Domain.h"
+#include "domains/RecorderModel.h"
 #include "vexanet.h"
 
 #include <atomic>
@@ -19,12 +22,12 @@
 namespace vexanet {
 
 class LiveStream;
-class RecordingSchedule;
 class ReplayTable;
+struct ChannelState;
 
 // The last record search the recorder was asked (the test hook).
 struct RecordQueryNote {
-    int kind = 0; // 1 month, 2 day, 3 files
+    int kind = 0; // 1 month, 2 day
     int loginHandle = 0;
     int channel = 0;
     std::string text;
@@ -42,10 +45,13 @@ public:
     int login(const char* address, int port, const char* user, const char* password,
               const CallGate& gate);
     int logout(int loginHandle);
-    int getConfig(int loginHandle, int code, const CallGate& gate);
-    int request(int loginHandle, int code, const char* body, const CallGate& gate);
-    int setConfig(int loginHandle, int code, const std::string& body, const CallGate& gate);
+    // Requests by command code. body is what the call carried (null for a
+    // get call without a text); len its bytes.
+    int command(Call call, int loginHandle, int code, const char* body, size_t len,
+                const CallGate& gate);
+    int fullRecovery(int loginHandle);
     int textCommand(int loginHandle, const char* text, const CallGate& gate);
+    const Journal& journal() const { return m_journal; }
     // Where channel index's camera points: false for an unknown channel.
     bool ptzPosition(int channelIndex, PtzPosition* out);
     int realPlay(int loginHandle, VX_DataCallback cb, const RealPlayRequest* request,
@@ -55,7 +61,7 @@ public:
     int startSaving(int realHandle, const char* folder, int maxSeconds, int maxMegabytes);
     int stopSaving(int realHandle);
 
-    // Recordings and replays (RecorderRecordings.cpp).
+    // Record searches by month and day, and replays (RecorderRecordings.cpp).
     int queryRecordMonth(int loginHandle, int channelNo, const char* yyyyMM, const CallGate& gate);
     int queryRecordDay(int loginHandle, int channelNo, const char* yyyyMMdd, const CallGate& gate);
     int playBackByTime(int loginHandle, int channelNo, const char* start, int mask,
@@ -72,16 +78,17 @@ private:
         LoginState state = LoginState::Connecting;
         std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(false);
     };
-    struct Reply {
-        int code;
-        int result;
-        std::string body;
-    };
-
     // Callers hold m_mutex for these three.
     Session* onlineSession(int loginHandle);
     bool mayUse(const Session& s, int right) const;
-    std::vector<Reply> answer(int code);
+    Request requestOf(Call call, int loginHandle, const Session& s, int code) const;
+
+    // Callers hold m_mutex for these two. refusesStart: true (and counted)
+    // while the refuseLiveStarts fault still fails the channel's starts.
+    bool refusesStart(ChannelState& ch, int channel);
+    std::shared_ptr<LiveStream> makeStream(int loginHandle, const Session& s,
+                                           const ChannelState& ch, int channelIndex, int streamNo,
+                                           VX_DataCallback cb, void* user, const CallGate& gate);
 
     std::shared_ptr<LiveStream> findStream(int realHandle);
     void log(int level, const std::string& text);
@@ -92,24 +99,24 @@ private:
     void postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate);
     void broadcastStates();
     void loginOutcome(int loginHandle, bool accepted);
-    // Callers hold m_mutex: the login may search and replay recordings.
+    // Callers hold m_mutex: 0 when the login may search and replay
+    // recordings, else the no-right result.
     int recordRight(const Session& s) const;
-    int recordFileRequest(int loginHandle, const char* body, const CallGate& gate);
     ReplaySession::LoginPhase loginPhase(int loginHandle);
 
     const SimProfile m_profile;
-    std::mutex m_mutex; // guards m_state, m_sessions, m_streams, m_startupOption
-    DeviceState m_state;
+    Journal m_journal;
+    std::mutex m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption, m_lastQuery
+    RecorderModel m_model;
     std::map<int, Session> m_sessions;
     std::map<int, std::shared_ptr<LiveStream>> m_streams;
     int m_startupOption = 1;
     // Shared with the streams' log hook, which may outlive a detached stream.
     std::shared_ptr<Dispatcher> m_dispatcher;
     std::atomic<int> m_logins{0};
-    // The recordings never change; the replays have their own lock.
-    std::shared_ptr<const RecordingSchedule> m_recordings;
+    // The replays have their own lock; they post through m_dispatcher.
     std::unique_ptr<ReplayTable> m_replays;
-    RecordQueryNote m_lastQuery; // guarded by m_mutex
+    RecordQueryNote m_lastQuery;
 };
 
 } // namespace vexanet

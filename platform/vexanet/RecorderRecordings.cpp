@@ -1,12 +1,15 @@
-// The recorder's record searches and replays: the VX_Query*, VX_PlayBack*
-// calls. The answers come from the recording schedule (RecordSearch), the
-// replays run in ReplayTable.
+// The recorder's record searches by month and day and its replays: the
+// VX_QueryRecord*, VX_PlayBack* calls. The answers come from the
+// Recordings domain, the replays run in ReplayTable. (The file list, 1021,
+// is a command code of the table.)
 #include "Recorder.h"
 
 #include "CallbackRegistry.h"
-#include "RecordSearch.h"
-#include "RecordingSchedule.h"
 #include "ReplayTable.h"
+#include "domains/Accounts.h"
+#include "domains/Channels.h"
+#include "domains/RecordSearch.h"
+#include "domains/Recordings.h"
 
 #include <cstring>
 
@@ -14,10 +17,7 @@ namespace vexanet {
 
 namespace {
 
-// Remote right 6 (RemoteAuthority): search and replay recordings.
-const int kRightPlayback = 6;
 const int kMonthMap = 3016;
-const int kFileList = 1021;
 const int kReplayOpened = 3002;
 const int kTimeTextMax = 32;
 
@@ -25,7 +25,7 @@ const int kTimeTextMax = 32;
 
 int Recorder::recordRight(const Session& s) const
 {
-    return mayUse(s, kRightPlayback) ? 0 : VX_RESULT_NO_RIGHT;
+    return m_model.accounts().hasRemoteRight(s.user, kRightPlayback) ? 0 : VX_RESULT_NO_RIGHT;
 }
 
 ReplaySession::LoginPhase Recorder::loginPhase(int loginHandle)
@@ -50,14 +50,15 @@ int Recorder::queryRecordMonth(int loginHandle, int channelNo, const char* yyyyM
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const Session* s = onlineSession(loginHandle);
+        const Recordings& recordings = m_model.recordings();
         int year, month;
-        if (!s || channelNo < 1 || channelNo > m_recordings->channelCount()
+        if (!s || channelNo < 1 || channelNo > recordings.channelCount()
             || !RecordSearch::parseMonth(yyyyMM, &year, &month))
             return -1;
         m_lastQuery = RecordQueryNote{1, loginHandle, channelNo, yyyyMM};
         reply.result = recordRight(*s);
         if (reply.result == 0)
-            reply.body = RecordSearch(*m_recordings).monthMap(channelNo - 1, year, month);
+            reply.body = recordings.monthMap(channelNo - 1, year, month);
     }
     const int result = reply.result;
     postReplies(loginHandle, {reply}, gate);
@@ -66,41 +67,19 @@ int Recorder::queryRecordMonth(int loginHandle, int channelNo, const char* yyyyM
 
 int Recorder::queryRecordDay(int loginHandle, int channelNo, const char* yyyyMMdd, const CallGate& gate)
 {
-    const int code = m_profile.recordings.dayReply;
-    Reply reply{code, 0, std::string()};
+    Reply reply{0, 0, std::string()};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const Session* s = onlineSession(loginHandle);
+        const Recordings& recordings = m_model.recordings();
         QDate day;
-        if (!s || channelNo < 1 || channelNo > m_recordings->channelCount()
-            || !RecordSearch::parseDay(yyyyMMdd, &day))
+        if (!s || channelNo < 1 || channelNo > recordings.channelCount() || !RecordSearch::parseDay(yyyyMMdd, &day))
             return -1;
         m_lastQuery = RecordQueryNote{2, loginHandle, channelNo, yyyyMMdd};
-        reply.result = recordRight(*s);
-        if (reply.result == 0) {
-            const RecordSearch search(*m_recordings);
-            reply.body = code == 3001 ? search.minuteMap(channelNo - 1, day)
-                                      : search.timeSlices(channelNo - 1, day);
-        }
-    }
-    const int result = reply.result;
-    postReplies(loginHandle, {reply}, gate);
-    return result;
-}
-
-// A direct device has one camera: the file list is channel 1's.
-int Recorder::recordFileRequest(int loginHandle, const char* body, const CallGate& gate)
-{
-    Reply reply{kFileList, 0, std::string()};
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const Session* s = onlineSession(loginHandle);
-        if (!s)
-            return -1;
-        m_lastQuery = RecordQueryNote{3, loginHandle, 1, std::string()};
+        reply.code = recordings.dayReply();
         reply.result = recordRight(*s);
         if (reply.result == 0)
-            reply.result = RecordSearch(*m_recordings).fileList(0, body ? body : "", &reply.body);
+            reply.body = recordings.dayAnswer(channelNo - 1, day);
     }
     const int result = reply.result;
     postReplies(loginHandle, {reply}, gate);
@@ -114,25 +93,27 @@ int Recorder::playBackByTime(int loginHandle, int channelNo, const char* start, 
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_sessions.find(loginHandle);
+        const Recordings& recordings = m_model.recordings();
         // Taken while the login connects: the replay starts once it is online.
         if (it == m_sessions.end() || it->second.state == LoginState::Ended || channelNo < 1
-            || channelNo > m_recordings->channelCount()
+            || channelNo > recordings.channelCount()
             || !RecordSearch::parseTime(start, &setup.day, &setup.startMs))
             return -1;
         if (const int right = recordRight(it->second); right != 0) {
             postReplies(loginHandle, {Reply{kReplayOpened, right, std::string()}}, gate);
             return right;
         }
+        const Channels& channels = m_model.channels();
         setup.loginHandle = loginHandle;
         setup.channel = channelNo;
         setup.stream = m_profile.recordings.stream;
-        setup.audio = channelNo <= m_state.channelCount() && m_state.channel(channelNo - 1).audio;
+        setup.audio = channelNo <= channels.count() && channels.channel(channelNo - 1).audio;
         setup.startText = start;
         setup.mask = mask;
         setup.faults = m_profile.faults.streamFaultsOn(channelNo) ? m_profile.faults
                                                                   : m_profile.faults.withoutStreamFaults();
+        setup.schedule = recordings.schedule();
     }
-    setup.schedule = m_recordings;
     setup.loginPhase = [this, loginHandle] { return loginPhase(loginHandle); };
     setup.gate = gate;
     std::weak_ptr<Dispatcher> events = m_dispatcher;

@@ -2,9 +2,9 @@
 
 #include "CallbackRegistry.h"
 #include "LoopCache.h"
-#include "RecordSearch.h"
 #include "StreamMaterial.h"
 #include "ThreadEnd.h"
+#include "domains/RecordSearch.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 

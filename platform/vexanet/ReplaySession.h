@@ -9,8 +9,8 @@
 
 #include "Dispatcher.h"
 #include "EncodedLoop.h"
-#include "RecordingSchedule.h"
 #include "SimProfile.h"
+#include "domains/RecordingSchedule.h"
 
 #include <QDate>
 

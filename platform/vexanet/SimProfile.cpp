@@ -26,7 +26,8 @@
  *   "schedule": [{"atMs": 500, "channel": 3, "online": false}]
  *                               channel state changes after VX_Init
  *   "delays": {"status": 10, "login": 30, "connectFail": 500,
- *              "reply": 5, "streamStart": 20}      milliseconds
+ *              "reply": 5, "streamStart": 20,      milliseconds
+ *              "replyByCode": {"3000": 300}}       a code's own reply delay
  *   "faults": {
  *     "refuseLogin": true       VX_Login returns 0
  *     "dropAfterMs": 2000       the recorder ends each login after that
@@ -38,11 +39,16 @@
  *     "strayReplies": true | [...]   each reply also sent for a login
  *                                    handle that was never given out
  *     "slowReplyMs": 3000       replies delayed by that much
+ *     "replyResults": {"2025": -12}   the result of a code, from the call
+ *                               and in its reply; the request is not applied
  *     "badHeader": "lengths" | "short"   impossible lengths inside the
  *                                        header / a header of 600 bytes
  *     "garbageFrames": 50       every 50th video frame holds random bytes
+ *     "refuseLiveStarts": 1     the first live start of each channel fails
+ *                               (VX_RealPlayEx returns 0)
  *     "channels": [2, 5]        the stream faults (trailerGap, badHeader,
- *                               garbageFrames) only on these channels
+ *                               garbageFrames, refuseLiveStarts) only on
+ *                               these channels
  *     "replayStallMs": 3000     replays stop sending frames after that long
  *     "replayErrorMs": 3000     replays end with reply 3010 and -1 after that
  *   }
@@ -90,6 +96,24 @@ int boundedInt(const QJsonObject& o, const char* key, int fallback, int lo, int 
     if (!o.contains(key))
         return fallback;
     return std::clamp(o.value(key).toInt(fallback), lo, hi);
+}
+
+// {"code": value, ...} with codes of 1..0xFFFFFF and bounded values.
+std::map<int, int> codeMap(const QJsonValue& value, int lo, int hi, const char* what,
+                           std::vector<std::string>* warnings)
+{
+    std::map<int, int> out;
+    const QJsonObject o = value.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        bool ok = false;
+        const int code = it.key().toInt(&ok);
+        if (!ok || code <= 0 || code > 0xFFFFFF || !it.value().isDouble()) {
+            warn(warnings, std::string(what) + ": entry \"" + it.key().toStdString() + "\" ignored");
+            continue;
+        }
+        out[code] = std::clamp(it.value().toInt(), lo, hi);
+    }
+    return out;
 }
 
 } // namespace
@@ -214,6 +238,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     delays.connectFail = boundedInt(d, "connectFail", delays.connectFail, 0, maxDelay);
     delays.reply = boundedInt(d, "reply", delays.reply, 0, maxDelay);
     delays.streamStart = boundedInt(d, "streamStart", delays.streamStart, 0, maxDelay);
+    delays.replyByCode = codeMap(d.value("replyByCode"), 0, maxDelay, "delays.replyByCode", warnings);
 
     if (o.contains("recordings"))
         recordings.read(o.value("recordings").toObject(), channels, warnings);
@@ -231,6 +256,8 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     faults.oversized = codeSet(f.value("oversizedReplies"));
     faults.stray = codeSet(f.value("strayReplies"));
     faults.slowReplyMs = boundedInt(f, "slowReplyMs", 0, 0, maxDelay);
+    // The result travels in the reply's top byte.
+    faults.replyResults = codeMap(f.value("replyResults"), -128, 127, "faults.replyResults", warnings);
     if (f.contains("badHeader")) {
         QString kind = f.value("badHeader").toString();
         if (f.value("badHeader").isBool())
@@ -241,6 +268,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
             warn(warnings, "badHeader: unknown kind ignored");
     }
     faults.garbageEvery = boundedInt(f, "garbageFrames", 0, 0, 1 << 30);
+    faults.refuseLiveStarts = boundedInt(f, "refuseLiveStarts", 0, 0, 1 << 30);
     faults.replayStallMs = boundedInt(f, "replayStallMs", 0, 0, 24 * 3600 * 1000);
     faults.replayErrorMs = boundedInt(f, "replayErrorMs", 0, 0, 24 * 3600 * 1000);
     if (f.contains("channels")) {

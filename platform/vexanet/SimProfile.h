@@ -2,6 +2,7 @@
 #ifndef VEXANET_SIMPROFILE_H
 #define VEXANET_SIMPROFILE_H
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,12 +44,17 @@ struct SimFaults {
     CodeSet oversized;
     CodeSet stray;
     int slowReplyMs = 0;
+    // Command code to the result the recorder answers it with (-128..127),
+    // both from the call and in the reply; nothing of the request is applied.
+    std::map<int, int> replyResults;
     std::string badHeader; // "", "lengths" or "short"
     int garbageEvery = 0;  // every Nth video frame carries garbage; 0: none
+    int refuseLiveStarts = 0; // the first N live starts of each channel fail
     int replayStallMs = 0; // replays stop sending that long after they start; 0: never
     int replayErrorMs = 0; // replays end with 3010 and -1 that long after they start
     // Channels (1-based) whose streams carry the stream faults above
-    // (trailer gap, bad header, garbage); empty: every channel.
+    // (trailer gap, bad header, garbage, refused starts); empty: every
+    // channel.
     std::set<int> streamChannels;
 
     bool streamFaultsOn(int channel) const
@@ -86,7 +92,14 @@ struct SimDelays {
     int login = 30;        // outcome of a login at the right address
     int connectFail = 500; // outcome of a login at another address
     int reply = 5;
+    std::map<int, int> replyByCode; // command code to its own reply delay
     int streamStart = 20;  // stream header after the opening call
+
+    int replyFor(int code) const
+    {
+        auto it = replyByCode.find(code);
+        return it == replyByCode.end() ? reply : it->second;
+    }
 };
 
 struct SimProfile {

@@ -11,8 +11,15 @@
 #include <memory>
 #include <mutex>
 
+using vexanet::Call;
 using vexanet::CallbackRegistry;
 using vexanet::Recorder;
+
+static_assert(int(Call::Get) == VXSIM_CALL_GET && int(Call::Request) == VXSIM_CALL_REQUEST
+                  && int(Call::Set) == VXSIM_CALL_SET
+                  && int(Call::FullRecovery) == VXSIM_CALL_FULL_RECOVERY
+                  && int(Call::Text) == VXSIM_CALL_TEXT,
+              "the journal's calls are the header's");
 
 namespace {
 
@@ -36,6 +43,26 @@ public:
 
 // Larger bodies are no request of this program.
 const int kMaxBody = 1 << 20;
+
+// The entry's fields, and as much of its body as fits (always terminated).
+void copyEntry(const vexanet::JournalEntry& e, VXSIM_REQUEST* out, char* body, int bodySize)
+{
+    if (out) {
+        out->seq = e.seq;
+        out->loginHandle = e.loginHandle;
+        out->call = e.call;
+        out->code = e.code;
+        out->result = e.result;
+        out->timeUs = e.timeUs;
+        out->hasBody = e.hasBody ? 1 : 0;
+        out->bodyLength = int(e.body.size());
+    }
+    if (body && bodySize > 0) {
+        const size_t n = std::min(e.body.size(), size_t(bodySize - 1));
+        std::memcpy(body, e.body.data(), n);
+        body[n] = '\0';
+    }
+}
 
 } // namespace
 
@@ -121,7 +148,7 @@ int VX_Logout(int loginHandle)
     return r ? r->logout(loginHandle) : -1;
 }
 
-int VX_GetConfig(int loginHandle, int command, int, const char*, int, int* result)
+int VX_GetConfig(int loginHandle, int command, int, const char* param, int, int* result)
 {
     auto r = current();
     if (!r)
@@ -129,7 +156,8 @@ int VX_GetConfig(int loginHandle, int command, int, const char*, int, int* resul
     if (result)
         *result = 0;
     ReturnGate g;
-    return r->getConfig(loginHandle, command, g.gate);
+    return r->command(Call::Get, loginHandle, command, param, param ? strnlen(param, kMaxBody) : 0,
+                      g.gate);
 }
 
 int VX_Request(int loginHandle, int command, int, const char* body)
@@ -138,7 +166,8 @@ int VX_Request(int loginHandle, int command, int, const char* body)
     if (!r)
         return -1;
     ReturnGate g;
-    return r->request(loginHandle, command, body ? body : "", g.gate);
+    return r->command(Call::Request, loginHandle, command, body ? body : "",
+                      body ? strnlen(body, kMaxBody) : 0, g.gate);
 }
 
 int VX_SetConfig(int loginHandle, int command, int, const char* xml, int len)
@@ -147,7 +176,13 @@ int VX_SetConfig(int loginHandle, int command, int, const char* xml, int len)
     if (!r || !xml || len < 0 || len > kMaxBody)
         return -1;
     ReturnGate g;
-    return r->setConfig(loginHandle, command, std::string(xml, strnlen(xml, len)), g.gate);
+    return r->command(Call::Set, loginHandle, command, xml, strnlen(xml, size_t(len)), g.gate);
+}
+
+int VX_FullRecovery(int loginHandle)
+{
+    auto r = current();
+    return r ? r->fullRecovery(loginHandle) : -1;
 }
 
 int VX_TextCommand(int loginHandle, const char* text)
@@ -256,6 +291,32 @@ int vxsim_ptz_position(int channel, VXSIM_PTZ_POSITION* out)
     out->focus = at.focus;
     out->iris = at.iris;
     return 0;
+}
+
+long long vxsim_journal_count(void)
+{
+    auto r = current();
+    return r ? r->journal().count() : 0;
+}
+
+int vxsim_journal_entry(long long seq, VXSIM_REQUEST* out, char* body, int bodySize)
+{
+    auto r = current();
+    vexanet::JournalEntry e;
+    if (!r || !r->journal().entry(seq, &e))
+        return -1;
+    copyEntry(e, out, body, bodySize);
+    return 0;
+}
+
+int vxsim_last_request_body(int code, char* body, int bodySize)
+{
+    auto r = current();
+    vexanet::JournalEntry e;
+    if (!r || !r->journal().last(code, &e))
+        return -1;
+    copyEntry(e, nullptr, body, bodySize);
+    return int(e.body.size());
 }
 
 int vxsim_replay_state(int loginHandle, VXSIM_REPLAY_STATE* out)

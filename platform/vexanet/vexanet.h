@@ -143,11 +143,14 @@ VX_API int VX_Login(const char* address, int port, const char* user, const char*
 VX_API int VX_Logout(int loginHandle);
 
 /* Requests by command code; the answer arrives through the reply callback
-   with the same code in its type word. */
+   with the same code in its type word. A request the recorder refuses
+   returns a negative result, which its reply carries as well. */
 VX_API int VX_GetConfig(int loginHandle, int command, int channel, const char* param,
                         int paramLen, int* result);
 VX_API int VX_Request(int loginHandle, int command, int channel, const char* body);
 VX_API int VX_SetConfig(int loginHandle, int command, int channel, const char* xml, int len);
+/* The recorder back to its factory settings; no reply follows. */
+VX_API int VX_FullRecovery(int loginHandle);
 /* PTZ and other text commands; answers to queries come as status 21. */
 VX_API int VX_TextCommand(int loginHandle, const char* text);
 

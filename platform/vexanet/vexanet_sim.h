@@ -124,7 +124,8 @@ typedef struct VXSIM_REPLAY_STATE {
 
 VXSIM_API int vxsim_replay_state(int loginHandle, VXSIM_REPLAY_STATE* out);
 
-/* The last record search: kind 1 month, 2 day, 3 file list; 0 none. */
+/* The last search by month (kind 1) or day (kind 2); 0 none. The file
+   list (1021) is a request of the journal. */
 typedef struct VXSIM_RECORD_QUERY {
     int kind;
     int loginHandle;
@@ -136,6 +137,41 @@ VXSIM_API int vxsim_last_record_query(VXSIM_RECORD_QUERY* out);
 
 /* Logins handed out since VX_Init; -1 without a recorder. */
 VXSIM_API int vxsim_login_count(void);
+
+/*
+ * The journal of the requests the recorder received since VX_Init, for
+ * tests that compare what a screen sent with what it should have: every
+ * get, request and set call, full recovery and text command, in order,
+ * with the call's result. It keeps the newest VXSIM_JOURNAL_KEEP entries.
+ */
+#define VXSIM_CALL_GET 1           /* VX_GetConfig */
+#define VXSIM_CALL_REQUEST 2       /* VX_Request */
+#define VXSIM_CALL_SET 3           /* VX_SetConfig */
+#define VXSIM_CALL_FULL_RECOVERY 4 /* VX_FullRecovery (code 0) */
+#define VXSIM_CALL_TEXT 5          /* VX_TextCommand (code 0) */
+#define VXSIM_JOURNAL_KEEP 4096
+
+typedef struct VXSIM_REQUEST {
+    long long seq;    /* 0 for the first request after VX_Init */
+    int loginHandle;
+    int call;         /* VXSIM_CALL_* */
+    int code;         /* command code */
+    int result;       /* what the call returned */
+    long long timeUs; /* microseconds after VX_Init, steady clock */
+    int hasBody;      /* 0 when the call passed a null text */
+    int bodyLength;   /* bytes of the body the recorder took */
+} VXSIM_REQUEST;
+
+/* Requests recorded since VX_Init, those no longer kept included; 0 without
+   a recorder. */
+VXSIM_API long long vxsim_journal_count(void);
+/* Entry seq into out (may be null), its body into body: at most bodySize - 1
+   bytes and a terminating zero. 0, or -1 for an entry not (or no longer)
+   kept. */
+VXSIM_API int vxsim_journal_entry(long long seq, VXSIM_REQUEST* out, char* body, int bodySize);
+/* The body of the newest request of a command code, copied as above: its
+   whole length in bytes, or -1 when no request of that code was kept. */
+VXSIM_API int vxsim_last_request_body(int code, char* body, int bodySize);
 
 #ifdef __cplusplus
 }

@@ -64,8 +64,7 @@ public:
     void loginSucceeds()
     {
         status(4);
-        recorder.requests.clear();
-        recorder.pauses.clear();
+        recorder.clear();
     }
 
     RequestRecorder recorder;

@@ -4,14 +4,16 @@
 #ifndef CONTROLTESTSUPPORT_H
 #define CONTROLTESTSUPPORT_H
 
-#include "app/DeviceRequests.h"
 #include "common/KorvanaEvent.h"
 #include "device/DeviceEventInfo.h"
-#include "device/DeviceManager.h"
+#include "device/DeviceRequests.h"
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMap>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPair>
 #include <QStringList>
 
@@ -52,25 +54,58 @@ inline void deliver(QObject* control)
     QCoreApplication::sendPostedEvents(control, 0);
 }
 
-// Records what the control asks of the recorder and how long it pauses;
-// requests still reach the device layer when passThrough is set.
-class RequestRecorder {
+// Records what the control and its windows ask of the recorder and how long
+// they pause; requests still reach the device library when passThrough is
+// set, else each call answers with its code's result in results (0 when
+// none is given).
+class RequestRecorder : public DeviceRequests::Calls {
 public:
-    explicit RequestRecorder(bool passThrough = false)
+    enum Call { Get, Request, Set, FullRecovery };
+    struct Sent {
+        Call call;
+        int handle;
+        int code; // 0 for the full recovery
+        QByteArray body;
+    };
+
+    explicit RequestRecorder(bool passThrough = false) : m_passThrough(passThrough)
     {
-        DeviceRequests::setGetConfigHook([this, passThrough](int handle, int command) {
-            requests.append(qMakePair(handle, command));
-            return passThrough ? DeviceManager::getConfig(handle, command) : 0;
+        DeviceRequests::setCalls(this);
+        DeviceRequests::setPauseHook([this](int ms) {
+            pauses.append(ms);
+            m_steps.append(-ms);
         });
-        DeviceRequests::setPauseHook([this](int ms) { pauses.append(ms); });
     }
     RequestRecorder(const RequestRecorder&) = delete;
     RequestRecorder& operator=(const RequestRecorder&) = delete;
-    ~RequestRecorder()
+    ~RequestRecorder() override
     {
-        DeviceRequests::setGetConfigHook(nullptr);
+        DeviceRequests::setCalls(nullptr);
         DeviceRequests::setPauseHook(nullptr);
     }
+
+    int getConfig(int handle, int command) override
+    {
+        note({Get, handle, command, QByteArray()});
+        return m_passThrough ? Calls::getConfig(handle, command) : results.value(command);
+    }
+    int request(int handle, int command, const char* body) override
+    {
+        note({Request, handle, command, QByteArray(body)});
+        return m_passThrough ? Calls::request(handle, command, body) : results.value(command);
+    }
+    int setConfig(int handle, int command, const char* xml, int len) override
+    {
+        note({Set, handle, command, QByteArray(xml, len)});
+        return m_passThrough ? Calls::setConfig(handle, command, xml, len) : results.value(command);
+    }
+    int fullRecovery(int handle) override
+    {
+        note({FullRecovery, handle, 0, QByteArray()});
+        return m_passThrough ? Calls::fullRecovery(handle) : results.value(0);
+    }
+
+    // The codes of every call, in order.
     QList<int> commands() const
     {
         QList<int> out;
@@ -78,18 +113,42 @@ public:
             out.append(r.second);
         return out;
     }
+    // Pauses as negative numbers among the codes: the order of both.
+    QList<int> commandsAndPauses() const { return m_steps; }
+    void clear()
+    {
+        requests.clear();
+        pauses.clear();
+        sent.clear();
+        m_steps.clear();
+    }
 
-    QList<QPair<int, int>> requests;
+    QList<QPair<int, int>> requests; // (login handle, code) of every call
     QList<int> pauses;
+    QList<Sent> sent;
+    QMap<int, int> results; // code to the result a call answers with
+
+private:
+    void note(const Sent& s)
+    {
+        requests.append(qMakePair(s.handle, s.code));
+        sent.append(s);
+        m_steps.append(s.code);
+    }
+
+    bool m_passThrough;
+    QList<int> m_steps;
 };
 
 // Captures the debug log's lines through its Qt output (the category is
-// switched on whatever the environment's logging rules say).
+// switched on whatever the environment's logging rules say). The library's
+// threads log too, so the lines are kept under a lock.
 class LogCapture {
 public:
     LogCapture()
     {
-        lines().clear();
+        QMutexLocker lock(&s_mutex);
+        s_lines.clear();
         s_previousFilter = QLoggingCategory::installFilter(&LogCapture::filter);
         s_previousHandler = qInstallMessageHandler(&LogCapture::handler);
     }
@@ -100,10 +159,11 @@ public:
         qInstallMessageHandler(s_previousHandler);
         QLoggingCategory::installFilter(s_previousFilter);
     }
-    static QStringList& lines()
+    // A copy of the lines captured so far.
+    static QStringList lines()
     {
-        static QStringList captured;
-        return captured;
+        QMutexLocker lock(&s_mutex);
+        return s_lines;
     }
     bool contains(const QString& text) const
     {
@@ -124,11 +184,15 @@ private:
     }
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (context.category && qstrcmp(context.category, "korvana") == 0)
-            lines().append(message);
-        else if (s_previousHandler)
+        if (context.category && qstrcmp(context.category, "korvana") == 0) {
+            QMutexLocker lock(&s_mutex);
+            s_lines.append(message);
+        } else if (s_previousHandler) {
             s_previousHandler(type, context, message);
+        }
     }
+    static inline QMutex s_mutex; // guards s_lines
+    static inline QStringList s_lines;
     static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
     static inline QtMessageHandler s_previousHandler = nullptr;
 };

@@ -1,14 +1,18 @@
-// The statuses and replies of the device library, collected from its
-// threads, for the tests that use the VX_* calls alone.
-#ifndef VXEVENTS_H
-#define VXEVENTS_H
+// The simulated recorder as a test of the VX_* calls meets it: the statuses
+// and replies its threads deliver, a profile written for each test, and a
+// login or a request waited for.
+#ifndef SIMRECORDERSESSION_H
+#define SIMRECORDERSESSION_H
 
 #include "vexanet.h"
+
+#include "coravel_defaults.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
-#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +20,14 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace {
+
+const char* kAddress = CORAVEL_DEFAULT_RECORDER_IP;
+const char* kPassword = CORAVEL_DEFAULT_PASSWORD;
+const int kPort = 555;
+// Short delays so that no test waits long for a failure.
+const char* kFastDelays = R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5})";
 
 struct Event {
     bool reply = false;
@@ -29,7 +41,7 @@ struct Event {
 // Collects statuses and replies from the library's threads.
 class Events {
 public:
-    static inline Events* current = nullptr;
+    static Events* current;
 
     static int onStatus(int handle, int status, const void* data, void*)
     {
@@ -106,31 +118,65 @@ private:
     std::condition_variable m_changed;
     std::vector<Event> m_events;
 };
+Events* Events::current = nullptr;
 
-// A new recorder with the profile json, written to path, the statuses and
-// replies going to Events::current; false when it could not be set up.
-inline bool restartRecorder(const QString& path, const QByteArray& json)
-{
-    VX_Cleanup();
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(json) != json.size())
-        return false;
-    f.close();
-    qputenv("VEXANET_SIM_PROFILE", path.toLocal8Bit());
-    if (VX_Init() != 0)
-        return false;
-    VX_SetStatusCallback(Events::onStatus, nullptr);
-    VX_SetAuxResponseCallback(Events::onReply, nullptr);
-    return true;
-}
+// A recorder started from a profile of the test's, with the collector's
+// callbacks registered.
+class SimRecorderSession {
+public:
+    explicit SimRecorderSession(Events& events) : m_events(events) {}
+    ~SimRecorderSession() { end(); }
 
-// A login that reached its channel states; its handle, or 0 or less.
-inline int loginAndWait(Events& events, const char* address, int port, const char* user, const char* password)
-{
-    const int h = VX_Login(address, port, user, password, 0);
-    if (h <= 0 || !events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; }))
-        return -1;
-    return h;
-}
+    // A new recorder (VX_Init) with this JSON profile.
+    bool useProfile(const QByteArray& json)
+    {
+        VX_Cleanup();
+        const QString path = m_dir.filePath("profile.json");
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        f.write(json);
+        f.close();
+        qputenv("VEXANET_SIM_PROFILE", path.toLocal8Bit());
+        if (VX_Init() != 0)
+            return false;
+        VX_SetStatusCallback(Events::onStatus, nullptr);
+        VX_SetAuxResponseCallback(Events::onReply, nullptr);
+        return true;
+    }
+    void end()
+    {
+        VX_Cleanup();
+        qunsetenv("VEXANET_SIM_PROFILE");
+    }
+    // A login that got as far as its channel states; its handle, else 0 or -1.
+    int loginOk(const char* user = "admin", const char* password = nullptr)
+    {
+        int h = VX_Login(kAddress, kPort, user, password ? password : kPassword, 0);
+        if (h <= 0)
+            return h;
+        if (!m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; }))
+            return -1;
+        return h;
+    }
+    // The body of the reply to a get call.
+    QByteArray ask(int login, int code)
+    {
+        int result = 7;
+        const size_t from = m_events.mark();
+        if (VX_GetConfig(login, code, 0, "", 0, &result) != 0 || result != 0)
+            return "call failed";
+        Event e;
+        if (!m_events.waitFor([&](const Event& x) { return x.reply && VX_REPLY_CODE(x.code) == code; }, &e, from))
+            return "no reply";
+        return e.text;
+    }
 
-#endif // VXEVENTS_H
+private:
+    Events& m_events;
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+#endif

@@ -1,0 +1,82 @@
+// The one table from command code to the domain that answers it. Reads
+// answer with the domain's state, writes change it, actions do something.
+// Rights: 1 system configuration, 6 playback (see Domain.h). Codes of the program's
+// pages whose domain is still to come are accepted with an empty reply
+// (accept); a code of no row at all is too, a write of it needing right 1.
+#include "RecorderModel.h"
+
+#include "Accounts.h"
+#include "Capabilities.h"
+#include "Channels.h"
+#include "LanCameras.h"
+#include "Maintenance.h"
+#include "Network.h"
+#include "Recordings.h"
+
+namespace vexanet {
+
+void RecorderModel::buildTable()
+{
+    const SimProfile& p = m_profile;
+    const int config = kRightSystemConfig;
+
+    Capabilities& caps = add<Capabilities>(p);
+    on(1020, Kind::Read, kNoRight, caps, &Capabilities::reply);
+
+    Network& network = add<Network>(p);
+    m_network = &network;
+    on(2005, Kind::Read, kNoRight, network, &Network::lanConfig);
+    on(2025, Kind::Write, config, network, &Network::writeLanConfig);
+
+    Accounts& accounts = add<Accounts>(p);
+    m_accounts = &accounts;
+    on(2510, Kind::Read, config, accounts, &Accounts::list); // with the passwords
+    on(2530, Kind::Write, config, accounts, &Accounts::write);
+
+    LanCameras& lan = add<LanCameras>(p, network.gateway());
+    on(3801, Kind::Action, config, lan, &LanCameras::search);
+    accept(3802, Kind::Action, config); // end of the search
+
+    Channels& channels = add<Channels>(p, lan);
+    m_channels = &channels;
+    on(3803, Kind::Read, kNoRight, channels, &Channels::list);
+    on(3804, Kind::Write, config, channels, &Channels::add);
+    on(3805, Kind::Write, config, channels, &Channels::remove);
+    on(3811, Kind::Write, config, channels, &Channels::remove);
+    on(3809, Kind::Write, config, channels, &Channels::changeCameraAddresses);
+    on(3810, Kind::Write, config, channels, &Channels::changeCameraAddresses);
+    accept(2550, Kind::Read, config); // channel OSD
+    accept(2555, Kind::Write, config);
+
+    accept(2500, Kind::Read, kNoRight); // general settings
+    accept(2520, Kind::Write, config);
+    accept(2505, Kind::Read, kNoRight); // time
+    accept(2525, Kind::Write, config);
+    accept(2015, Kind::Read, kNoRight); // GB28181
+    accept(2035, Kind::Write, config);
+    accept(2515, Kind::Read, config); // cloud password
+    accept(2535, Kind::Write, config);
+    accept(2561, Kind::Read, config); // stream capabilities and encoding
+    accept(2560, Kind::Read, config);
+    accept(2565, Kind::Write, config);
+    accept(3600, Kind::Read, kNoRight); // record plan
+    accept(3000, Kind::Read, kNoRight); // system information
+    accept(3500, Kind::Read, kNoRight); // disks and their policy
+    accept(3502, Kind::Read, kNoRight);
+    accept(3501, Kind::Action, config);
+    accept(3503, Kind::Write, config);
+
+    // The month and day searches are calls of their own (RecorderRecordings.cpp).
+    Recordings& recordings = add<Recordings>(p);
+    m_recordings = &recordings;
+    on(1021, Kind::Read, kRightPlayback, recordings, &Recordings::fileList);
+
+    Maintenance& maintenance =
+        add<Maintenance>([this](Recovery kind) { restore(kind); });
+    m_maintenance = &maintenance;
+    accept(3020, Kind::Read, kNoRight); // reboot schedule
+    accept(3025, Kind::Write, config);
+    on(3022, Kind::Action, config, maintenance, &Maintenance::simpleRecovery);
+}
+
+} // namespace vexanet

@@ -1,0 +1,5 @@
+# The recorder's configuration window: its navigation, requests and reply
+# dispatch inside a control whose recorder the test plays, then against the
+# simulated recorder.
+coravel_add_test(tst_nvrconfig SOURCES tst_nvrconfig.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_nvrconfigsim SOURCES tst_nvrconfigsim.cpp LIBS coravel_core vexanet LABELS config)
