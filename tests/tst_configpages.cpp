@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -59,6 +60,7 @@ private slots:
     void timeReplyShowsTheRecorderClock();
     void zoneChangeKeepsTheInstant_data();
     void zoneChangeKeepsTheInstant();
+    void zoneOffsetsSurviveTheTranslation();
     void daylightSavingWidgetsFollowTheBox();
     void timeApplyChecks_data();
     void timeApplyChecks();
@@ -195,6 +197,25 @@ void TestConfigPages::zoneChangeKeepsTheInstant()
     // And back again.
     child<QComboBox>(timePage(), "m_cbxTimezoneSet")->setCurrentIndex(from);
     QCOMPARE(shownTimeText(), QString("2026-03-05 07:08:09"));
+}
+
+void TestConfigPages::zoneOffsetsSurviveTheTranslation()
+{
+    const QStringList english = timePage()->zoneOffsets();
+    QCOMPARE(english.size(), 34);
+    QCOMPARE(english.mid(4, 3), (QStringList{"+03:30", "+04:00", "+4:30"}));
+    QCOMPARE(english.mid(19, 5), (QStringList{"+13:00", "-12:00", "-11:00", "-10:00", "-9:00"}));
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral("coravel_zh.qm"), QCoreApplication::applicationDirPath()));
+    QCoreApplication::installTranslator(&chinese);
+    QSysCnfTimeSetting translated(3, nullptr);
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(child<QComboBox>(&translated, "m_cbxTimezoneSet")->itemText(13),
+             QString::fromUtf8("(GMT+08:00)北京，吉隆坡，新加坡"));
+    QCOMPARE(translated.zoneOffsets(), english);
+    // A name without its offset keeps its place, so no later zone moves.
+    translated.buildZoneOffsets({"(GMT)x", "no offset", "(GMT+01:00)y"});
+    QCOMPARE(translated.zoneOffsets(), (QStringList{"+00:00", "", "+01:00"}));
 }
 
 void TestConfigPages::daylightSavingWidgetsFollowTheBox()
