@@ -78,7 +78,7 @@ void QSynCnfMaintainSetting::parseConfigXml(const char* xml)
     const RebootScheduleReply reply = RebootScheduleXml::read(xml);
     if (!reply.valid)
         return;
-    m_bSettingsRead = true;
+    setSettingsRead();
     if (reply.row)
         ui->m_cbxSetTimeReboot->setCurrentIndex(*reply.row);
     if (reply.hasTime)
@@ -101,14 +101,9 @@ void QSynCnfMaintainSetting::showRebootTime(const QTime& time)
 void QSynCnfMaintainSetting::onSaveBtnClicked()
 {
     const QString hint = tr("Hint");
-    if (!hasLoggedInDevice()) {
-        showHint(hint, tr("Please Login Device First!"));
+    if (!readyToWrite(hint, tr("Please Login Device First!"),
+                      tr("The settings have not been read from the device yet!")))
         return;
-    }
-    if (!m_bSettingsRead) {
-        showHint(hint, tr("The settings have not been read from the device yet!"));
-        return;
-    }
     const QByteArray body = RebootScheduleXml::body(ui->m_cbxSetTimeReboot->currentIndex(),
                                                     ui->m_timeEditHourMinute->text());
     const int result = DeviceRequests::request(windowDevice()->loginHandle, 3025, body.constData());

@@ -37,9 +37,6 @@ private:
     void showRebootTime(const QTime& time);
 
     std::unique_ptr<Ui::QSynCnfMaintainSetting> ui;
-    // A reply has filled the page: Apply sends nothing before, as it would
-    // write the form's defaults over the recorder's schedule.
-    bool m_bSettingsRead = false;
 };
 
 #endif // QSYNCNFMAINTAINSETTING_H

@@ -77,7 +77,7 @@ void QSysCnfGeneralSetting::parseConfigXml(const char* xml)
     const GeneralConfigReply reply = GeneralConfigXml::read(xml);
     if (!reply.valid)
         return;
-    m_bSettingsRead = true;
+    setSettingsRead();
     if (reply.language)
         m_language = *reply.language;
     if (reply.transparency)
@@ -99,14 +99,9 @@ void QSysCnfGeneralSetting::parseConfigXml(const char* xml)
 void QSysCnfGeneralSetting::onSaveBtnClicked()
 {
     const QString hint = tr("Hint");
-    if (!hasLoggedInDevice()) {
-        showHint(hint, tr("Please Login Device First!"));
+    if (!readyToWrite(hint, tr("Please Login Device First!"),
+                      tr("The settings have not been read from the device yet!")))
         return;
-    }
-    if (!m_bSettingsRead) {
-        showHint(hint, tr("The settings have not been read from the device yet!"));
-        return;
-    }
     GeneralConfigForm form;
     form.language = m_language;
     form.transparency = ui->m_cbxTransparency->currentIndex();

@@ -41,10 +41,6 @@ private:
     std::unique_ptr<Ui::QSysCnfGeneralSetting> ui;
     QByteArray m_language;
     QString m_resolution;
-    // A reply has filled the page: Apply sends nothing before, as it would
-    // write the form's defaults (an empty language among them) over the
-    // recorder's settings.
-    bool m_bSettingsRead = false;
 };
 
 #endif // QSYSCNFGENERALSETTING_H

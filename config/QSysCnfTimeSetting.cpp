@@ -240,7 +240,7 @@ void QSysCnfTimeSetting::parseConfigXml(const char* xml)
     const TimeConfigReply reply = TimeConfigXml::read(xml);
     if (!reply.valid)
         return;
-    m_bSettingsRead = true;
+    setSettingsRead();
     if (reply.zone) {
         // Stored first, so that the selection's change moves nothing.
         m_nZoneIndex = *reply.zone;
@@ -315,14 +315,9 @@ void QSysCnfTimeSetting::onTimeZoneChanged()
 void QSysCnfTimeSetting::onSaveBtnClicked()
 {
     const QString hint = tr("Hint");
-    if (!hasLoggedInDevice()) {
-        showHint(hint, tr("Please Login Device First!"));
+    if (!readyToWrite(hint, tr("Please Login Device First!"),
+                      tr("The settings have not been read from the device yet!")))
         return;
-    }
-    if (!m_bSettingsRead) {
-        showHint(hint, tr("The settings have not been read from the device yet!"));
-        return;
-    }
     // The shift counts only with daylight saving on: a recorder may send 0
     // while it is off.
     const int adjust = ui->m_lineEditAdjust->text().toInt();

@@ -57,9 +57,6 @@ private:
     std::unique_ptr<Ui::QSysCnfTimeSetting> ui;
     int m_nZoneIndex = 0;
     QStringList m_zoneOffsets;
-    // A reply has filled the page: Apply sends nothing before, as it would
-    // write the form's defaults over the recorder's settings.
-    bool m_bSettingsRead = false;
 };
 
 #endif // QSYSCNFTIMESETTING_H

@@ -3,6 +3,7 @@
 // action sends (or why it sends nothing) and what the window's message box
 // then says.
 #include "tests/support/ControlFixture.h"
+#include "tests/support/ChildWidget.h"
 
 #include "common/QCoravelMessageBox.h"
 #include "config/CNVRConfig.h"
@@ -33,15 +34,6 @@ const char* const kDstWidgets[] = {
     "m_StartTimeHourMinute", "m_labelStartTimeHourMinute", "m_labelEndTime", "m_EndTimeMonth",
     "m_EndTimeOrder",   "m_EndTimeWeek",      "m_EndTimeHourMinute", "m_labelEndTimeHourMinute",
     "m_labelClockAdjust", "m_cbxClockAdjust", "m_lineEditAdjust",   "m_labeClockAdjustMinute"};
-
-template <class W>
-W* child(QWidget* page, const char* name)
-{
-    W* w = page->findChild<W*>(QLatin1String(name));
-    if (!w)
-        qFatal("no widget %s", name);
-    return w;
-}
 
 QString cellText(QTableWidget* t, int row, int column)
 {

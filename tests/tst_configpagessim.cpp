@@ -3,6 +3,7 @@
 // gives back, a format runs through its states on the refreshed list, and a
 // full recovery ends the login.
 #include "tests/support/LivePageFixture.h"
+#include "tests/support/ChildWidget.h"
 
 #include "common/KorvanaEvent.h"
 #include "common/QCoravelMessageBox.h"
@@ -24,15 +25,6 @@
 #include <QtTest>
 
 namespace {
-
-template <class W>
-W* child(QWidget* page, const char* name)
-{
-    W* w = page->findChild<W*>(QLatin1String(name));
-    if (!w)
-        qFatal("no widget %s", name);
-    return w;
-}
 
 // The requests of a code in the journal from seq on.
 QList<VXSIM_REQUEST> requestsOf(int code, long long seq, QList<QByteArray>* bodies = nullptr)
