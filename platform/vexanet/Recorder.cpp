@@ -317,10 +317,11 @@ int Recorder::command(Call call, int loginHandle, int code, const char* body, si
     return result;
 }
 
-int Recorder::fullRecovery(int loginHandle)
+int Recorder::fullRecovery(int loginHandle, const CallGate& gate)
 {
     int result = -1;
     bool statesChanged = false;
+    std::vector<int> ended;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (Session* s = onlineSession(loginHandle)) {
@@ -328,10 +329,22 @@ int Recorder::fullRecovery(int loginHandle)
             result = m_model.fullRecovery(requestOf(Call::FullRecovery, loginHandle, *s, 0));
             statesChanged = m_model.channels().states() != before;
         }
+        // The recorder restarts with its factory settings: every login ends.
+        for (auto& [handle, session] : m_sessions) {
+            if (result < 0 || session.state != LoginState::Online)
+                continue;
+            session.state = LoginState::Ended;
+            session.alive->store(false);
+            ended.push_back(handle);
+        }
     }
     m_journal.record(loginHandle, static_cast<int>(Call::FullRecovery), 0, nullptr, 0, result);
     if (statesChanged)
         broadcastStates();
+    for (int handle : ended) {
+        log(1, "login " + std::to_string(handle) + ": ended by the full recovery");
+        postStatus(m_profile.delays.reply, handle, VX_STATUS_LOGIN_ENDED, nullptr, gate);
+    }
     return result;
 }
 

@@ -66,7 +66,8 @@ public:
     // get call without a text); len its bytes.
     int command(Call call, int loginHandle, int code, const char* body, size_t len,
                 const CallGate& gate);
-    int fullRecovery(int loginHandle);
+    // Ends every login of the recorder (status 57) once accepted.
+    int fullRecovery(int loginHandle, const CallGate& gate);
     int textCommand(int loginHandle, const char* text, const CallGate& gate);
     const Journal& journal() const { return m_journal; }
     // Where channel index's camera points: false for an unknown channel.

@@ -21,6 +21,23 @@ struct SimAccount {
     bool localLogin = false; // logged in at the recorder's own screen
 };
 
+// One disk bay of the recorder; a total of 0 is an empty slot.
+struct SimDisk {
+    std::string name; // its DevName
+    int totalMb = 0;
+    int usedMb = 0;
+    int status = 0; // 0 normal .. 8, as the recorder reports it
+};
+
+// The recorder's clock at start: its zone (0..33), date format (0..3) and,
+// when time is given ("yyyy-MM-dd HH:mm:ss"), the time it starts at; it
+// runs on from there as the machine's clock does.
+struct SimClock {
+    int timezone = 13;
+    int format = 0;
+    std::string time;
+};
+
 struct SimScheduleEntry {
     int atMs = 0; // after VX_Init
     int channel = 1;
@@ -57,6 +74,8 @@ struct SimFaults {
     // (trailer gap, bad header, garbage, refused starts); empty: every
     // channel.
     std::set<int> streamChannels;
+    // Disk indexes (DevIndex) whose format ends in failure.
+    CodeSet formatFails;
 
     bool streamFaultsOn(int channel) const
     {
@@ -120,6 +139,9 @@ struct SimProfile {
     bool keepState = false;
     std::string capabilities;
     std::vector<SimScheduleEntry> schedule;
+    std::vector<SimDisk> disks;
+    int storagePolicy = 0; // 0 overwrite the oldest, 1 stop recording
+    SimClock clock;
     SimDelays delays;
     SimFaults faults;
     SimRecordings recordings;

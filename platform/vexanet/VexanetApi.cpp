@@ -191,7 +191,10 @@ int VX_SetConfig(int loginHandle, int command, int, const char* xml, int len)
 int VX_FullRecovery(int loginHandle)
 {
     auto r = current();
-    return r ? r->fullRecovery(loginHandle) : -1;
+    if (!r)
+        return -1;
+    ReturnGate g;
+    return r->fullRecovery(loginHandle, g.gate);
 }
 
 int VX_TextCommand(int loginHandle, const char* text)

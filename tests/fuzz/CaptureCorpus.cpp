@@ -283,6 +283,11 @@ QByteArray saveReplies(Session& s, const char* suffix)
     save("account_list", QStringLiteral("reply-2510") + suffix, s.reply(2510));
     const QByteArray list = s.reply(3803);
     save("channel_list", QStringLiteral("reply-3803") + suffix, list);
+    save("general_config", QStringLiteral("reply-2500") + suffix, s.reply(2500));
+    save("time_config", QStringLiteral("reply-2505") + suffix, s.reply(2505));
+    save("reboot_schedule", QStringLiteral("reply-3020") + suffix, s.reply(3020));
+    save("disk_list", QStringLiteral("reply-3500") + suffix, s.reply(3500));
+    save("storage_policy", QStringLiteral("reply-3502") + suffix, s.reply(3502));
     return list;
 }
 
