@@ -45,6 +45,16 @@ QString AppSettings::defaultPassword()
     return value("device/defaultPassword", CORAVEL_DEFAULT_PASSWORD);
 }
 
+QString AppSettings::reservedPassword()
+{
+    return value("device/reservedPassword", CORAVEL_RESERVED_PASSWORD);
+}
+
+QString AppSettings::exampleEmail()
+{
+    return value("device/exampleEmail", CORAVEL_EXAMPLE_EMAIL);
+}
+
 QString AppSettings::defaultRecorderIp()
 {
     return value("device/defaultAddress", CORAVEL_DEFAULT_RECORDER_IP);
@@ -63,6 +73,16 @@ QString AppSettings::installerServer()
 QString AppSettings::cloudHost()
 {
     return value("cloud/host", CORAVEL_CLOUD_HOST);
+}
+
+QString AppSettings::cloudUser()
+{
+    return value("cloud/user", "admin");
+}
+
+QString AppSettings::cloudPassword()
+{
+    return value("cloud/password", defaultPassword().toUtf8().constData());
 }
 
 QString AppSettings::deviceId()

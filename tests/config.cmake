@@ -3,3 +3,12 @@
 # simulated recorder.
 coravel_add_test(tst_nvrconfig SOURCES tst_nvrconfig.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_nvrconfigsim SOURCES tst_nvrconfigsim.cpp LIBS coravel_core vexanet LABELS config)
+# The account page, its dialogs and the default-password warning.
+coravel_add_test(tst_userpage SOURCES tst_userpage.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_userpagesim SOURCES tst_userpagesim.cpp LIBS coravel_core vexanet LABELS config)
+# The readers and bodies of the time, general, maintain and disk pages, the
+# pages in a control the test plays, and the pages against the simulated
+# recorder.
+coravel_add_test(tst_configbodies SOURCES tst_configbodies.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_configpages SOURCES tst_configpages.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_configpagessim SOURCES tst_configpagessim.cpp LIBS coravel_core vexanet LABELS config)

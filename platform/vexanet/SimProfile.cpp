@@ -2,6 +2,7 @@
 
 #include "coravel_defaults.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,11 +21,21 @@
  *   "channelNames": ["Gate", "", "Yard"]   by channel, UTF-8
  *   "accounts": [{"user": "admin", "password": "...", "email": "",
  *                 "localRights": "111111111", "remoteRights": "1111111111",
- *                 "enabled": true}]       (default: admin, default password)
+ *                 "enabled": true, "localLogin": false}]
+ *                               (default: admin, default password)
  *   "maxUsers": 16
+ *   "freeSlots": false          list unused account places as "Default"
+ *   "keepState": false          settings outlive VX_Cleanup (same profile text)
  *   "capabilities": "GB28181_NVR,Multiple_IP,..."   reply 1020's text
  *   "schedule": [{"atMs": 500, "channel": 3, "online": false}]
  *                               channel state changes after VX_Init
+ *   "disks": [{"name": "sata-1", "total": 953869, "used": 1024, "status": 0}]
+ *                               disk bays in DevIndex order, sizes in MB;
+ *                               total 0 is an empty slot
+ *   "storagePolicy": 0          0 overwrite when full, 1 stop recording
+ *   "clock": {"timezone": 13, "format": 0, "time": "2026-03-05 07:08:09"}
+ *                               zone 0..33, date format 0..3, the time it
+ *                               starts at (default the machine's)
  *   "delays": {"status": 10, "login": 30, "connectFail": 500,
  *              "reply": 5, "streamStart": 20,      milliseconds
  *              "replyByCode": {"3000": 300}}       a code's own reply delay
@@ -51,7 +62,11 @@
  *     "channels": [2, 5]        the stream faults (trailerGap, badHeader,
  *                               garbageFrames, refuseLiveStarts) only on
  *                               these channels
+ *     "formatFails": true | [1] the format of these disks (DevIndex) fails
+ *     "replayStallMs": 3000     replays stop sending frames after that long
+ *     "replayErrorMs": 3000     replays end with reply 3010 and -1 after that
  *   }
+ *   "recordings": {...}         see RecordingProfile.cpp
  */
 
 namespace vexanet {
@@ -115,6 +130,41 @@ std::map<int, int> codeMap(const QJsonValue& value, int lo, int hi, const char* 
     return out;
 }
 
+std::vector<SimDisk> diskList(const QJsonValue& value, std::vector<std::string>* warnings)
+{
+    std::vector<SimDisk> out;
+    for (const QJsonValue& v : value.toArray()) {
+        if (out.size() == 16) {
+            warn(warnings, "disks: more than 16 ignored");
+            break;
+        }
+        const QJsonObject d = v.toObject();
+        SimDisk disk;
+        disk.name = d.value("name").toString().left(63).toStdString();
+        disk.totalMb = boundedInt(d, "total", 0, 0, 0x7fffffff);
+        disk.usedMb = std::min(boundedInt(d, "used", 0, 0, 0x7fffffff), disk.totalMb);
+        disk.status = boundedInt(d, "status", 0, 0, 8);
+        if (disk.name.empty())
+            warn(warnings, "disks: a disk without name");
+        out.push_back(disk);
+    }
+    return out;
+}
+
+SimClock clockOf(const QJsonObject& c, SimClock clock, std::vector<std::string>* warnings)
+{
+    clock.timezone = boundedInt(c, "timezone", clock.timezone, 0, 33);
+    clock.format = boundedInt(c, "format", clock.format, 0, 3);
+    if (c.contains("time")) {
+        const QString time = c.value("time").toString();
+        if (QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").isValid())
+            clock.time = time.toStdString();
+        else
+            warn(warnings, "clock.time: not yyyy-MM-dd HH:mm:ss, the machine's time used");
+    }
+    return clock;
+}
+
 } // namespace
 
 SimProfile SimProfile::defaults()
@@ -132,12 +182,14 @@ SimProfile SimProfile::defaults()
     p.accounts.push_back(admin);
     // Everything the program reads from it, except the one token that
     // switches its PTZ lists off again.
+    // Two disks and an empty bay.
+    p.disks = {{"sata-1", 1907729, 523001, 1}, {"sata-2", 953869, 953869, 0}, {"sata-3", 0, 0, 0}};
     p.capabilities = "GB28181_NVR,GB28181_ALARM_INPUT,Multiple_IP,stream_on_vxp,"
                      "AgingData_Reset,DateFormat_V2,Ptz_Orbit_Locus_Locate,AlarmRecType_Set";
     return p;
 }
 
-SimProfile SimProfile::load(std::vector<std::string>* warnings)
+SimProfile SimProfile::load(std::vector<std::string>* warnings, std::string* text)
 {
     SimProfile p = defaults();
     const char* path = std::getenv("VEXANET_SIM_PROFILE");
@@ -150,6 +202,8 @@ SimProfile SimProfile::load(std::vector<std::string>* warnings)
     }
     // A profile is a few lines; anything far larger is not one.
     QByteArray data = file.read(1 << 20);
+    if (text)
+        *text = data.toStdString();
     p.readJson(data.toStdString(), warnings);
     return p;
 }
@@ -206,6 +260,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
             if (a.contains("remoteRights"))
                 acc.remoteRights = a.value("remoteRights").toString().left(31).toStdString();
             acc.enabled = a.value("enabled").toBool(true);
+            acc.localLogin = a.value("localLogin").toBool(false);
             if (acc.user.empty()) {
                 warn(warnings, "account without user ignored");
                 continue;
@@ -214,6 +269,8 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         }
     }
     maxUsers = boundedInt(o, "maxUsers", maxUsers, 1, 64);
+    freeSlots = o.value("freeSlots").toBool(freeSlots);
+    keepState = o.value("keepState").toBool(keepState);
     if (o.contains("capabilities"))
         capabilities = o.value("capabilities").toString().toStdString();
 
@@ -229,6 +286,11 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         }
         schedule.push_back(e);
     }
+
+    if (o.contains("disks"))
+        disks = diskList(o.value("disks"), warnings);
+    storagePolicy = boundedInt(o, "storagePolicy", storagePolicy, 0, 1);
+    clock = clockOf(o.value("clock").toObject(), clock, warnings);
 
     const QJsonObject d = o.value("delays").toObject();
     const int maxDelay = 60000;
@@ -248,6 +310,9 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         else
             warn(warnings, "pictures: unknown kind ignored");
     }
+
+    if (o.contains("recordings"))
+        recordings.read(o.value("recordings").toObject(), channels, warnings);
 
     const QJsonObject f = o.value("faults").toObject();
     faults.refuseLogin = f.value("refuseLogin").toBool(false);
@@ -273,8 +338,11 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         else
             warn(warnings, "badHeader: unknown kind ignored");
     }
+    faults.formatFails = codeSet(f.value("formatFails"));
     faults.garbageEvery = boundedInt(f, "garbageFrames", 0, 0, 1 << 30);
     faults.refuseLiveStarts = boundedInt(f, "refuseLiveStarts", 0, 0, 1 << 30);
+    faults.replayStallMs = boundedInt(f, "replayStallMs", 0, 0, 24 * 3600 * 1000);
+    faults.replayErrorMs = boundedInt(f, "replayErrorMs", 0, 0, 24 * 3600 * 1000);
     if (f.contains("channels")) {
         const std::vector<bool> listed = channelList(f.value("channels"), channels, &ok);
         if (!ok)

@@ -1,6 +1,6 @@
 // The one table from command code to the domain that answers it. Reads
 // answer with the domain's state, writes change it, actions do something.
-// Rights: 1 system configuration (see Domain.h). Codes of the program's
+// Rights: 1 system configuration, 6 playback (see Domain.h). Codes of the program's
 // pages whose domain is still to come are accepted with an empty reply
 // (accept); a code of no row at all is too, a write of it needing right 1.
 #include "RecorderModel.h"
@@ -8,9 +8,13 @@
 #include "Accounts.h"
 #include "Capabilities.h"
 #include "Channels.h"
+#include "Clock.h"
+#include "Disks.h"
+#include "General.h"
 #include "LanCameras.h"
 #include "Maintenance.h"
 #include "Network.h"
+#include "Recordings.h"
 
 namespace vexanet {
 
@@ -47,10 +51,12 @@ void RecorderModel::buildTable()
     accept(2550, Kind::Read, config); // channel OSD
     accept(2555, Kind::Write, config);
 
-    accept(2500, Kind::Read, kNoRight); // general settings
-    accept(2520, Kind::Write, config);
-    accept(2505, Kind::Read, kNoRight); // time
-    accept(2525, Kind::Write, config);
+    General& general = add<General>();
+    on(2500, Kind::Read, kNoRight, general, &General::generalConfig);
+    on(2520, Kind::Write, config, general, &General::writeGeneralConfig);
+    Clock& clock = add<Clock>(p);
+    on(2505, Kind::Read, kNoRight, clock, &Clock::timeConfig);
+    on(2525, Kind::Write, config, clock, &Clock::writeTimeConfig);
     accept(2015, Kind::Read, kNoRight); // GB28181
     accept(2035, Kind::Write, config);
     accept(2515, Kind::Read, config); // cloud password
@@ -60,16 +66,22 @@ void RecorderModel::buildTable()
     accept(2565, Kind::Write, config);
     accept(3600, Kind::Read, kNoRight); // record plan
     accept(3000, Kind::Read, kNoRight); // system information
-    accept(3500, Kind::Read, kNoRight); // disks and their policy
-    accept(3502, Kind::Read, kNoRight);
-    accept(3501, Kind::Action, config);
-    accept(3503, Kind::Write, config);
+    Disks& disks = add<Disks>(p);
+    on(3500, Kind::Read, kNoRight, disks, &Disks::list);
+    on(3502, Kind::Read, kNoRight, disks, &Disks::policy);
+    on(3501, Kind::Action, config, disks, &Disks::format);
+    on(3503, Kind::Write, config, disks, &Disks::writePolicy);
+
+    // The month and day searches are calls of their own (RecorderRecordings.cpp).
+    Recordings& recordings = add<Recordings>(p);
+    m_recordings = &recordings;
+    on(1021, Kind::Read, kRightPlayback, recordings, &Recordings::fileList);
 
     Maintenance& maintenance =
         add<Maintenance>([this](Recovery kind) { restore(kind); });
     m_maintenance = &maintenance;
-    accept(3020, Kind::Read, kNoRight); // reboot schedule
-    accept(3025, Kind::Write, config);
+    on(3020, Kind::Read, kNoRight, maintenance, &Maintenance::rebootSchedule);
+    on(3025, Kind::Write, config, maintenance, &Maintenance::writeRebootSchedule);
     on(3022, Kind::Action, config, maintenance, &Maintenance::simpleRecovery);
 }
 
