@@ -76,6 +76,14 @@ struct SimDelays {
     }
 };
 
+// What the recorder tells about itself in reply 3000.
+struct SimSystemInfo {
+    std::string model;
+    std::string serialNumber;
+    std::string softwareVersion;
+    std::string hardwareVersion;
+};
+
 struct SimProfile {
     std::string address;
     int port = 555;
@@ -86,6 +94,8 @@ struct SimProfile {
     std::vector<SimAccount> accounts;
     int maxUsers = 16;
     std::string capabilities;
+    std::string cloudPassword; // empty: none set
+    SimSystemInfo systemInfo;
     std::vector<SimScheduleEntry> schedule;
     SimDelays delays;
     SimFaults faults;

@@ -8,9 +8,12 @@
 #include "Accounts.h"
 #include "Capabilities.h"
 #include "Channels.h"
+#include "Cloud.h"
+#include "Gb28181.h"
 #include "LanCameras.h"
 #include "Maintenance.h"
 #include "Network.h"
+#include "SystemInfo.h"
 
 namespace vexanet {
 
@@ -51,15 +54,18 @@ void RecorderModel::buildTable()
     accept(2520, Kind::Write, config);
     accept(2505, Kind::Read, kNoRight); // time
     accept(2525, Kind::Write, config);
-    accept(2015, Kind::Read, kNoRight); // GB28181
-    accept(2035, Kind::Write, config);
-    accept(2515, Kind::Read, config); // cloud password
-    accept(2535, Kind::Write, config);
+    Gb28181& gb28181 = add<Gb28181>(p);
+    on(2015, Kind::Read, config, gb28181, &Gb28181::read); // with the SIP password
+    on(2035, Kind::Write, config, gb28181, &Gb28181::write);
+    Cloud& cloud = add<Cloud>(p);
+    on(2515, Kind::Read, config, cloud, &Cloud::read);
+    on(2535, Kind::Write, config, cloud, &Cloud::write);
     accept(2561, Kind::Read, config); // stream capabilities and encoding
     accept(2560, Kind::Read, config);
     accept(2565, Kind::Write, config);
     accept(3600, Kind::Read, kNoRight); // record plan
-    accept(3000, Kind::Read, kNoRight); // system information
+    SystemInfo& info = add<SystemInfo>(p, network);
+    on(3000, Kind::Read, kNoRight, info, &SystemInfo::read);
     accept(3500, Kind::Read, kNoRight); // disks and their policy
     accept(3502, Kind::Read, kNoRight);
     accept(3501, Kind::Action, config);
