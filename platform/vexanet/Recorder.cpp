@@ -23,8 +23,11 @@ const int kStrayHandle = INT_MAX - 15;
 
 } // namespace
 
-Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
-    : m_profile(std::move(profile)), m_model(m_profile), m_dispatcher(std::make_shared<Dispatcher>())
+Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings,
+                   std::shared_ptr<RecorderModel> kept)
+    : m_profile(std::move(profile)),
+      m_modelOwner(kept ? std::move(kept) : std::make_shared<RecorderModel>(m_profile)),
+      m_model(*m_modelOwner), m_dispatcher(std::make_shared<Dispatcher>())
 {
     // Also on stderr: the program's own log callback may drop every line.
     for (const std::string& w : warnings) {

@@ -25,7 +25,10 @@ struct ChannelState;
 
 class Recorder {
 public:
-    explicit Recorder(SimProfile profile, const std::vector<std::string>& warnings);
+    // kept: the settings a recorder of the same profile left (null: the
+    // profile's own).
+    Recorder(SimProfile profile, const std::vector<std::string>& warnings,
+             std::shared_ptr<RecorderModel> kept = nullptr);
     ~Recorder();
 
     // Ends every thread; no callback runs once it returns.
@@ -42,6 +45,10 @@ public:
     int fullRecovery(int loginHandle);
     int textCommand(int loginHandle, const char* text, const CallGate& gate);
     const Journal& journal() const { return m_journal; }
+    // The recorder's settings, to be kept for the next recorder of the same
+    // profile when it asks for that (keepState). Only after shutdown().
+    std::shared_ptr<RecorderModel> settings() const { return m_modelOwner; }
+    const SimProfile& profile() const { return m_profile; }
     // Where channel index's camera points: false for an unknown channel.
     bool ptzPosition(int channelIndex, PtzPosition* out);
     int realPlay(int loginHandle, VX_DataCallback cb, const RealPlayRequest* request,
@@ -83,7 +90,8 @@ private:
     const SimProfile m_profile;
     Journal m_journal;
     std::mutex m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption
-    RecorderModel m_model;
+    std::shared_ptr<RecorderModel> m_modelOwner;
+    RecorderModel& m_model;
     std::map<int, Session> m_sessions;
     std::map<int, std::shared_ptr<LiveStream>> m_streams;
     int m_startupOption = 1;

@@ -23,6 +23,7 @@
  *                 "enabled": true}]       (default: admin, default password)
  *   "maxUsers": 16
  *   "capabilities": "GB28181_NVR,Multiple_IP,..."   reply 1020's text
+ *   "keepState": true           settings outlive VX_Cleanup (same profile text)
  *   "cloudPassword": "Cloud2468"   the cloud password (2515); "" for none
  *   "systemInfo": {"model": "...", "serialNumber": "...",
  *                  "softwareVersion": "...", "hardwareVersion": "..."}
@@ -170,6 +171,8 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         return;
     }
     const QJsonObject o = doc.object();
+    source = text;
+    keepState = o.value("keepState").toBool(false);
 
     if (o.contains("address"))
         address = o.value("address").toString().toStdString();

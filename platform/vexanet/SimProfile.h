@@ -99,6 +99,11 @@ struct SimProfile {
     std::vector<SimScheduleEntry> schedule;
     SimDelays delays;
     SimFaults faults;
+    // The recorder's settings outlive VX_Cleanup: the next VX_Init with the
+    // same profile text finds them as they were left, as a real recorder
+    // keeps its own when the library restarts.
+    bool keepState = false;
+    std::string source; // the profile's JSON text, empty for the defaults
 
     // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set.
     // Problems with the file go to warnings; what could be read is kept.

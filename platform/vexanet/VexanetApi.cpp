@@ -25,7 +25,15 @@ namespace {
 
 std::mutex g_mutex; // guards g_recorder
 std::shared_ptr<Recorder> g_recorder;
-std::mutex g_initMutex; // serialises VX_Init and VX_Cleanup
+std::mutex g_initMutex; // serialises VX_Init and VX_Cleanup; guards g_kept
+
+// The settings of a recorder whose profile keeps them, between VX_Cleanup
+// and the next VX_Init.
+struct KeptSettings {
+    std::string source;
+    std::shared_ptr<vexanet::RecorderModel> model;
+};
+KeptSettings g_kept;
 
 std::shared_ptr<Recorder> current()
 {
@@ -75,7 +83,11 @@ int VX_Init(void)
         return 0;
     std::vector<std::string> warnings;
     vexanet::SimProfile profile = vexanet::SimProfile::load(&warnings);
-    auto recorder = std::make_shared<Recorder>(std::move(profile), warnings);
+    std::shared_ptr<vexanet::RecorderModel> kept;
+    if (profile.keepState && g_kept.model && g_kept.source == profile.source)
+        kept = g_kept.model;
+    g_kept = KeptSettings();
+    auto recorder = std::make_shared<Recorder>(std::move(profile), warnings, std::move(kept));
     std::lock_guard<std::mutex> lock(g_mutex);
     g_recorder = recorder;
     return 0;
@@ -92,8 +104,11 @@ int VX_Cleanup(void)
         std::lock_guard<std::mutex> lock(g_mutex);
         recorder.swap(g_recorder);
     }
-    if (recorder)
+    if (recorder) {
         recorder->shutdown();
+        if (recorder->profile().keepState)
+            g_kept = KeptSettings{recorder->profile().source, recorder->settings()};
+    }
     recorder.reset();
     CallbackRegistry::instance().clearDeviceCallbacks();
     return 0;

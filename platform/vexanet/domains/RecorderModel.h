@@ -22,8 +22,8 @@ class Network;
 
 class RecorderModel {
 public:
-    // Builds the domains and the command table. The profile outlives the
-    // model.
+    // Builds the domains and the command table from a copy of the profile,
+    // so that the model may outlive the recorder that made it.
     explicit RecorderModel(const SimProfile& profile);
     ~RecorderModel();
     RecorderModel(const RecorderModel&) = delete;
@@ -72,7 +72,7 @@ private:
     bool mayUse(const Request& request, int right) const;
     int answer(const Request& request, const Row& row, Replies& out);
 
-    const SimProfile& m_profile;
+    const SimProfile m_profile;
     std::vector<std::unique_ptr<Domain>> m_domains;
     std::map<int, Row> m_rows;
     Accounts* m_accounts = nullptr;
