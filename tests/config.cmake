@@ -3,3 +3,6 @@
 # simulated recorder.
 coravel_add_test(tst_nvrconfig SOURCES tst_nvrconfig.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_nvrconfigsim SOURCES tst_nvrconfigsim.cpp LIBS coravel_core vexanet LABELS config)
+# The network, GB28181 and information pages with their dialogs, then
+# against the simulated recorder.
+coravel_add_test(tst_networkpage SOURCES tst_networkpage.cpp LIBS coravel_core LABELS config)
