@@ -6,3 +6,6 @@ coravel_add_test(tst_nvrconfigsim SOURCES tst_nvrconfigsim.cpp LIBS coravel_core
 # The network, GB28181 and information pages with their dialogs, then
 # against the simulated recorder.
 coravel_add_test(tst_networkpage SOURCES tst_networkpage.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_gb28181page SOURCES tst_gb28181page.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_systeminfo SOURCES tst_systeminfo.cpp LIBS coravel_core PkgConfig::QRENCODE LABELS config)
+coravel_add_test(tst_networkpagesim SOURCES tst_networkpagesim.cpp LIBS coravel_core vexanet PkgConfig::QRENCODE LABELS config)
