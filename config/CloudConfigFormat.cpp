@@ -1,17 +1,17 @@
 #include "config/CloudConfigFormat.h"
 
 #include "config/AttributeElement.h"
+#include "config/ReplyText.h"
 
 #include <tinyxml.h>
 
 bool CloudConfigFormat::readPassword(const char* xml, QString* password)
 {
-    if (!xml || !password)
+    if (!password)
         return false;
     TiXmlDocument doc;
-    doc.Parse(xml, nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = doc.RootElement();
-    if (doc.Error() || !root || root->FirstChild())
+    const TiXmlElement* root = ReplyText::childlessRoot(xml, &doc);
+    if (!root)
         return false;
     const char* value = root->Attribute("Passwd");
     if (!value)

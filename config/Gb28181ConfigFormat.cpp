@@ -1,6 +1,7 @@
 #include "config/Gb28181ConfigFormat.h"
 
 #include "config/AttributeElement.h"
+#include "config/ReplyText.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -45,11 +46,8 @@ QString Gb28181ConfigFormat::channelAttribute(int channel)
 Gb28181Reply Gb28181ConfigFormat::read(const char* xml, int channelCount)
 {
     Gb28181Reply out;
-    if (!xml)
-        return out;
     QDomDocument doc;
-    if (!doc.setContent(QByteArrayLiteral("<MESSAGE_BODY>") + QByteArray(xml)
-                        + QByteArrayLiteral("</MESSAGE_BODY>")))
+    if (!ReplyText::readWrapped(xml, &doc))
         return out;
     out.valid = true;
     QDomElement last;

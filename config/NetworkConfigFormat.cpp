@@ -1,6 +1,7 @@
 #include "config/NetworkConfigFormat.h"
 
 #include "config/AttributeElement.h"
+#include "config/ReplyText.h"
 #include "config/Utf8Field.h"
 
 #include <QDomDocument>
@@ -51,16 +52,23 @@ QString textOf(const char* field)
     return QString::fromUtf8(field);
 }
 
+// The attributes both LAN elements begin with.
+void addLanAddresses(AttributeElement& e, const LanConfigRecord& lan)
+{
+    e.add(QStringLiteral("DHCP"), lan.dhcp)
+        .add(QStringLiteral("IPAddress"), textOf(lan.ipAddress))
+        .add(QStringLiteral("Netmask"), textOf(lan.netmask))
+        .add(QStringLiteral("Gateway"), textOf(lan.gateway))
+        .add(QStringLiteral("MacAddress"), textOf(lan.macAddress));
+}
+
 } // namespace
 
 NetworkConfigReply NetworkConfigFormat::read(const char* xml)
 {
     NetworkConfigReply out;
-    if (!xml)
-        return out;
     QDomDocument doc;
-    if (!doc.setContent(QByteArrayLiteral("<MESSAGE_BODY>") + QByteArray(xml)
-                        + QByteArrayLiteral("</MESSAGE_BODY>")))
+    if (!ReplyText::readWrapped(xml, &doc))
         return out;
     out.valid = true;
     for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull();
@@ -85,12 +93,8 @@ QByteArray NetworkConfigFormat::body(const NetworkConfigBody& v)
     const LanConfigRecord& a = v.lan[0];
     const LanConfigRecord& b = v.lan[1];
     AttributeElement lan("LANConfig");
-    lan.add("DHCP", a.dhcp)
-        .add("IPAddress", textOf(a.ipAddress))
-        .add("Netmask", textOf(a.netmask))
-        .add("Gateway", textOf(a.gateway))
-        .add("MacAddress", textOf(a.macAddress))
-        .add("DNS1", v.dns1)
+    addLanAddresses(lan, a);
+    lan.add("DNS1", v.dns1)
         .add("DNS2", v.dns2)
         .add("Login", v.login)
         .add("CloundID", v.cloudId)
@@ -99,11 +103,7 @@ QByteArray NetworkConfigFormat::body(const NetworkConfigBody& v)
     AttributeElement mode("NetworkLanMode");
     mode.add("Mode", v.mode).add("DefaultGateWayIndex", v.defaultRoute);
     AttributeElement lan1("LAN1Config");
-    lan1.add("DHCP", b.dhcp)
-        .add("IPAddress", textOf(b.ipAddress))
-        .add("Netmask", textOf(b.netmask))
-        .add("Gateway", textOf(b.gateway))
-        .add("MacAddress", textOf(b.macAddress))
-        .add("ConflictSelfAda", b.conflictSelfAda);
+    addLanAddresses(lan1, b);
+    lan1.add("ConflictSelfAda", b.conflictSelfAda);
     return AttributeElement::join({lan.text(), mode.text(), lan1.text()});
 }

@@ -241,63 +241,41 @@ void QSysCnfEthernetSetting::fail(const QString& message)
 bool QSysCnfEthernetSetting::checkSubnet(const LanConfigRecord& lan, const QString& inconsistent,
                                          const QString& invalid)
 {
-    switch (LanAddressCheck::subnet(lan.ipAddress, lan.netmask, lan.gateway)) {
-    case LanAddressCheck::OutsideGatewaySubnet:
-        fail(inconsistent);
-        return false;
-    case LanAddressCheck::InvalidHost:
-        fail(invalid);
-        return false;
-    case LanAddressCheck::SubnetOk:
-        break;
-    }
-    return true;
+    const LanAddressCheck::Subnet result = LanAddressCheck::subnet(lan.ipAddress, lan.netmask, lan.gateway);
+    return require(result != LanAddressCheck::OutsideGatewaySubnet, inconsistent)
+        && require(result != LanAddressCheck::InvalidHost, invalid);
 }
 
+bool QSysCnfEthernetSetting::require(bool ok, const QString& message)
+{
+    if (!ok)
+        fail(message);
+    return ok;
+}
+
+bool QSysCnfEthernetSetting::checkDns(const QString& text, const QString& emptyMessage)
+{
+    return require(!text.isEmpty(), emptyMessage) && checkIPFormat(text);
+}
+
+// In the order the user is told: the edits first, then the two records.
 bool QSysCnfEthernetSetting::checkFields()
 {
     const int mtu = ui->m_lineEditMTUSet->text().toInt();
-    if (mtu < 500 || mtu > 1500) {
-        fail(tr("The setting value is out of scope"));
-        return false;
-    }
     const QString ip = ui->m_lineEditIPAddress->text();
     const QString mask = ui->m_lineEditSubnetMask->text();
     const QString gateway = ui->m_lineEditGateway->text();
-    if (ip.isEmpty()) {
-        fail(tr("The IP address can not be empty"));
+    if (!require(mtu >= 500 && mtu <= 1500, tr("The setting value is out of scope"))
+        || !require(!ip.isEmpty(), tr("The IP address can not be empty"))
+        || !require(!mask.isEmpty(), tr("The Subnet mask can not be empty"))
+        || !require(!gateway.isEmpty(), tr("The Gateway can not be empty"))
+        || !require(ip != gateway, tr("The IP address is the same as the gateway"))
+        || !checkIPFormat(ip) || !checkIPFormat(mask) || !checkIPFormat(gateway))
         return false;
-    }
-    if (mask.isEmpty()) {
-        fail(tr("The Subnet mask can not be empty"));
+    if (!ui->m_AutoGetIPChkBox->isChecked()
+        && (!checkDns(ui->m_lineEditFirstDNS->text(), tr("The Primary DNS can not be empty"))
+            || !checkDns(ui->m_lineEditSecondDNS->text(), tr("The Secondary DNS can not be empty"))))
         return false;
-    }
-    if (gateway.isEmpty()) {
-        fail(tr("The Gateway can not be empty"));
-        return false;
-    }
-    if (ip == gateway) {
-        fail(tr("The IP address is the same as the gateway"));
-        return false;
-    }
-    if (!checkIPFormat(ip) || !checkIPFormat(mask) || !checkIPFormat(gateway))
-        return false;
-    if (!ui->m_AutoGetIPChkBox->isChecked()) {
-        const QString dns1 = ui->m_lineEditFirstDNS->text();
-        if (dns1.isEmpty()) {
-            fail(tr("The Primary DNS can not be empty"));
-            return false;
-        }
-        if (!checkIPFormat(dns1))
-            return false;
-        const QString dns2 = ui->m_lineEditSecondDNS->text();
-        if (dns2.isEmpty()) {
-            fail(tr("The Secondary DNS can not be empty"));
-            return false;
-        }
-        if (!checkIPFormat(dns2))
-            return false;
-    }
     if (!checkSubnet(m_lan[0], tr("LAN1  IP and Subnet mask is inconsistent,now use old settings!"),
                      tr("LAN1 IP address is invalid")))
         return false;
@@ -305,11 +283,8 @@ bool QSysCnfEthernetSetting::checkFields()
         && !checkSubnet(m_lan[1], tr("LAN2 IP and Subnet mask is inconsistent,now use old settings!"),
                         tr("LAN2 IP address is invalid")))
         return false;
-    if (std::strcmp(m_lan[0].ipAddress, m_lan[1].ipAddress) == 0) {
-        fail(tr("The LAN1 IP address is the same as LAN2 IP address"));
-        return false;
-    }
-    return true;
+    return require(std::strcmp(m_lan[0].ipAddress, m_lan[1].ipAddress) != 0,
+                   tr("The LAN1 IP address is the same as LAN2 IP address"));
 }
 
 QByteArray QSysCnfEthernetSetting::buildBody()

@@ -58,6 +58,9 @@ private:
     bool checkSubnet(const LanConfigRecord& lan, const QString& inconsistent,
                      const QString& invalid);
     void fail(const QString& message);
+    // ok, else the message on the message line.
+    bool require(bool ok, const QString& message);
+    bool checkDns(const QString& text, const QString& emptyMessage);
     QByteArray buildBody();
     void afterSave();
 

@@ -1,16 +1,15 @@
 #include "config/SystemInfoFormat.h"
 
+#include "config/ReplyText.h"
+
 #include <tinyxml.h>
 
 SystemInfoReply SystemInfoFormat::read(const char* xml)
 {
     SystemInfoReply out;
-    if (!xml)
-        return out;
     TiXmlDocument doc;
-    doc.Parse(xml, nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = doc.RootElement();
-    if (doc.Error() || !root || root->FirstChild())
+    const TiXmlElement* root = ReplyText::childlessRoot(xml, &doc);
+    if (!root)
         return out;
     out.valid = true;
     for (const TiXmlAttribute* a = root->FirstAttribute(); a; a = a->Next())
