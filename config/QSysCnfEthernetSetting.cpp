@@ -38,7 +38,7 @@ QSysCnfEthernetSetting::QSysCnfEthernetSetting(int pageId, CNVRConfig* window)
     ui->m_lineEditCloudID->setEnabled(false);
     ui->m_lineEditCloudState->setEnabled(false);
     ui->m_lineEditMacAddress->setEnabled(false);
-    for (QLabel* label : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^m_label"))))
+    for (QLabel* label : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^m_label")), Qt::FindDirectChildrenOnly))
         if (label != ui->m_labelMTUInfo)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

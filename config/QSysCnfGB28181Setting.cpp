@@ -48,7 +48,7 @@ QSysCnfGB28181Setting::QSysCnfGB28181Setting(int pageId, CNVRConfig* window)
     ui->setupUi(this);
     ui->m_lblTextInfo->clear();
     ui->m_SplitLine->setText(QString());
-    for (QLabel* label : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^m_label"))))
+    for (QLabel* label : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^m_label")), Qt::FindDirectChildrenOnly))
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(ui->m_btnSave, SIGNAL(clicked()), this, SLOT(onSaveBtnClicked()));
     connect(ui->m_EnableChkBox, SIGNAL(clicked()), this, SLOT(onChkBoxEnableClicked()));

@@ -52,7 +52,7 @@ void QSysCnfSystemInfo::initLayout()
     setBackgroundColour(ui->m_SplitLine2, QColor(180, 180, 180));
     ui->m_labelQRcodeTip->setText(tr("Scan QR code Download APP,\nget the device ID"));
     const QRect tip = ui->m_labelQRcodeTip->geometry();
-    ui->label->setGeometry(tip.x() + tip.width() + 10, ui->m_SplitLine2->y() + 25, 120, 120);
+    ui->label->setGeometry(tip.right() + 10, ui->m_SplitLine2->y() + 25, 120, 120);
 }
 
 QLabel* QSysCnfSystemInfo::qrPicture() const

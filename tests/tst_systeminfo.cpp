@@ -127,6 +127,7 @@ void TestSystemInfo::qrPictureIsTheEncodersSymbol()
     page()->paintQrCode(url);
     const QImage image = picture();
     QCOMPARE(image.size(), QSize(120, 120));
+    QCOMPARE(page()->qrPicture()->geometry(), QRect(309, 312, 120, 120));
     QCOMPARE(qrModuleMismatch(image, url.toUtf8()), QString());
     QVERIFY(page()->qrPicture()->isVisibleTo(page()));
 }
