@@ -72,7 +72,7 @@ QByteArray gbBody(const QMap<QByteArray, QByteArray>& changes = {})
 
 } // namespace
 
-class TestVexanetSettings : public QObject {
+class TestVexanetNetwork : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -96,24 +96,24 @@ private:
     SimRecorderSession m_session{m_events};
 };
 
-void TestVexanetSettings::init()
+void TestVexanetNetwork::init()
 {
     Events::current = &m_events;
     QVERIFY(useProfile());
 }
 
-void TestVexanetSettings::cleanup()
+void TestVexanetNetwork::cleanup()
 {
     m_session.end();
     m_events.clear();
 }
 
-bool TestVexanetSettings::useProfile(const QByteArray& keys)
+bool TestVexanetNetwork::useProfile(const QByteArray& keys)
 {
     return m_session.useProfile("{" + keys + (keys.isEmpty() ? "" : ", ") + kFastDelays + "}");
 }
 
-int TestVexanetSettings::replyResult(int code, size_t from)
+int TestVexanetNetwork::replyResult(int code, size_t from)
 {
     Event e;
     if (!m_events.waitFor([code](const Event& x) { return x.reply && VX_REPLY_CODE(x.code) == code; }, &e, from))
@@ -121,7 +121,7 @@ int TestVexanetSettings::replyResult(int code, size_t from)
     return VX_REPLY_RESULT(e.code);
 }
 
-bool TestVexanetSettings::loginFails(const char* address)
+bool TestVexanetNetwork::loginFails(const char* address)
 {
     const int h = VX_Login(address, kPort, "admin", kPassword, 0);
     return h > 0 && m_events.waitFor([h](const Event& e) {
@@ -129,7 +129,7 @@ bool TestVexanetSettings::loginFails(const char* address)
     });
 }
 
-void TestVexanetSettings::lanWriteKeepsOnlySettingsThatHold_data()
+void TestVexanetNetwork::lanWriteKeepsOnlySettingsThatHold_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("result");
@@ -152,7 +152,7 @@ void TestVexanetSettings::lanWriteKeepsOnlySettingsThatHold_data()
     QTest::newRow("not XML") << QByteArray("<LANConfig MTU=\"1400\"") << -1;
 }
 
-void TestVexanetSettings::lanWriteKeepsOnlySettingsThatHold()
+void TestVexanetNetwork::lanWriteKeepsOnlySettingsThatHold()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, result);
@@ -175,7 +175,7 @@ void TestVexanetSettings::lanWriteKeepsOnlySettingsThatHold()
     QCOMPARE(lan.attribute("MTU"), QString(body.contains("MTU=\"500\"") ? "500" : "1500"));
 }
 
-void TestVexanetSettings::recorderAnswersAtItsNewAddress()
+void TestVexanetNetwork::recorderAnswersAtItsNewAddress()
 {
     const int h = m_session.loginOk();
     QCOMPARE(set(h, 2025, lanBody({{"IPAddress", "192.168.1.99"}})), 0);
@@ -189,7 +189,7 @@ void TestVexanetSettings::recorderAnswersAtItsNewAddress()
     QVERIFY(m_events.waitFor([second](const Event& e) { return !e.reply && e.handle == second && e.code == VX_STATUS_LOGIN_OK; }));
 }
 
-void TestVexanetSettings::gb28181WriteChecksEveryValue_data()
+void TestVexanetNetwork::gb28181WriteChecksEveryValue_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("result");
@@ -218,7 +218,7 @@ void TestVexanetSettings::gb28181WriteChecksEveryValue_data()
     QTest::newRow("no element") << QByteArray("<REQUEST_PARAM\r\nEnable=\"1\"\r\n/>") << -1;
 }
 
-void TestVexanetSettings::gb28181WriteChecksEveryValue()
+void TestVexanetNetwork::gb28181WriteChecksEveryValue()
 {
     QFETCH(QByteArray, body);
     QFETCH(int, result);
@@ -247,7 +247,7 @@ void TestVexanetSettings::gb28181WriteChecksEveryValue()
     QCOMPARE(read.attribute("Enable"), QString("1"));
 }
 
-void TestVexanetSettings::cloudPasswordIsKeptAndChecked()
+void TestVexanetNetwork::cloudPasswordIsKeptAndChecked()
 {
     QVERIFY(useProfile(R"("cloudPassword": "Cloud2468")"));
     const int h = m_session.loginOk();
@@ -273,7 +273,7 @@ void TestVexanetSettings::cloudPasswordIsKeptAndChecked()
     QCOMPARE(e.attribute("Passwd"), QString());
 }
 
-void TestVexanetSettings::systemInformationCarriesTheCloudId()
+void TestVexanetNetwork::systemInformationCarriesTheCloudId()
 {
     QVERIFY(useProfile(R"("systemInfo": {"model": "M-1", "serialNumber": "S-2", "softwareVersion": "V9"})"));
     const int h = m_session.loginOk();
@@ -292,7 +292,7 @@ void TestVexanetSettings::systemInformationCarriesTheCloudId()
     QCOMPARE(root.attribute("CloudID"), element(m_session.ask(h, 2005), "LANConfig").attribute("CloundID"));
 }
 
-void TestVexanetSettings::settingsOutliveCleanupWhenKept()
+void TestVexanetNetwork::settingsOutliveCleanupWhenKept()
 {
     const QByteArray kept = R"("keepState": true)";
     QVERIFY(useProfile(kept));
@@ -316,5 +316,5 @@ void TestVexanetSettings::settingsOutliveCleanupWhenKept()
     QCOMPARE(dns2(m_session.loginOk()), QString("0.0.0.0"));
 }
 
-QTEST_GUILESS_MAIN(TestVexanetSettings)
-#include "tst_vexanetsettings.moc"
+QTEST_GUILESS_MAIN(TestVexanetNetwork)
+#include "tst_vexanetnetwork.moc"
