@@ -69,6 +69,16 @@ QString AppSettings::cloudHost()
     return value("cloud/host", CORAVEL_CLOUD_HOST);
 }
 
+QString AppSettings::cloudUser()
+{
+    return value("cloud/user", "admin");
+}
+
+QString AppSettings::cloudPassword()
+{
+    return value("cloud/password", defaultPassword().toUtf8().constData());
+}
+
 QString AppSettings::deviceId()
 {
     return QStringLiteral(CORAVEL_DEVICE_ID);

@@ -30,6 +30,8 @@ public:
     static QString defaultRecorderAddress(); // "http://" + ip + "/"
     static QString installerServer();        // links/installerServer
     static QString cloudHost();              // cloud/host
+    static QString cloudUser();              // cloud/user, "admin"
+    static QString cloudPassword();          // cloud/password, the default password
     static QString deviceId();               // the fixed recorder id
     // Default folder of the local settings (ends with '/'): local/defaultFolder
     static QString defaultLocalFolder();

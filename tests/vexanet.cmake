@@ -3,5 +3,8 @@ coravel_add_test(tst_vexanet SOURCES tst_vexanet.cpp
     LIBS vexanet Qt5::Core Qt5::Xml PkgConfig::FFMPEG LABELS vexanet tsan)
 coravel_add_test(tst_vexanetrequests SOURCES tst_vexanetrequests.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its recordings: record searches and replays.
+coravel_add_test(tst_vexanetreplay SOURCES tst_vexanetreplay.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
 coravel_add_test(tst_vexanetnetwork SOURCES tst_vexanetnetwork.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)

@@ -2,6 +2,7 @@
 
 #include "CallbackRegistry.h"
 #include "LiveStream.h"
+#include "ReplayTable.h"
 #include "ReplyFaults.h"
 #include "domains/Accounts.h"
 #include "domains/Channels.h"
@@ -27,7 +28,8 @@ Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings,
                    std::shared_ptr<RecorderModel> kept)
     : m_profile(std::move(profile)),
       m_modelOwner(kept ? std::move(kept) : std::make_shared<RecorderModel>(m_profile)),
-      m_model(*m_modelOwner), m_dispatcher(std::make_shared<Dispatcher>())
+      m_model(*m_modelOwner), m_dispatcher(std::make_shared<Dispatcher>()),
+      m_replays(std::make_unique<ReplayTable>(m_profile.recordings.maxReplays))
 {
     // Also on stderr: the program's own log callback may drop every line.
     for (const std::string& w : warnings) {
@@ -63,6 +65,7 @@ void Recorder::shutdown()
     }
     for (auto& s : streams)
         s.second->stop();
+    m_replays->stopAll();
 }
 
 void Recorder::log(int level, const std::string& text)
@@ -177,6 +180,7 @@ int Recorder::login(const char* address, int port, const char* user, const char*
     if (!address || !user || !password || m_profile.faults.refuseLogin)
         return 0;
     const int handle = s_nextLogin.fetch_add(1);
+    ++m_logins;
     bool here, portOk, accepted;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -272,6 +276,7 @@ int Recorder::logout(int loginHandle)
     }
     for (auto& s : streams)
         s->stop();
+    m_replays->stopLogin(loginHandle);
     log(2, "login " + std::to_string(loginHandle) + ": logged out");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "CameraPtz.h"
 #include "Dispatcher.h"
 #include "Journal.h"
+#include "ReplaySession.h"
 #include "SimProfile.h"
 #include "domains/Domain.h"
 #include "domains/RecorderModel.h"
@@ -21,7 +22,16 @@
 namespace vexanet {
 
 class LiveStream;
+class ReplayTable;
 struct ChannelState;
+
+// The last record search the recorder was asked (the test hook).
+struct RecordQueryNote {
+    int kind = 0; // 1 month, 2 day
+    int loginHandle = 0;
+    int channel = 0;
+    std::string text;
+};
 
 class Recorder {
 public:
@@ -58,6 +68,16 @@ public:
     int startSaving(int realHandle, const char* folder, int maxSeconds, int maxMegabytes);
     int stopSaving(int realHandle);
 
+    // Record searches by month and day, and replays (RecorderRecordings.cpp).
+    int queryRecordMonth(int loginHandle, int channelNo, const char* yyyyMM, const CallGate& gate);
+    int queryRecordDay(int loginHandle, int channelNo, const char* yyyyMMdd, const CallGate& gate);
+    int playBackByTime(int loginHandle, int channelNo, const char* start, int mask,
+                       const CallGate& gate);
+    int playBackControl(int loginHandle, int channelNo, int command, int value, intptr_t value2);
+    bool replayState(int loginHandle, ReplaySession::State* out) const;
+    RecordQueryNote lastRecordQuery();
+    int loginCount() const { return m_logins.load(); }
+
 private:
     enum class LoginState { Connecting, Online, Ended };
     struct Session {
@@ -86,10 +106,14 @@ private:
     void postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate);
     void broadcastStates();
     void loginOutcome(int loginHandle, bool accepted);
+    // Callers hold m_mutex: 0 when the login may search and replay
+    // recordings, else the no-right result.
+    int recordRight(const Session& s) const;
+    ReplaySession::LoginPhase loginPhase(int loginHandle);
 
     const SimProfile m_profile;
     Journal m_journal;
-    std::mutex m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption
+    std::mutex m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption, m_lastQuery
     std::shared_ptr<RecorderModel> m_modelOwner;
     RecorderModel& m_model;
     std::map<int, Session> m_sessions;
@@ -97,6 +121,10 @@ private:
     int m_startupOption = 1;
     // Shared with the streams' log hook, which may outlive a detached stream.
     std::shared_ptr<Dispatcher> m_dispatcher;
+    std::atomic<int> m_logins{0};
+    // The replays have their own lock; they post through m_dispatcher.
+    std::unique_ptr<ReplayTable> m_replays;
+    RecordQueryNote m_lastQuery;
 };
 
 } // namespace vexanet

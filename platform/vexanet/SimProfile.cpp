@@ -54,7 +54,10 @@
  *     "channels": [2, 5]        the stream faults (trailerGap, badHeader,
  *                               garbageFrames, refuseLiveStarts) only on
  *                               these channels
+ *     "replayStallMs": 3000     replays stop sending frames after that long
+ *     "replayErrorMs": 3000     replays end with reply 3010 and -1 after that
  *   }
+ *   "recordings": {...}         see RecordingProfile.cpp
  */
 
 namespace vexanet {
@@ -260,6 +263,9 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     delays.streamStart = boundedInt(d, "streamStart", delays.streamStart, 0, maxDelay);
     delays.replyByCode = codeMap(d.value("replyByCode"), 0, maxDelay, "delays.replyByCode", warnings);
 
+    if (o.contains("recordings"))
+        recordings.read(o.value("recordings").toObject(), channels, warnings);
+
     const QJsonObject f = o.value("faults").toObject();
     faults.refuseLogin = f.value("refuseLogin").toBool(false);
     faults.dropAfterMs = boundedInt(f, "dropAfterMs", 0, 0, 24 * 3600 * 1000);
@@ -286,6 +292,8 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     }
     faults.garbageEvery = boundedInt(f, "garbageFrames", 0, 0, 1 << 30);
     faults.refuseLiveStarts = boundedInt(f, "refuseLiveStarts", 0, 0, 1 << 30);
+    faults.replayStallMs = boundedInt(f, "replayStallMs", 0, 0, 24 * 3600 * 1000);
+    faults.replayErrorMs = boundedInt(f, "replayErrorMs", 0, 0, 24 * 3600 * 1000);
     if (f.contains("channels")) {
         const std::vector<bool> listed = channelList(f.value("channels"), channels, &ok);
         if (!ok)

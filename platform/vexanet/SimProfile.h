@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class QJsonObject;
+
 namespace vexanet {
 
 struct SimAccount {
@@ -48,6 +50,8 @@ struct SimFaults {
     std::string badHeader; // "", "lengths" or "short"
     int garbageEvery = 0;  // every Nth video frame carries garbage; 0: none
     int refuseLiveStarts = 0; // the first N live starts of each channel fail
+    int replayStallMs = 0; // replays stop sending that long after they start; 0: never
+    int replayErrorMs = 0; // replays end with 3010 and -1 that long after they start
     // Channels (1-based) whose streams carry the stream faults above
     // (trailer gap, bad header, garbage, refused starts); empty: every
     // channel.
@@ -59,6 +63,28 @@ struct SimFaults {
     }
     // The same faults without the stream faults.
     SimFaults withoutStreamFaults() const;
+};
+
+// One recorded span of a channel's day; the defaults are made by
+// RecordingSchedule.
+struct SimSegment {
+    int channel = 0;   // 1-based; 0: every channel
+    int daysBack = -1; // 0 today, 1 yesterday, ...; -1: every day
+    int startMs = 0;   // after local midnight
+    int endMs = 0;     // at most 24 h
+    char type = 'A';   // record letter
+};
+
+struct SimRecordings {
+    int days = 7;         // days back that hold recordings, today included
+    int dayReply = 3017;  // the answer to a day query: 3017 slices or 3001 minutes
+    int maxReplays = 16;  // replays at once; one more gets -14
+    int stream = 1;       // the pictures replays show: 0 main, 1 sub stream
+    bool custom = false;  // segments given: they replace the defaults
+    std::vector<SimSegment> segments;
+
+    // The "recordings" object of a profile (RecordingProfile.cpp).
+    void read(const QJsonObject& o, int channels, std::vector<std::string>* warnings);
 };
 
 struct SimDelays {
@@ -99,6 +125,7 @@ struct SimProfile {
     std::vector<SimScheduleEntry> schedule;
     SimDelays delays;
     SimFaults faults;
+    SimRecordings recordings;
     // The recorder's settings outlive VX_Cleanup: the next VX_Init with the
     // same profile text finds them as they were left, as a real recorder
     // keeps its own when the library restarts.

@@ -10,6 +10,7 @@
 #include "vexanet.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,6 +165,33 @@ public:
         return e.data;
     }
 
+    // The answer to a record search: kind 1 month, 2 day, 3 the file list.
+    QByteArray search(int kind, int channel, const QByteArray& text)
+    {
+        const size_t from = Inbox::instance().mark();
+        int rc = -1;
+        if (kind == 1)
+            rc = VX_QueryRecordMonth(m_handle, channel, text.constData());
+        else if (kind == 2)
+            rc = VX_QueryRecordDay(m_handle, channel, text.constData());
+        else
+            rc = VX_Request(m_handle, 1021, 0, text.constData());
+        if (rc != 0) {
+            std::fprintf(stderr, "record search %d failed\n", kind);
+            std::exit(1);
+        }
+        for (int i = 0; i < 100; ++i) {
+            for (const Event& e : Inbox::instance().since(from)) {
+                if (e.kind == 1)
+                    return e.data;
+            }
+            Event ignored;
+            Inbox::instance().waitFor(1, -1, from, &ignored);
+        }
+        std::fprintf(stderr, "no answer to record search %d\n", kind);
+        return QByteArray();
+    }
+
     // The header and the first frames of a stream of channel 1.
     std::vector<Event> stream(int stream, int frames)
     {
@@ -217,6 +245,30 @@ void captureStreams(Session& s, const QString& tag)
             }
         }
         save("frame_trailer", "frames-" + name, trailerRun(events, 1));
+    }
+}
+
+// The record searches' answers of channel 1 and 2 on days of the default
+// schedule, into the corpora of their readers.
+void saveSearches(Session& s, const char* suffix, bool minutes)
+{
+    const QDate today = QDate::currentDate();
+    const QByteArray month = today.toString("yyyyMM").toLatin1();
+    save("month_map", QStringLiteral("reply-3016") + suffix, s.search(1, 1, month));
+    for (int back : {0, 1}) {
+        const QByteArray day = today.addDays(-back).toString("yyyyMMdd").toLatin1();
+        const QString name = QString("-%1%2").arg(back ? "yesterday" : "today").arg(suffix);
+        save(minutes ? "day_minutes" : "time_slices", QString(minutes ? "reply-3001" : "reply-3017") + name,
+             s.search(2, 2 - back, day));
+        if (minutes)
+            continue;
+        for (int page : {0, 1}) {
+            const QByteArray body = "<REQUEST_PARAM\nRecordMode=\"ALL\"\nStartTime=\"" + day
+                                    + " 00:00:00\"\nEndTime=\"" + day + " 23:59:59\"\nMediaType=\"AUDIOVIDEO\"\n"
+                                    "StreamIndex=\"0\"\nMinSize=\"-1\"\nMaxSize=\"-1\"\nPage=\""
+                                    + QByteArray::number(page) + "\"\n/>";
+            save("record_files", QString("reply-1021-page%1").arg(page) + name, s.search(3, 1, body));
+        }
     }
 }
 
@@ -279,6 +331,11 @@ int main(int argc, char** argv)
         save("ptz_answer", "orbit-list", s.ptz(PtzCommands::query(PtzCommands::GetOrbitList)));
         save("ptz_answer", "locate-cfg", s.ptz(PtzCommands::query(PtzCommands::GetLocateCfg)));
         captureStreams(s, "plain");
+        saveSearches(s, "", false);
+    }
+    {
+        Session s(QByteArray("{\"channels\": 4, \"recordings\": {\"dayReply\": 3001}, ") + kDelays + "}", "minutes");
+        saveSearches(s, "", true);
     }
     {
         // The faults: malformed replies, frames with differing sequences, a
@@ -289,6 +346,7 @@ int main(int argc, char** argv)
                       + kDelays + "}",
                   "faults");
         saveReplies(s, "-malformed");
+        saveSearches(s, "-malformed", false);
         captureStreams(s, "faults");
     }
     {

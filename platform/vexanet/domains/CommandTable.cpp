@@ -1,6 +1,6 @@
 // The one table from command code to the domain that answers it. Reads
 // answer with the domain's state, writes change it, actions do something.
-// Rights: 1 system configuration (see Domain.h). Codes of the program's
+// Rights: 1 system configuration, 6 playback (see Domain.h). Codes of the program's
 // pages whose domain is still to come are accepted with an empty reply
 // (accept); a code of no row at all is too, a write of it needing right 1.
 #include "RecorderModel.h"
@@ -13,6 +13,7 @@
 #include "LanCameras.h"
 #include "Maintenance.h"
 #include "Network.h"
+#include "Recordings.h"
 #include "SystemInfo.h"
 
 namespace vexanet {
@@ -70,6 +71,11 @@ void RecorderModel::buildTable()
     accept(3502, Kind::Read, kNoRight);
     accept(3501, Kind::Action, config);
     accept(3503, Kind::Write, config);
+
+    // The month and day searches are calls of their own (RecorderRecordings.cpp).
+    Recordings& recordings = add<Recordings>(p);
+    m_recordings = &recordings;
+    on(1021, Kind::Read, kRightPlayback, recordings, &Recordings::fileList);
 
     Maintenance& maintenance =
         add<Maintenance>([this](Recovery kind) { restore(kind); });
