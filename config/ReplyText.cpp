@@ -17,7 +17,9 @@ const TiXmlElement* ReplyText::childlessRoot(const char* xml, TiXmlDocument* doc
 {
     if (!xml)
         return nullptr;
-    doc->Parse(xml, nullptr, TIXML_ENCODING_UTF8);
+    // Byte by byte: in its UTF-8 mode the parser steps over a broken
+    // sequence's length and past the text's end. The values stay UTF-8.
+    doc->Parse(xml, nullptr, TIXML_ENCODING_LEGACY);
     const TiXmlElement* root = doc->RootElement();
     if (doc->Error() || !root || root->FirstChild())
         return nullptr;
