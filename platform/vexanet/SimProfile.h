@@ -122,6 +122,14 @@ struct SimDelays {
     }
 };
 
+// What the recorder tells about itself in reply 3000.
+struct SimSystemInfo {
+    std::string model;
+    std::string serialNumber;
+    std::string softwareVersion;
+    std::string hardwareVersion;
+};
+
 struct SimProfile {
     std::string address;
     int port = 555;
@@ -138,6 +146,8 @@ struct SimProfile {
     // same profile text finds them as they were left.
     bool keepState = false;
     std::string capabilities;
+    std::string cloudPassword; // empty: none set
+    SimSystemInfo systemInfo;
     std::vector<SimScheduleEntry> schedule;
     std::vector<SimDisk> disks;
     int storagePolicy = 0; // 0 overwrite the oldest, 1 stop recording
