@@ -110,7 +110,9 @@ void TestVexanetNetwork::cleanup()
 
 bool TestVexanetNetwork::useProfile(const QByteArray& keys)
 {
-    return m_session.useProfile("{" + keys + (keys.isEmpty() ? "" : ", ") + kFastDelays + "}");
+    // Each test starts from the profile's settings unless it asks to keep them.
+    const QByteArray keep = keys.contains("keepState") ? "" : R"("keepState": false, )";
+    return m_session.useProfile("{" + keep + keys + (keys.isEmpty() ? "" : ", ") + kFastDelays + "}");
 }
 
 int TestVexanetNetwork::replyResult(int code, size_t from)

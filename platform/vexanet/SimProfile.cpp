@@ -25,7 +25,7 @@
  *                               (default: admin, default password)
  *   "maxUsers": 16
  *   "freeSlots": false          list unused account places as "Default"
- *   "keepState": false          settings outlive VX_Cleanup (same profile text)
+ *   "keepState": true           settings outlive VX_Cleanup (same profile text)
  *   "capabilities": "GB28181_NVR,Multiple_IP,..."   reply 1020's text
  *   "cloudPassword": "Cloud2468"   the cloud password (2515); "" for none
  *   "systemInfo": {"model": "...", "serialNumber": "...",

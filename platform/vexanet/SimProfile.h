@@ -142,9 +142,10 @@ struct SimProfile {
     // The account list also names each unused account place, as an account
     // whose values are "Default".
     bool freeSlots = false;
-    // The recorder's settings outlive VX_Cleanup: the next VX_Init with the
+    // The recorder's settings outlive VX_Cleanup, as a recorder keeps its
+    // own while the client's library restarts: the next VX_Init with the
     // same profile text finds them as they were left.
-    bool keepState = false;
+    bool keepState = true;
     std::string capabilities;
     std::string cloudPassword; // empty: none set
     SimSystemInfo systemInfo;
