@@ -200,6 +200,33 @@
     </message>
 </context>
 <context>
+    <name>GB28181EditVideoChnDlg</name>
+    <message>
+        <source>GB28181EditVideoChnDlg</source>
+        <translation>GB28181EditVideoChnDlg</translation>
+    </message>
+    <message>
+        <source>Video channel SIP ID</source>
+        <translation>视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>-Channel</source>
+        <translation>-通道</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Video channel SIP ID</source>
+        <translation>请输入有效的:视频通道SIP ID</translation>
+    </message>
+</context>
+<context>
     <name>LoginParentWidget</name>
     <message>
         <source>LoginParentWidget</source>
@@ -851,6 +878,57 @@
     </message>
 </context>
 <context>
+    <name>QEthernetCloudPwSet</name>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>PasswordComfirm</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please enter your password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters</source>
+        <translation>长度为8-16个字符</translation>
+    </message>
+    <message>
+        <source>Must contain numbers, letters(can not use special symbols)</source>
+        <translation>必须包含数字和字母(不能使用特殊符号)</translation>
+    </message>
+    <message>
+        <source>The secret of the two inputs is inconsistent</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
     <name>QSynCnfMaintainSetting</name>
     <message>
         <source>QSynCnfMaintainSetting</source>
@@ -950,6 +1028,298 @@
     </message>
     <message>
         <source>Config success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfEthernetSetting</name>
+    <message>
+        <source>Multiple IP Address Setting</source>
+        <translation>多IP地址设置</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>ConflictSelf-adaption</source>
+        <translation>冲突自适应</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Primary DNS</source>
+        <translation>首选DNS</translation>
+    </message>
+    <message>
+        <source>Secondary DNS</source>
+        <translation>备用DNS</translation>
+    </message>
+    <message>
+        <source>MTU setting</source>
+        <translation>MTU设置</translation>
+    </message>
+    <message>
+        <source>(500~1500)</source>
+        <translation>(500~1500)</translation>
+    </message>
+    <message>
+        <source>Device Cloud ID</source>
+        <translation>设备云ID</translation>
+    </message>
+    <message>
+        <source>Cloud State</source>
+        <translation>云状态</translation>
+    </message>
+    <message>
+        <source>Default Route</source>
+        <translation>默认路由</translation>
+    </message>
+    <message>
+        <source>Cloud password settings</source>
+        <translation>云密码设置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>LAN1</source>
+        <translation>LAN1</translation>
+    </message>
+    <message>
+        <source>LAN2</source>
+        <translation>LAN2</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>The setting value is out of scope</source>
+        <translation>设置值超出范围</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>The Primary DNS can not be empty</source>
+        <translation>首选DNS不能为空</translation>
+    </message>
+    <message>
+        <source>The Secondary DNS can not be empty</source>
+        <translation>备用DNS不能为空</translation>
+    </message>
+    <message>
+        <source>LAN1  IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>LAN1 IP与子网掩码不一致，现使用原设置！</translation>
+    </message>
+    <message>
+        <source>LAN1 IP address is invalid</source>
+        <translation>LAN1 IP地址无效</translation>
+    </message>
+    <message>
+        <source>LAN2 IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>LAN2 IP与子网掩码不一致，现使用原设置！</translation>
+    </message>
+    <message>
+        <source>LAN2 IP address is invalid</source>
+        <translation>LAN2 IP地址无效</translation>
+    </message>
+    <message>
+        <source>The LAN1 IP address is the same as LAN2 IP address</source>
+        <translation>LAN1 IP地址与LAN2 IP地址相同</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters,
+Must contain numbers, letters (can not use special symbols)</source>
+        <translation>长度为8-16个字符，
+必须包含数字和字母(不能使用特殊符号)</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfGB28181Setting</name>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Default NetWork</source>
+        <translation>默认网络</translation>
+    </message>
+    <message>
+        <source>Local SIP port(1025-65535)</source>
+        <translation>本地SIP端口(1025-65535)</translation>
+    </message>
+    <message>
+        <source>SIP Server ID</source>
+        <translation>SIP服务器ID</translation>
+    </message>
+    <message>
+        <source>SIP Server Domain</source>
+        <translation>SIP服务器域</translation>
+    </message>
+    <message>
+        <source>SIP Server IP Address</source>
+        <translation>SIP服务器IP地址</translation>
+    </message>
+    <message>
+        <source>SIP Server Port(1-65535)</source>
+        <translation>SIP服务器端口(1-65535)</translation>
+    </message>
+    <message>
+        <source>SIP User Authentication ID</source>
+        <translation>SIP用户认证ID</translation>
+    </message>
+    <message>
+        <source>SIP User Authentication Password</source>
+        <translation>SIP用户认证密码</translation>
+    </message>
+    <message>
+        <source>Regist Expires Date(100-100000)</source>
+        <translation>注册有效期(100-100000)</translation>
+    </message>
+    <message>
+        <source>Heart beating cycle(5-3600)</source>
+        <translation>心跳周期(5-3600)</translation>
+    </message>
+    <message>
+        <source>Max hearbeat timeout times(3-255)</source>
+        <translation>最大心跳超时次数(3-255)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>LAN1</source>
+        <translation>LAN1</translation>
+    </message>
+    <message>
+        <source>LAN2</source>
+        <translation>LAN2</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Video channel SIP ID</source>
+        <translation>视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Local SIP port</source>
+        <translation>请输入有效的:本地SIP端口</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server ID</source>
+        <translation>请输入有效的:SIP服务器ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server Domain</source>
+        <translation>请输入有效的:SIP服务器域</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server IP Address</source>
+        <translation>请输入有效的:SIP服务器IP地址</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server port</source>
+        <translation>请输入有效的:SIP服务器端口</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth ID</source>
+        <translation>请输入有效的:SIP用户认证ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth Password</source>
+        <translation>请输入有效的:SIP用户认证密码</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Regist Expires Date</source>
+        <translation>请输入有效的:注册有效期</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Heart beating cycle</source>
+        <translation>请输入有效的:心跳周期</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Max heartbeat timeout times</source>
+        <translation>请输入有效的:最大心跳超时次数</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Video channel SIP ID</source>
+        <translation>请输入有效的:视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
         <translation>配置成功</translation>
     </message>
 </context>
@@ -1125,6 +1495,51 @@
     <message>
         <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
         <translation>格式化将清除所选分区的全部数据，确定要格式化吗？</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfSystemInfo</name>
+    <message>
+        <source>Basic Infomation</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>Product Model</source>
+        <translation>产品型号</translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation>云ID</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Sofware Version</source>
+        <translation>软件版本</translation>
+    </message>
+    <message>
+        <source>Hardware Version</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <source>Get more Information</source>
+        <translation>获取更多信息</translation>
+    </message>
+    <message>
+        <source>Follow the Public WeChat</source>
+        <translation>关注微信公众号</translation>
+    </message>
+    <message>
+        <source>Phone Monitoring</source>
+        <translation>手机监控</translation>
+    </message>
+    <message>
+        <source>Scan QR code Download APP,
+get the device ID</source>
+        <translation>扫描二维码下载APP，
+获取设备ID</translation>
     </message>
 </context>
 <context>

@@ -12,3 +12,9 @@ coravel_add_test(tst_userpagesim SOURCES tst_userpagesim.cpp LIBS coravel_core v
 coravel_add_test(tst_configbodies SOURCES tst_configbodies.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_configpages SOURCES tst_configpages.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_configpagessim SOURCES tst_configpagessim.cpp LIBS coravel_core vexanet LABELS config)
+# The network, GB28181 and information pages with their dialogs, then
+# against the simulated recorder.
+coravel_add_test(tst_networkpage SOURCES tst_networkpage.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_gb28181page SOURCES tst_gb28181page.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_systeminfo SOURCES tst_systeminfo.cpp LIBS coravel_core PkgConfig::QRENCODE LABELS config)
+coravel_add_test(tst_networkpagesim SOURCES tst_networkpagesim.cpp LIBS coravel_core vexanet PkgConfig::QRENCODE LABELS config)

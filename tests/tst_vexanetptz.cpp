@@ -97,7 +97,8 @@ void TestVexanetPtz::init()
 {
     QFile f(m_dir.filePath("profile.json"));
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(R"({"channels": 4, "delays": {"status": 1, "login": 5, "reply": 1}})");
+    // Each test finds the cameras where the profile puts them.
+    f.write(R"({"channels": 4, "keepState": false, "delays": {"status": 1, "login": 5, "reply": 1}})");
     f.close();
     qputenv("VEXANET_SIM_PROFILE", f.fileName().toLocal8Bit());
     QCOMPARE(VX_Init(), 0);

@@ -105,9 +105,10 @@ void TestVexanetRequests::pageCodesAnsweredByRight_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("needsRight");
     // Reads of the configuration pages.
-    for (int code : {2005, 2015, 2500, 2505, 3600, 3803})
+    for (int code : {2005, 2500, 2505, 3600, 3803})
         QTest::addRow("get %d", code) << code << int(Get) << QByteArray() << false;
-    for (int code : {2510, 2515})
+    // These carry passwords.
+    for (int code : {2015, 2510, 2515})
         QTest::addRow("get %d", code) << code << int(Get) << QByteArray() << true;
     QTest::addRow("get 3502") << 3502 << int(Get) << QByteArray() << false;
     QTest::addRow("request 3000") << 3000 << int(Request) << QByteArray("") << false;
@@ -122,7 +123,7 @@ void TestVexanetRequests::pageCodesAnsweredByRight_data()
                                   << true;
     // The format's body takes the mark of the disk from the list.
     QTest::addRow("request 3501") << 3501 << int(Request) << QByteArray() << true;
-    for (int code : {2550, 2560, 2561, 2035, 2535, 2555, 2565})
+    for (int code : {2550, 2560, 2561, 2555, 2565})
         QTest::addRow("set %d", code) << code << int(Set) << QByteArray("<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>")
                                       << true;
     QTest::addRow("set 2520") << 2520 << int(Set)
@@ -137,6 +138,8 @@ void TestVexanetRequests::pageCodesAnsweredByRight_data()
                               << true;
     QTest::addRow("set 3503") << 3503 << int(Set) << QByteArray("<StrategyConfig\r\nStoragePolicy = \"1\"\r\n/>")
                               << true;
+    QTest::addRow("set 2035") << 2035 << int(Set) << QByteArray("<GB28181Config\r\nEnable=\"1\"\r\n\r\n/>") << true;
+    QTest::addRow("set 2535") << 2535 << int(Set) << QByteArray("<CloudConfig\r\nPasswd=\"abcd1234\"\r\n/>") << true;
 }
 
 void TestVexanetRequests::pageCodesAnsweredByRight()

@@ -93,7 +93,7 @@ void TestVexanetSettings::init()
 {
     Events::current = &m_events;
     QVERIFY(m_session.useProfile(
-        "{" + QByteArray(kFastDelays) + R"(, "clock": {"timezone": 13, "time": "2026-03-05 07:08:09"},
+        "{" + QByteArray(kFastDelays) + R"(, "keepState": false, "clock": {"timezone": 13, "time": "2026-03-05 07:08:09"},
             "disks": [{"name": "sata-1", "total": 2048, "used": 1536, "status": 1},
                       {"name": "sata-2", "total": 0},
                       {"name": "sata-3", "total": 953869, "used": 800}],

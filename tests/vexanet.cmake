@@ -9,3 +9,6 @@ coravel_add_test(tst_vexanetreplay SOURCES tst_vexanetreplay.cpp
 # Its clock, general settings, reboot schedule and disks.
 coravel_add_test(tst_vexanetsettings SOURCES tst_vexanetsettings.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its network, GB28181, cloud and system information.
+coravel_add_test(tst_vexanetnetwork SOURCES tst_vexanetnetwork.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)

@@ -185,7 +185,7 @@ int Recorder::login(const char* address, int port, const char* user, const char*
         Session s;
         s.user = user;
         m_sessions[handle] = s;
-        here = m_model.network().address() == address;
+        here = m_model.network().answersAt(address);
         portOk = port == m_profile.port;
         accepted = m_model.accounts().checkLogin(user, password) != nullptr;
     }

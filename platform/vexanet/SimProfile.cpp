@@ -25,8 +25,12 @@
  *                               (default: admin, default password)
  *   "maxUsers": 16
  *   "freeSlots": false          list unused account places as "Default"
- *   "keepState": false          settings outlive VX_Cleanup (same profile text)
+ *   "keepState": true           settings outlive VX_Cleanup (same profile text)
  *   "capabilities": "GB28181_NVR,Multiple_IP,..."   reply 1020's text
+ *   "cloudPassword": "Cloud2468"   the cloud password (2515); "" for none
+ *   "systemInfo": {"model": "...", "serialNumber": "...",
+ *                  "softwareVersion": "...", "hardwareVersion": "..."}
+ *                               reply 3000 (each key optional)
  *   "schedule": [{"atMs": 500, "channel": 3, "online": false}]
  *                               channel state changes after VX_Init
  *   "disks": [{"name": "sata-1", "total": 953869, "used": 1024, "status": 0}]
@@ -186,6 +190,11 @@ SimProfile SimProfile::defaults()
     p.disks = {{"sata-1", 1907729, 523001, 1}, {"sata-2", 953869, 953869, 0}, {"sata-3", 0, 0, 0}};
     p.capabilities = "GB28181_NVR,GB28181_ALARM_INPUT,Multiple_IP,stream_on_vxp,"
                      "AgingData_Reset,DateFormat_V2,Ptz_Orbit_Locus_Locate,AlarmRecType_Set";
+    p.cloudPassword = "Cloud2468";
+    p.systemInfo.model = "CRV-NVR";
+    p.systemInfo.serialNumber = "CRV20250211000016";
+    p.systemInfo.softwareVersion = "V3.0.1 build 250211";
+    p.systemInfo.hardwareVersion = "V1.2";
     return p;
 }
 
@@ -273,6 +282,17 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     keepState = o.value("keepState").toBool(keepState);
     if (o.contains("capabilities"))
         capabilities = o.value("capabilities").toString().toStdString();
+    if (o.contains("cloudPassword"))
+        cloudPassword = o.value("cloudPassword").toString().left(31).toStdString();
+    const QJsonObject info = o.value("systemInfo").toObject();
+    const std::pair<const char*, std::string*> infoKeys[] = {
+        {"model", &systemInfo.model},
+        {"serialNumber", &systemInfo.serialNumber},
+        {"softwareVersion", &systemInfo.softwareVersion},
+        {"hardwareVersion", &systemInfo.hardwareVersion}};
+    for (const auto& k : infoKeys)
+        if (info.contains(k.first))
+            *k.second = info.value(k.first).toString().left(63).toStdString();
 
     for (const QJsonValue& v : o.value("schedule").toArray()) {
         const QJsonObject s = v.toObject();

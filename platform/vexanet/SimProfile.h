@@ -127,6 +127,14 @@ struct SimDelays {
     }
 };
 
+// What the recorder tells about itself in reply 3000.
+struct SimSystemInfo {
+    std::string model;
+    std::string serialNumber;
+    std::string softwareVersion;
+    std::string hardwareVersion;
+};
+
 struct SimProfile {
     std::string address;
     int port = 555;
@@ -139,10 +147,13 @@ struct SimProfile {
     // The account list also names each unused account place, as an account
     // whose values are "Default".
     bool freeSlots = false;
-    // The recorder's settings outlive VX_Cleanup: the next VX_Init with the
+    // The recorder's settings outlive VX_Cleanup, as a recorder keeps its
+    // own while the client's library restarts: the next VX_Init with the
     // same profile text finds them as they were left.
-    bool keepState = false;
+    bool keepState = true;
     std::string capabilities;
+    std::string cloudPassword; // empty: none set
+    SimSystemInfo systemInfo;
     std::vector<SimScheduleEntry> schedule;
     std::vector<SimDisk> disks;
     int storagePolicy = 0; // 0 overwrite the oldest, 1 stop recording

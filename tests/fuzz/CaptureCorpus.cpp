@@ -279,7 +279,13 @@ const char kDelays[] = R"("delays": {"status": 1, "login": 5, "connectFail": 30,
 QByteArray saveReplies(Session& s, const char* suffix)
 {
     save("capabilities", QStringLiteral("reply-1020") + suffix, s.reply(1020));
-    save("lan_config", QStringLiteral("reply-2005") + suffix, s.reply(2005));
+    const QByteArray lan = s.reply(2005);
+    save("lan_config", QStringLiteral("reply-2005") + suffix, lan);
+    save("network_page", QStringLiteral("reply-2005") + suffix, lan);
+    // The GB28181 seeds start with their channel count.
+    save("gb28181_config", QStringLiteral("reply-2015") + suffix, char(8) + s.reply(2015));
+    save("cloud_password", QStringLiteral("reply-2515") + suffix, s.reply(2515));
+    save("system_info", QStringLiteral("reply-3000") + suffix, s.reply(3000));
     save("account_list", QStringLiteral("reply-2510") + suffix, s.reply(2510));
     const QByteArray list = s.reply(3803);
     save("channel_list", QStringLiteral("reply-3803") + suffix, list);

@@ -9,12 +9,15 @@
 #include "Capabilities.h"
 #include "Channels.h"
 #include "Clock.h"
+#include "Cloud.h"
 #include "Disks.h"
+#include "Gb28181.h"
 #include "General.h"
 #include "LanCameras.h"
 #include "Maintenance.h"
 #include "Network.h"
 #include "Recordings.h"
+#include "SystemInfo.h"
 
 namespace vexanet {
 
@@ -57,15 +60,18 @@ void RecorderModel::buildTable()
     Clock& clock = add<Clock>(p);
     on(2505, Kind::Read, kNoRight, clock, &Clock::timeConfig);
     on(2525, Kind::Write, config, clock, &Clock::writeTimeConfig);
-    accept(2015, Kind::Read, kNoRight); // GB28181
-    accept(2035, Kind::Write, config);
-    accept(2515, Kind::Read, config); // cloud password
-    accept(2535, Kind::Write, config);
+    Gb28181& gb28181 = add<Gb28181>(p);
+    on(2015, Kind::Read, config, gb28181, &Gb28181::read); // with the SIP password
+    on(2035, Kind::Write, config, gb28181, &Gb28181::write);
+    Cloud& cloud = add<Cloud>(p);
+    on(2515, Kind::Read, config, cloud, &Cloud::read);
+    on(2535, Kind::Write, config, cloud, &Cloud::write);
     accept(2561, Kind::Read, config); // stream capabilities and encoding
     accept(2560, Kind::Read, config);
     accept(2565, Kind::Write, config);
     accept(3600, Kind::Read, kNoRight); // record plan
-    accept(3000, Kind::Read, kNoRight); // system information
+    SystemInfo& info = add<SystemInfo>(p, network);
+    on(3000, Kind::Read, kNoRight, info, &SystemInfo::read);
     Disks& disks = add<Disks>(p);
     on(3500, Kind::Read, kNoRight, disks, &Disks::list);
     on(3502, Kind::Read, kNoRight, disks, &Disks::policy);
