@@ -49,7 +49,12 @@
  *     "channels": [2, 5]        the stream faults (trailerGap, badHeader,
  *                               garbageFrames, refuseLiveStarts) only on
  *                               these channels
+ *     "refusedCalls": [3804]    the call returns -1, nothing changes, no reply
+ *     "failedReplies": [3809]   accepted, nothing changes, the reply says -1
+ *     "lostReplies": [3810]     applied, but no reply comes
+ *     "junkHits": true          the LAN search also sends broken hits
  *   }
+ *   The LAN's keys ("lanCameras", "channelProtocols", "lanSearch"): SimLan.cpp.
  */
 
 namespace vexanet {
@@ -263,6 +268,11 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     }
     faults.garbageEvery = boundedInt(f, "garbageFrames", 0, 0, 1 << 30);
     faults.refuseLiveStarts = boundedInt(f, "refuseLiveStarts", 0, 0, 1 << 30);
+    faults.refusedCalls = codeSet(f.value("refusedCalls"));
+    faults.failedReplies = codeSet(f.value("failedReplies"));
+    faults.lostReplies = codeSet(f.value("lostReplies"));
+    faults.junkHits = f.value("junkHits").toBool(false);
+    lan.read(o, warnings);
     if (f.contains("channels")) {
         const std::vector<bool> listed = channelList(f.value("channels"), channels, &ok);
         if (!ok)

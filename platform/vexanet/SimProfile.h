@@ -2,6 +2,8 @@
 #ifndef VEXANET_SIMPROFILE_H
 #define VEXANET_SIMPROFILE_H
 
+#include "SimLan.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -52,6 +54,14 @@ struct SimFaults {
     // (trailer gap, bad header, garbage, refused starts); empty: every
     // channel.
     std::set<int> streamChannels;
+    // Requests of these codes: the call returns -1 at once, nothing changes
+    // and no reply comes (refusedCalls); the call is accepted but nothing
+    // changes and the reply carries -1 (failedReplies); the request is
+    // applied and no reply comes (lostReplies).
+    CodeSet refusedCalls;
+    CodeSet failedReplies;
+    CodeSet lostReplies;
+    bool junkHits = false; // the LAN search also sends hits the program must drop
 
     bool streamFaultsOn(int channel) const
     {
@@ -89,6 +99,7 @@ struct SimProfile {
     std::vector<SimScheduleEntry> schedule;
     SimDelays delays;
     SimFaults faults;
+    SimLan lan;
 
     // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set.
     // Problems with the file go to warnings; what could be read is kept.

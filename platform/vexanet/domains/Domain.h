@@ -3,6 +3,7 @@
 #ifndef VEXANET_DOMAIN_H
 #define VEXANET_DOMAIN_H
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct Reply {
     int code;
     int result;
     std::string body;
+    int laterMs = 0; // on top of the reply delay
+    // Asked under the recorder's lock when the reply is due; false drops it
+    // (a search hit of a sweep that has ended).
+    std::function<bool()> stillWanted;
 };
 
 // The replies one request gets, in the order they are sent. A request that
@@ -42,7 +47,15 @@ class Replies {
 public:
     explicit Replies(int code) : m_code(code) {}
     // A reply of the request's own code.
-    void add(std::string body = std::string()) { m_replies.push_back({m_code, 0, std::move(body)}); }
+    void add(std::string body = std::string())
+    {
+        m_replies.push_back({m_code, 0, std::move(body), 0, nullptr});
+    }
+    // A reply that goes laterMs after the others would, if still wanted then.
+    void addLater(std::string body, int laterMs, std::function<bool()> stillWanted)
+    {
+        m_replies.push_back({m_code, 0, std::move(body), laterMs, std::move(stillWanted)});
+    }
     // This request is answered by nothing at all (a search that found none).
     void none() { m_none = true; }
 
@@ -60,7 +73,7 @@ inline void Replies::finish(int result)
 {
     // A refusal always gets a reply, carrying the refusal's result.
     if (m_replies.empty() && (result < 0 || !m_none))
-        m_replies.push_back({m_code, result, std::string()});
+        m_replies.push_back({m_code, result, std::string(), 0, nullptr});
     if (result < 0)
         for (Reply& r : m_replies)
             r.result = result;

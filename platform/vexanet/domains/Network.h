@@ -26,6 +26,7 @@ public:
     // The address the recorder answers at: its first LAN's address.
     const std::string& address() const { return m_lan[0].ip; }
     const std::string& gateway() const { return m_lan[0].gateway; }
+    const std::string& netmask() const { return m_lan[0].netmask; }
 
     int lanConfig(const Request& r, Replies& out);
     int writeLanConfig(const Request& r, Replies& out);
