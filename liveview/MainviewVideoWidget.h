@@ -94,7 +94,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    using ReplyHandler = void (MainChannelManageWidget::*)(int, const char*);
+    using ReplyHandler = int (MainChannelManageWidget::*)(int, const char*);
     int forwardReply(ReplyHandler handler, int loginHandle, const char* xml);
     void build(int count, int repaintMs);
     void onTileClicked(int index);

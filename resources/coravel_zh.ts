@@ -271,6 +271,154 @@
         <source>Video Management</source>
         <translation>视频管理</translation>
     </message>
+    <message>
+        <source>Searched device</source>
+        <translation>搜索到的设备</translation>
+    </message>
+    <message>
+        <source>Added device</source>
+        <translation>已添加的设备</translation>
+    </message>
+    <message>
+        <source>Search Dev</source>
+        <translation>搜索设备</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>修改IP</translation>
+    </message>
+    <message>
+        <source>Batch Modify</source>
+        <translation>批量修改</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>全部添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>NVR Network Set</source>
+        <translation>NVR网络设置</translation>
+    </message>
+    <message>
+        <source>Modify the Channel</source>
+        <translation>修改通道</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>连接中</translation>
+    </message>
+    <message>
+        <source>connection succeed</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>Connection failed: username or password is error</source>
+        <translation>连接失败：用户名或密码错误</translation>
+    </message>
+    <message>
+        <source>Connection failure: network limit</source>
+        <translation>连接失败：网络受限</translation>
+    </message>
+    <message>
+        <source>Connection failed: communication error</source>
+        <translation>连接失败：通信错误</translation>
+    </message>
+    <message>
+        <source>Connection failed: other errors</source>
+        <translation>连接失败：其他错误</translation>
+    </message>
+    <message>
+        <source>Has been disconnected</source>
+        <translation>已断开连接</translation>
+    </message>
+    <message>
+        <source>Get configuration failed</source>
+        <translation>获取配置失败</translation>
+    </message>
+    <message>
+        <source>Disconnected from the network</source>
+        <translation>网络已断开</translation>
+    </message>
+    <message>
+        <source>IP conflict</source>
+        <translation>IP冲突</translation>
+    </message>
+    <message>
+        <source>lack of resources</source>
+        <translation>资源不足</translation>
+    </message>
+    <message>
+        <source>Bit stream exception</source>
+        <translation>码流异常</translation>
+    </message>
+    <message>
+        <source>main stream disconnect</source>
+        <translation>主码流断开</translation>
+    </message>
+    <message>
+        <source>sub stream disconnect</source>
+        <translation>子码流断开</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Channel Names</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation>文件系统版本</translation>
+    </message>
+    <message>
+        <source>CH.</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Not enough IP addresses after the start address for the checked devices</source>
+        <translation>起始地址之后的IP地址不足以分配给所选设备</translation>
+    </message>
+    <message>
+        <source>IP address %1 is not legal</source>
+        <translation>IP地址%1不合法</translation>
+    </message>
+    <message>
+        <source>IP address %1 is invalid</source>
+        <translation>IP地址%1无效</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is occupied</source>
+        <translation>IP地址%1已被占用</translation>
+    </message>
 </context>
 <context>
     <name>MainView</name>

@@ -4,7 +4,7 @@
 # seed corpus is a test (label fuzz).
 set(CORAVEL_FUZZ_TARGETS
     capabilities lan_config account_list channel_list ptz_answer channel_status
-    stream_header frame_trailer hex_name gbk_name)
+    stream_header frame_trailer hex_name gbk_name search_hit address_change)
 # Mutated inputs of a short run, on top of the seed corpus; a tenth in the
 # sanitizer builds, which run ten to thirty times slower.
 if(CORAVEL_ASAN OR CORAVEL_TSAN)

@@ -1,0 +1,6 @@
+#include "channels/AddChannelDevDlg.h"
+
+AddChannelDevDlg::AddChannelDevDlg(QWidget* owner) : DropShadowWidget(owner)
+{
+    hide();
+}

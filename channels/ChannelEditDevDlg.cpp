@@ -1,0 +1,6 @@
+#include "channels/ChannelEditDevDlg.h"
+
+ChannelEditDevDlg::ChannelEditDevDlg(QWidget* owner) : DropShadowWidget(owner)
+{
+    hide();
+}

@@ -1,0 +1,6 @@
+#include "channels/ChannelModifyAllIPDlg.h"
+
+ChannelModifyAllIPDlg::ChannelModifyAllIPDlg(QWidget* owner) : DropShadowWidget(owner)
+{
+    hide();
+}

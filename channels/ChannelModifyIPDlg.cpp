@@ -1,0 +1,6 @@
+#include "channels/ChannelModifyIPDlg.h"
+
+ChannelModifyIPDlg::ChannelModifyIPDlg(QWidget* owner) : DropShadowWidget(owner)
+{
+    hide();
+}
