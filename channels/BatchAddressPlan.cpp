@@ -32,7 +32,7 @@ QVector<IpChangeRequest> BatchAddressPlan::make(const QString& startAddress, con
         copyField(request.newAddress, address.toLatin1().constData());
         QString why;
         if (last > kLastHost)
-            why = tr("Not enough IP addresses after the start address for the checked devices");
+            why = tr("Not enough IP addresses after the start address");
         else if (!Ipv4Address::isDotted(address))
             why = tr("IP address %1 is not legal").arg(address);
         else if (!Ipv4Address::hasValidHost(address, netmask))

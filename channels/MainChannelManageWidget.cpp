@@ -108,6 +108,11 @@ const QVector<ChannelRecord>& MainChannelManageWidget::searchList() const
     return m_searched->records();
 }
 
+const ChannelRecord* MainChannelManageWidget::findSearchRecord(const char* ip) const
+{
+    return m_searched->find(ip);
+}
+
 QStandardItemModel* MainChannelManageWidget::searchModel() const
 {
     return m_searched->model();

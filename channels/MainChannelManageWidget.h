@@ -87,6 +87,9 @@ public:
     int checkIpOccupied(char* out, size_t outSize, const char* address) const;
     void applyIpChange(const IpChangeRequest* request);
 
+    // The search list's record of an address, or null.
+    const ChannelRecord* findSearchRecord(const char* ip) const;
+
     // For the dialogs and the tests.
     const QVector<ChannelRecord>& searchList() const;
     QStandardItemModel* searchModel() const;

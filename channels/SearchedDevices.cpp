@@ -46,6 +46,11 @@ ChannelRecord* SearchedDevices::find(const char* ip)
     return nullptr;
 }
 
+const ChannelRecord* SearchedDevices::find(const char* ip) const
+{
+    return const_cast<SearchedDevices*>(this)->find(ip);
+}
+
 SearchedDevices::Merge SearchedDevices::merge(const ChannelRecord& hit)
 {
     ChannelRecord* known = find(hit.ipAddress);

@@ -33,6 +33,7 @@ public:
     QStandardItemModel* model() const { return m_model.get(); }
     const QVector<ChannelRecord>& records() const { return m_records; }
     ChannelRecord* find(const char* ip);
+    const ChannelRecord* find(const char* ip) const;
 
     // A hit joins the records: a VXP report of a known address brings all
     // but the login, the ONVIF port and the add state (and shows in the

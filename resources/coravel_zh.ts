@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AddChannelDevDlg</name>
+    <message>
+        <source>AddChannelDevDlg</source>
+        <translation>AddChannelDevDlg</translation>
+    </message>
+    <message>
+        <source>Designated DeviceLogin Settings</source>
+        <translation>指定设备登录设置</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>VXP</source>
+        <translation>VXP</translation>
+    </message>
+    <message>
+        <source>ONVIF</source>
+        <translation>ONVIF</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>The port cannot be empty</source>
+        <translation>端口不能为空</translation>
+    </message>
+    <message>
+        <source>IP address is not legal</source>
+        <translation>IP地址不合法</translation>
+    </message>
+    <message>
+        <source>The device has already existed</source>
+        <translation>该设备已存在</translation>
+    </message>
+</context>
+<context>
     <name>AddPresetDlg</name>
     <message>
         <source>Form</source>
@@ -120,6 +191,215 @@
     <message>
         <source>CSystemConfig</source>
         <translation>CSystemConfig</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelEditDevDlg</name>
+    <message>
+        <source>ChannelEditDevDlg</source>
+        <translation>ChannelEditDevDlg</translation>
+    </message>
+    <message>
+        <source>Login Setting</source>
+        <translation>登录设置</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>VXP</source>
+        <translation>VXP</translation>
+    </message>
+    <message>
+        <source>ONVIF</source>
+        <translation>ONVIF</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>-Login Set</source>
+        <translation>-登录设置</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>The port cannot be empty</source>
+        <translation>端口不能为空</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelModifyAllIPDlg</name>
+    <message>
+        <source>ChannelModifyAllIPDlg</source>
+        <translation>ChannelModifyAllIPDlg</translation>
+    </message>
+    <message>
+        <source>Batch Modify IP</source>
+        <translation>批量修改IP</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>The IP address can not be null</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be null</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be null</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>IP与子网掩码不一致，现使用原有设置！</translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation>IP地址无效</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>The IP address is occupied</source>
+        <translation>该IP地址已被占用</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelModifyIPDlg</name>
+    <message>
+        <source>ChannelModifyIPDlg</source>
+        <translation>ChannelModifyIPDlg</translation>
+    </message>
+    <message>
+        <source>Modify IPAddress</source>
+        <translation>修改IP地址</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Modify IP-</source>
+        <translation>修改IP-</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>Modify the IP failure, please re-enter IP!</source>
+        <translation>修改IP失败，请重新输入IP！</translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>IP与子网掩码不一致，现使用原有设置！</translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation>IP地址无效</translation>
+    </message>
+    <message>
+        <source>The IP address is occupied</source>
+        <translation>该IP地址已被占用</translation>
     </message>
 </context>
 <context>
@@ -404,8 +684,8 @@
         <translation>状态</translation>
     </message>
     <message>
-        <source>Not enough IP addresses after the start address for the checked devices</source>
-        <translation>起始地址之后的IP地址不足以分配给所选设备</translation>
+        <source>Not enough IP addresses after the start address</source>
+        <translation>起始地址之后的IP地址不足</translation>
     </message>
     <message>
         <source>IP address %1 is not legal</source>

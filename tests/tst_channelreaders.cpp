@@ -7,6 +7,7 @@
 #include "channels/DeviceEntry.h"
 #include "channels/IpChangeRequest.h"
 #include "channels/SearchHitReader.h"
+#include "channels/Utf8Field.h"
 #include "common/Ipv4Address.h"
 #include "device/DeviceRecord.h"
 
@@ -35,6 +36,7 @@ private slots:
     void bodiesEscapeWhatIsTyped();
     void bodyPastTheLimitIsRefusedWhole();
     void logLineLeavesPasswordsOut();
+    void typedTextsAreCutAtACharacter();
     void dottedAddresses_data();
     void dottedAddresses();
     void subnetAndHostTests_data();
@@ -215,6 +217,20 @@ void TestChannelReaders::logLineLeavesPasswordsOut()
     QVERIFY(!line.contains("s&quot;2"));
     QCOMPARE(line.count("Password=\"\"\n"), 2);
     QVERIFY(line.contains("Username=\"Password=&quot;x\""));
+}
+
+void TestChannelReaders::typedTextsAreCutAtACharacter()
+{
+    // 31 characters of two bytes each do not fit 31 bytes: 15 whole ones do.
+    char user[32];
+    copyUtf8Field(user, QString(31, QChar(0xE9)));
+    QCOMPARE(QString::fromUtf8(user), QString(15, QChar(0xE9)));
+    QCOMPARE(std::strlen(user), size_t(30));
+    copyUtf8Field(user, QStringLiteral("admin"));
+    QCOMPARE(QByteArray(user), QByteArray("admin"));
+    char small[4];
+    copyUtf8Field(small, QString::fromUtf8("a\xe2\x82\xac")); // the euro sign needs three bytes
+    QCOMPARE(QByteArray(small), QByteArray("a"));
 }
 
 void TestChannelReaders::dottedAddresses_data()

@@ -506,7 +506,7 @@ void TestChannelWindow::batchRefusesUnusableAddresses_data()
     QTest::addColumn<QString>("netmask");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("past .254") << "192.168.1.254" << "255.255.255.0"
-                               << "Not enough IP addresses after the start address for the checked devices";
+                               << "Not enough IP addresses after the start address";
     QTest::newRow("second address on a channel") << "192.168.1.100" << "255.255.255.0"
                                                  << "The IP address 192.168.1.101 is occupied";
     QTest::newRow("second address a searched camera's") << "192.168.1.39" << "255.255.255.0"

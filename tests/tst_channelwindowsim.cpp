@@ -6,6 +6,9 @@
 #include "tests/support/ChannelRequestCases.h"
 #include "tests/support/LivePageFixture.h"
 
+#include "channels/AddChannelDevDlg.h"
+#include "channels/ChannelModifyAllIPDlg.h"
+#include "channels/ChannelModifyIPDlg.h"
 #include "channels/MainChannelManageWidget.h"
 #include "common/ManualTimerClock.h"
 #include "common/SeamTimer.h"
@@ -15,6 +18,10 @@
 
 #include "vexanet_sim.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QtTest>
@@ -57,6 +64,8 @@ private slots:
     void addShowsInTheNextChannelList_data();
     void addShowsInTheNextChannelList();
     void addressChangesMoveCamerasAndRows();
+    void addDialogPutsACameraOnAChannel();
+    void modifyIpDialogsMoveCameras();
 
 private:
     // Opens the window from its tab and waits for the search's hits and the
@@ -219,6 +228,82 @@ void TestChannelWindowSim::addressChangesMoveCamerasAndRows()
     w->onSearchDevBtnClicked();
     QTRY_VERIFY_WITH_TIMEOUT(record(w, "192.168.1.51") && w->searchList().size() == 8, LivePageFixture::kWait);
     QVERIFY(!record(w, "192.168.1.10"));
+}
+
+void TestChannelWindowSim::addDialogPutsACameraOnAChannel()
+{
+    ManualTimerClock clock;
+    LivePageFixture f(QByteArray(R"({"channels": 4, "channelProtocols": ["ONVIF", "ONVIF", ""], )") + kFast + "}");
+    QVERIFY(f.ready);
+    MainChannelManageWidget* w = openAndSearch(f, clock, 10);
+    QVERIFY(w);
+    AddChannelDevDlg* d = w->addDeviceDialog();
+    d->setRow(2);
+    d->show();
+    d->findChild<QComboBox*>("m_ProtocolCmbBox")->setCurrentIndex(1);
+    d->findChild<QLineEdit*>("m_IPAddrlineEdit")->setText("192.168.1.10");
+    d->findChild<QPushButton*>("m_OKBtn")->click();
+    QVERIFY(!d->isVisible());
+    auto* added = w->findChild<QTableWidget*>("m_AddDevTableWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(added->item(2, 1)->text(), QStringLiteral("192.168.1.10"), LivePageFixture::kWait);
+    QCOMPARE(added->item(2, 2)->text(), QStringLiteral("ONVIF"));
+    QCOMPARE(added->item(2, 4)->text(), QStringLiteral("connection succeed"));
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.channel(3)->onlineState), 1, LivePageFixture::kWait);
+    QVERIFY(!searchedAddresses(w).contains("192.168.1.10"));
+    // The same address again is refused before anything is sent.
+    const long long mark = vxsim_journal_count();
+    d->setRow(3);
+    d->show();
+    d->findChild<QLineEdit*>("m_IPAddrlineEdit")->setText("192.168.1.10");
+    d->findChild<QPushButton*>("m_OKBtn")->click();
+    QCOMPARE(d->findChild<QLabel*>("m_lblTextInfo")->text(), QStringLiteral("The device has already existed"));
+    QCOMPARE(vxsim_journal_count(), mark);
+}
+
+void TestChannelWindowSim::modifyIpDialogsMoveCameras()
+{
+    ManualTimerClock clock;
+    LivePageFixture f(QByteArray(R"({"channels": 2, )") + kFast + "}");
+    QVERIFY(f.ready);
+    copyField(f.nvr->netmask, "255.255.255.0");
+    copyField(f.nvr->gateway, "192.168.1.1");
+    MainChannelManageWidget* w = openAndSearch(f, clock, 8);
+    QVERIFY(w);
+
+    // One camera: the simulated camera and its row move with the reply.
+    ChannelModifyIPDlg* one = w->modifyIpDialog();
+    one->setChannel(record(w, "192.168.1.9"), f.nvr);
+    one->show();
+    one->findChild<QLineEdit*>("m_IPAddrlineEdit")->setText("192.168.1.40");
+    one->findChild<QPushButton*>("m_OKBtn")->click();
+    QVERIFY(!one->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(record(w, "192.168.1.40"), LivePageFixture::kWait);
+    QCOMPARE(searchedAddresses(w).first(), QStringLiteral("192.168.1.40"));
+
+    // The batch: the checked cameras, numbered from the start address in
+    // the table's order.
+    QStandardItemModel* m = w->searchModel();
+    m->item(1, 0)->setCheckState(Qt::Checked); // 192.168.1.10
+    m->item(2, 0)->setCheckState(Qt::Checked); // 192.168.1.20
+    ChannelModifyAllIPDlg* all = w->modifyAllIpDialog();
+    all->show();
+    all->setDevice(f.nvr);
+    QLineEdit* start = all->findChild<QLineEdit*>("m_StartIPAddrlineEdit");
+    QCOMPARE(start->text(), QStringLiteral("192.168.1.11"));
+    QLabel* info = all->findChild<QLabel*>("m_lblTextInfo");
+    start->setText("192.168.2.11");
+    all->findChild<QPushButton*>("m_OKBtn")->click();
+    QCOMPARE(info->text(), QStringLiteral("IP and Subnet mask is inconsistent,now use old settings!"));
+    start->setText("192.168.1.39");
+    all->findChild<QPushButton*>("m_OKBtn")->click();
+    QCOMPARE(info->text(), QStringLiteral("The IP address 192.168.1.40 is occupied"));
+    start->setText("192.168.1.11");
+    all->findChild<QPushButton*>("m_OKBtn")->click();
+    QVERIFY(!all->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(record(w, "192.168.1.11") && record(w, "192.168.1.12"), LivePageFixture::kWait);
+    QCOMPARE(searchedAddresses(w).mid(0, 3),
+             (QStringList{"192.168.1.40", "192.168.1.11", "192.168.1.12"}));
+    QCOMPARE(QByteArray(record(w, "192.168.1.12")->serialNumber), QByteArray("LAN00000004")); // .20's
 }
 
 QTEST_MAIN(TestChannelWindowSim)
