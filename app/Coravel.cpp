@@ -28,6 +28,7 @@
 #include "liveview/MainviewDeviceList.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "playback/CRecordPlayBack.h"
+#include "playback/device/PlaybackSide.h"
 #include "ptz/MainviewPTZWidget.h"
 
 #include "ui_Coravel.h"
@@ -117,6 +118,8 @@ Coravel::Coravel(QWidget* parent) : QWidget(parent), ui(new Ui::CoravelClass)
     ui->setupUi(this);
     setBackgroundColour(this, QColor(235, 235, 235));
     setAppFolder(QCoreApplication::applicationDirPath());
+    // Before any device layer registers the library's callbacks.
+    startPlaybackSide();
     // The process-wide device layer is left alone: when it exists it
     // belongs to another living control, which destroys it; this control's
     // own logins are refused meanwhile (see LoginCoravel).
@@ -304,8 +307,8 @@ void Coravel::DestroyCoravel()
 {
     m_destroying = true;
     if (m_playback) {
-        if (DeviceRecord* nvr = findNvr())
-            m_playback->shutdown(nvr);
+        // Also without a recorder: the playback side lets go of the window.
+        m_playback->shutdown(findNvr());
         delete m_playback;
         m_playback = nullptr;
     }
@@ -669,6 +672,10 @@ int Coravel::onDeviceReply(AUX_RESPONSE_INFO* info)
             parseLanConfig(handle, text);
             break;
         case kCmdRelogin:
+            // Only the recorder's own login: the playback side's channel
+            // logins answer through the same callback.
+            if (rec != findNvr() || handle != rec->loginHandle)
+                break;
             if (result == 0)
                 returnToLogin();
             else if (result == kResultNoRight)

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSettings>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QMutex g_fileLock; // guards g_file
@@ -45,6 +49,16 @@ QString AppSettings::defaultPassword()
     return value("device/defaultPassword", CORAVEL_DEFAULT_PASSWORD);
 }
 
+QString AppSettings::reservedPassword()
+{
+    return value("device/reservedPassword", CORAVEL_RESERVED_PASSWORD);
+}
+
+QString AppSettings::exampleEmail()
+{
+    return value("device/exampleEmail", CORAVEL_EXAMPLE_EMAIL);
+}
+
 QString AppSettings::defaultRecorderIp()
 {
     return value("device/defaultAddress", CORAVEL_DEFAULT_RECORDER_IP);
@@ -65,6 +79,16 @@ QString AppSettings::cloudHost()
     return value("cloud/host", CORAVEL_CLOUD_HOST);
 }
 
+QString AppSettings::cloudUser()
+{
+    return value("cloud/user", "admin");
+}
+
+QString AppSettings::cloudPassword()
+{
+    return value("cloud/password", defaultPassword().toUtf8().constData());
+}
+
 QString AppSettings::deviceId()
 {
     return QStringLiteral(CORAVEL_DEVICE_ID);
@@ -78,4 +102,44 @@ QString AppSettings::defaultLocalFolder()
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
+}
+
+AppQrSettings AppSettings::appQr()
+{
+    QSettings settings(file(), QSettings::IniFormat);
+    auto text = [&](const char* key, const char* fallback) {
+        return settings.value(QLatin1String(key), QString::fromUtf8(fallback)).toString();
+    };
+    auto number = [&](const char* key, double fallback, double low, double high) {
+        bool ok = false;
+        const double v = settings.value(QLatin1String(key), fallback).toDouble(&ok);
+        return ok && std::isfinite(v) && v >= low && v <= high ? v : fallback;
+    };
+    AppQrSettings qr;
+    qr.address = text("qr/address", "https://app.coravel.example");
+    qr.path = text("qr/path", "/download");
+    qr.packageParam = text("qr/packageParam", "pkg");
+    qr.package = text("qr/package", "com.coravel.mobile");
+    qr.fixedParam = text("qr/fixedParam", "src");
+    qr.fixedValue = text("qr/fixedValue", "nvr");
+    qr.loginParam = text("qr/loginParam", "dev");
+    qr.step = number("qr/step", 0.7, -1000.0, 1000.0);
+    qr.scale = number("qr/scale", 100.0, 0.0, 1000000.0);
+    qr.offsetPeriod = int(number("qr/offsetPeriod", 5, 1, 64));
+    qr.offsetStep = int(number("qr/offsetStep", 3, 0, 255));
+    static const char kAlphabet[] = "Pn0tq24JYEf5KdQAkemvTiBlGgUZS9wOHLyW-z7_IX8DVsFjMCacNuRpho6rb31x";
+    qr.alphabet = text("qr/alphabet", kAlphabet).toLatin1();
+    // Symbols that repeat would make two logins look alike; blanks and
+    // controls do not belong in an address.
+    const bool printable = std::all_of(qr.alphabet.begin(), qr.alphabet.end(),
+                                       [](char c) { return c > 32 && c < 127; });
+    if (qr.alphabet.size() != 64 || !printable
+        || QSet<char>(qr.alphabet.begin(), qr.alphabet.end()).size() != 64)
+        qr.alphabet = kAlphabet;
+    return qr;
+}
+
+QString AppSettings::moreInfoAddress()
+{
+    return value("info/moreAddress", "www.coravel.example");
 }

@@ -1,7 +1,24 @@
 #ifndef APPSETTINGS_H
 #define APPSETTINGS_H
 
+#include <QByteArray>
 #include <QString>
+
+// What the system information page builds its app QR code from: the
+// download address (address + path + "?" + three parameters, the cloud
+// login last) and the scramble of the cloud login.
+struct AppQrSettings {
+    QString address; // scheme and host
+    QString path;
+    QString packageParam, package;
+    QString fixedParam, fixedValue;
+    QString loginParam;
+    double step = 0;      // of the sine keystream, per byte
+    double scale = 0;     // of the sine keystream
+    int offsetPeriod = 1; // the offset of byte i is (i % period) * offsetStep
+    int offsetStep = 0;
+    QByteArray alphabet; // 64 distinct symbols
+};
 
 // The program's own settings: built-in defaults that coravel.ini beside the
 // executable may override (keys in the README).
@@ -9,13 +26,22 @@ class AppSettings {
 public:
     static QString defaultUser();            // "admin"
     static QString defaultPassword();        // device/defaultPassword
+    static QString reservedPassword();       // device/reservedPassword, never for "admin"
+    static QString exampleEmail();           // device/exampleEmail, of the e-mail hint
     static QString defaultRecorderIp();      // device/defaultAddress
     static QString defaultRecorderAddress(); // "http://" + ip + "/"
     static QString installerServer();        // links/installerServer
     static QString cloudHost();              // cloud/host
+    static QString cloudUser();              // cloud/user, "admin"
+    static QString cloudPassword();          // cloud/password, the default password
     static QString deviceId();               // the fixed recorder id
     // Default folder of the local settings (ends with '/'): local/defaultFolder
     static QString defaultLocalFolder();
+    // The information page's QR code (qr/...); a value out of its range
+    // takes the built-in default.
+    static AppQrSettings appQr();
+    // The information page's "Get more Information" address: info/moreAddress
+    static QString moreInfoAddress();
 
     // Tests point the settings at another file; empty restores the default.
     static void setFile(const QString& path);

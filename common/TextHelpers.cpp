@@ -55,3 +55,20 @@ QString fromGbk(const char* bytes)
         return QString::fromLocal8Bit(bytes);
     return gbkCodec()->toUnicode(bytes, int(std::strlen(bytes)));
 }
+
+QByteArray xmlEscaped(const QByteArray& value)
+{
+    QByteArray out;
+    out.reserve(value.size());
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}

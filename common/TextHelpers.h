@@ -1,6 +1,7 @@
 #ifndef TEXTHELPERS_H
 #define TEXTHELPERS_H
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -16,5 +17,9 @@ QString toGbkHex(const QString& text);
 
 // GBK bytes to text (names from the recorder are GBK whatever the locale).
 QString fromGbk(const char* bytes);
+
+// A value for an XML attribute between double quotes: & < > " and ' as
+// entities, so that no value changes the structure of a request.
+QByteArray xmlEscaped(const QByteArray& value);
 
 #endif // TEXTHELPERS_H

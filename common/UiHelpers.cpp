@@ -22,6 +22,18 @@ void setButtonImages(QPushButton* button, const QString& normal, const QString& 
     button->setFocusPolicy(Qt::NoFocus);
 }
 
+void dressCloseButton(QPushButton* button, const QString& tooltip)
+{
+    if (!button)
+        return;
+    button->setText(QString());
+    button->setToolTip(tooltip);
+    setButtonImages(button, QStringLiteral("mw_close.png"), QStringLiteral("mw_closeA.png"),
+                    QStringLiteral("mw_closeA.png"));
+    const int width = button->parentWidget() ? button->parentWidget()->width() : 0;
+    button->setGeometry(width - 36, 0, 25, 25);
+}
+
 void setBackgroundColour(QWidget* widget, const QColor& colour)
 {
     if (!widget)

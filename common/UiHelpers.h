@@ -13,6 +13,11 @@ class QWidget;
 void setButtonImages(QPushButton* button, const QString& normal, const QString& pressed,
                      const QString& hover);
 
+// The close button of a dialog's title band: no text, the tooltip, the
+// close images, 25 x 25 at the top, 36 pixels left of the dialog's right
+// edge.
+void dressCloseButton(QPushButton* button, const QString& tooltip);
+
 // Fills the widget's background with one colour (the window brush of every
 // colour group, filled automatically).
 void setBackgroundColour(QWidget* widget, const QColor& colour);

@@ -26,20 +26,26 @@ int maxUserNumOf(const TiXmlElement* root)
 // The account attributes, compared exactly, and the fields they fill.
 struct AccountField {
     const char* name;
-    char (UserRecord::*field)[32];
+    char (UserRecord::*field)[UserRecord::kFieldSize];
+    unsigned bit;
 };
+using E = AccountListEntry;
 constexpr AccountField kAccountFields[] = {
-    {"Username", &UserRecord::username},     {"Password", &UserRecord::password},
-    {"LoginStat", &UserRecord::loginStat},   {"Status", &UserRecord::status},
-    {"Email", &UserRecord::email},           {"LocalAuthority", &UserRecord::localAuthority},
-    {"RemoteAuthority", &UserRecord::remoteAuthority},
+    {"Username", &UserRecord::username, E::kUsername},
+    {"Password", &UserRecord::password, E::kPassword},
+    {"LoginStat", &UserRecord::loginStat, E::kLoginStat},
+    {"Status", &UserRecord::status, E::kStatus},
+    {"Email", &UserRecord::email, E::kEmail},
+    {"LocalAuthority", &UserRecord::localAuthority, E::kLocalAuthority},
+    {"RemoteAuthority", &UserRecord::remoteAuthority, E::kRemoteAuthority},
 };
 
-void assignAttribute(UserRecord* r, const char* name, const char* value)
+void assignAttribute(AccountListEntry* entry, const char* name, const char* value)
 {
     for (const AccountField& f : kAccountFields) {
         if (!std::strcmp(name, f.name)) {
-            copyField(r->*f.field, value);
+            copyField(entry->record.*f.field, value);
+            entry->fields |= f.bit;
             return;
         }
     }
@@ -49,7 +55,7 @@ AccountListEntry readAccount(const TiXmlElement* e)
 {
     AccountListEntry entry;
     for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
-        assignAttribute(&entry.record, a->Name(), a->Value());
+        assignAttribute(&entry, a->Name(), a->Value());
         if (!std::strcmp(a->Value(), "Default"))
             entry.hasDefaultValue = true;
     }

@@ -396,6 +396,8 @@ void CNVRConfig::onCloseBtnClicked()
     if (auto* grid = qobject_cast<MainviewVideoWidget*>(m_pOwner))
         grid->setDialogShown(false);
     reject();
+    // Nothing reads the disk list while the window is hidden.
+    m_pDisk->stopRefreshTimer();
     if (Coravel* control = Coravel::controlOf(this))
         control->resetTab(Coravel::kTabSysSetting);
 }

@@ -1,16 +1,21 @@
 #include "config/PasswordWarningDlg.h"
 
+#include "app/Coravel.h"
 #include "common/UiHelpers.h"
 #include "config/AccountListReader.h"
+#include "config/QAddUserDlg.h"
 
 #include "ui_PasswordWarningDlg.h"
 
 #include <cstring>
 
 PasswordWarningDlg::PasswordWarningDlg(QWidget* parent)
-    : DropShadowWidget(parent), ui(new Ui::PasswordWarningDlg)
+    : DropShadowWidget(parent), ui(new Ui::PasswordWarningDlg),
+      m_pAddUserDlg(std::make_unique<QAddUserDlg>(nullptr, QAddUserDlg::kAddMode))
 {
     ui->setupUi(this);
+    // Its own window, but the logout after the change is this control's.
+    m_pAddUserDlg->setControl(Coravel::controlOf(this));
     ui->m_lblTextInfo->setText(
         tr("Current password is set as default, please protect your privacy and modify the password")
         + QStringLiteral("\r\n") + tr("[OK]:  Will enter the change password interface"));
@@ -45,15 +50,20 @@ void PasswordWarningDlg::parseConfigXml(const char* xml)
     }
 }
 
-// Leads to the password dialog once the account pages exist; for now the
-// warning only goes away.
 void PasswordWarningDlg::onOKBtnClicked()
 {
     hide();
+    if (!m_pAddUserDlg)
+        return;
+    m_pAddUserDlg->setUserRecord(&m_adminRecord, m_pDevice);
+    m_pAddUserDlg->setMode(QAddUserDlg::kDefaultPasswordMode);
+    m_pAddUserDlg->setMaxUserNum(m_nMaxUserNum);
+    m_pAddUserDlg->show();
 }
 
 void PasswordWarningDlg::onbtnCloseclicked()
 {
+    ui->m_lblTextInfo->clear();
     reject();
     close();
 }

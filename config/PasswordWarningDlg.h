@@ -4,15 +4,19 @@
 #include "common/DropShadowWidget.h"
 #include "config/UserRecord.h"
 
+#include <memory>
+
 struct DeviceRecord;
+class QAddUserDlg;
 
 namespace Ui {
 class PasswordWarningDlg;
 }
 
 // Warns that "admin" still has the default device password. Built hidden
-// with the pages and shown by the control after the first login; the
-// password change it leads to comes with the account pages.
+// with the pages and shown by the control after the first login; OK leads
+// to its own password dialog (a window of its own, with no account page)
+// on the "admin" account of the last account list.
 class PasswordWarningDlg : public DropShadowWidget {
     Q_OBJECT
 public:
@@ -25,6 +29,7 @@ public:
     void parseConfigXml(const char* xml);
     const UserRecord& adminRecord() const { return m_adminRecord; }
     int maxUserNum() const { return m_nMaxUserNum; }
+    QAddUserDlg* addUserDialog() const { return m_pAddUserDlg.get(); }
 
 public slots:
     void onOKBtnClicked();
@@ -32,6 +37,7 @@ public slots:
 
 private:
     Ui::PasswordWarningDlg* ui;
+    std::unique_ptr<QAddUserDlg> m_pAddUserDlg;
     DeviceRecord* m_pDevice = nullptr;
     UserRecord m_adminRecord;
     int m_nMaxUserNum = 16;

@@ -33,3 +33,16 @@ void QSysCnfPage::showHint(const QString& title, const QString& message)
     box->setMessage(message);
     box->show();
 }
+
+bool QSysCnfPage::readyToWrite(const QString& title, const QString& loginFirst, const QString& notRead)
+{
+    if (!hasLoggedInDevice()) {
+        showHint(title, loginFirst);
+        return false;
+    }
+    if (!m_bSettingsRead) {
+        showHint(title, notRead);
+        return false;
+    }
+    return true;
+}

@@ -34,9 +34,17 @@ protected:
     // passes both texts translated in its own context.
     void showHint(const QString& title, const QString& message);
 
+    // A reply has filled the page with the recorder's settings.
+    void setSettingsRead() { m_bSettingsRead = true; }
+    // Before a save: a logged-in recorder, and the recorder's settings read,
+    // since a save before would write the form's defaults over them. Else
+    // the message box says which (texts translated by the page) and false.
+    bool readyToWrite(const QString& title, const QString& loginFirst, const QString& notRead);
+
 private:
     const int m_nPageId;
     CNVRConfig* const m_pOwner;
+    bool m_bSettingsRead = false;
 };
 
 #endif // QSYSCNFPAGE_H

@@ -480,6 +480,33 @@
     </message>
 </context>
 <context>
+    <name>GB28181EditVideoChnDlg</name>
+    <message>
+        <source>GB28181EditVideoChnDlg</source>
+        <translation>GB28181EditVideoChnDlg</translation>
+    </message>
+    <message>
+        <source>Video channel SIP ID</source>
+        <translation>视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>-Channel</source>
+        <translation>-通道</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Video channel SIP ID</source>
+        <translation>请输入有效的:视频通道SIP ID</translation>
+    </message>
+</context>
+<context>
     <name>LoginParentWidget</name>
     <message>
         <source>LoginParentWidget</source>
@@ -1062,6 +1089,204 @@
     </message>
 </context>
 <context>
+    <name>QAddUserDlg</name>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Usable</source>
+        <translation>是否启用</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>Failed to create a new user, the user has been in existence!</source>
+        <translation>创建新用户失败，该用户已存在！</translation>
+    </message>
+    <message>
+        <source>The Password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>Two input password is not the same!</source>
+        <translation>两次输入的密码不一致！</translation>
+    </message>
+    <message>
+        <source>Reserve password, please choose another password</source>
+        <translation>保留密码，请选择其他密码</translation>
+    </message>
+    <message>
+        <source>Current password is as default</source>
+        <translation>新密码不能与当前密码相同</translation>
+    </message>
+    <message>
+        <source>The password is illegal,cannot be changed to the default password[%1]</source>
+        <translation>密码不合法，不能修改为默认密码[%1]</translation>
+    </message>
+    <message>
+        <source>The username is too long</source>
+        <translation>用户名过长</translation>
+    </message>
+    <message>
+        <source>The Password is too long</source>
+        <translation>密码过长</translation>
+    </message>
+    <message>
+        <source>The Email is too long</source>
+        <translation>邮箱过长</translation>
+    </message>
+    <message>
+        <source>Failed to create a new user, has been to the maximum number of users!</source>
+        <translation>创建新用户失败，已达到最大用户数！</translation>
+    </message>
+    <message>
+        <source>Please enter a legitimate Email address, %1</source>
+        <translation>请输入合法的邮箱地址，%1</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Add User Fail</source>
+        <translation>添加用户失败</translation>
+    </message>
+    <message>
+        <source>Edit User Fail</source>
+        <translation>修改用户失败</translation>
+    </message>
+</context>
+<context>
+    <name>QAuthorityUserDlg</name>
+    <message>
+        <source>Local Authority</source>
+        <translation>本地权限</translation>
+    </message>
+    <message>
+        <source>Remote Authority</source>
+        <translation>远程权限</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>系统配置</translation>
+    </message>
+    <message>
+        <source>Record Contrl</source>
+        <translation>录像控制</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>PTZ Control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>File Manager</source>
+        <translation>文件管理</translation>
+    </message>
+    <message>
+        <source>Record Back</source>
+        <translation>录像备份</translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation>关机</translation>
+    </message>
+    <message>
+        <source>Email Notify</source>
+        <translation>邮件通知</translation>
+    </message>
+    <message>
+        <source>Voice Talk</source>
+        <translation>语音对讲</translation>
+    </message>
+    <message>
+        <source>RS422 Out</source>
+        <translation>RS422输出</translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation>报警输出</translation>
+    </message>
+    <message>
+        <source>PTZContrl</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The user does not exist!</source>
+        <translation>该用户不存在！</translation>
+    </message>
+    <message>
+        <source>Please Load Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Authority change failure!</source>
+        <translation>权限修改失败！</translation>
+    </message>
+</context>
+<context>
     <name>QCoravelMessageBox</name>
     <message>
         <source>QCoravelMessageBox</source>
@@ -1078,6 +1303,1073 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>QEthernetCloudPwSet</name>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>PasswordComfirm</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please enter your password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters</source>
+        <translation>长度为8-16个字符</translation>
+    </message>
+    <message>
+        <source>Must contain numbers, letters(can not use special symbols)</source>
+        <translation>必须包含数字和字母(不能使用特殊符号)</translation>
+    </message>
+    <message>
+        <source>The secret of the two inputs is inconsistent</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSynCnfMaintainSetting</name>
+    <message>
+        <source>QSynCnfMaintainSetting</source>
+        <translation>QSynCnfMaintainSetting</translation>
+    </message>
+    <message>
+        <source>System Manage</source>
+        <translation>系统管理</translation>
+    </message>
+    <message>
+        <source>SplitLine1</source>
+        <translation>SplitLine1</translation>
+    </message>
+    <message>
+        <source>Reboot Setup</source>
+        <translation>定时重启</translation>
+    </message>
+    <message>
+        <source>HH:MM</source>
+        <translation>时:分</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>SplitLine2</source>
+        <translation>SplitLine2</translation>
+    </message>
+    <message>
+        <source>Simple Recovery</source>
+        <translation>简单恢复</translation>
+    </message>
+    <message>
+        <source>Recover system configuration except Network settings and cloud password settings</source>
+        <translation>恢复除网络设置和云密码设置以外的系统配置</translation>
+    </message>
+    <message>
+        <source>Full Recovery</source>
+        <translation>完全恢复</translation>
+    </message>
+    <message>
+        <source>Completely restore all system configuration to factory settings</source>
+        <translation>将全部系统配置完全恢复为出厂设置</translation>
+    </message>
+    <message>
+        <source>Everyday</source>
+        <translation>每天</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>The settings have not been read from the device yet!</source>
+        <translation>尚未从设备读取到设置！</translation>
+    </message>
+    <message>
+        <source>Config fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfEthernetSetting</name>
+    <message>
+        <source>Multiple IP Address Setting</source>
+        <translation>多IP地址设置</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>ConflictSelf-adaption</source>
+        <translation>冲突自适应</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Primary DNS</source>
+        <translation>首选DNS</translation>
+    </message>
+    <message>
+        <source>Secondary DNS</source>
+        <translation>备用DNS</translation>
+    </message>
+    <message>
+        <source>MTU setting</source>
+        <translation>MTU设置</translation>
+    </message>
+    <message>
+        <source>(500~1500)</source>
+        <translation>(500~1500)</translation>
+    </message>
+    <message>
+        <source>Device Cloud ID</source>
+        <translation>设备云ID</translation>
+    </message>
+    <message>
+        <source>Cloud State</source>
+        <translation>云状态</translation>
+    </message>
+    <message>
+        <source>Default Route</source>
+        <translation>默认路由</translation>
+    </message>
+    <message>
+        <source>Cloud password settings</source>
+        <translation>云密码设置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>LAN1</source>
+        <translation>LAN1</translation>
+    </message>
+    <message>
+        <source>LAN2</source>
+        <translation>LAN2</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>The setting value is out of scope</source>
+        <translation>设置值超出范围</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>The Primary DNS can not be empty</source>
+        <translation>首选DNS不能为空</translation>
+    </message>
+    <message>
+        <source>The Secondary DNS can not be empty</source>
+        <translation>备用DNS不能为空</translation>
+    </message>
+    <message>
+        <source>LAN1  IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>LAN1 IP与子网掩码不一致，现使用原设置！</translation>
+    </message>
+    <message>
+        <source>LAN1 IP address is invalid</source>
+        <translation>LAN1 IP地址无效</translation>
+    </message>
+    <message>
+        <source>LAN2 IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>LAN2 IP与子网掩码不一致，现使用原设置！</translation>
+    </message>
+    <message>
+        <source>LAN2 IP address is invalid</source>
+        <translation>LAN2 IP地址无效</translation>
+    </message>
+    <message>
+        <source>The LAN1 IP address is the same as LAN2 IP address</source>
+        <translation>LAN1 IP地址与LAN2 IP地址相同</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>The length is 8-16 characters,
+Must contain numbers, letters (can not use special symbols)</source>
+        <translation>长度为8-16个字符，
+必须包含数字和字母(不能使用特殊符号)</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfGB28181Setting</name>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Default NetWork</source>
+        <translation>默认网络</translation>
+    </message>
+    <message>
+        <source>Local SIP port(1025-65535)</source>
+        <translation>本地SIP端口(1025-65535)</translation>
+    </message>
+    <message>
+        <source>SIP Server ID</source>
+        <translation>SIP服务器ID</translation>
+    </message>
+    <message>
+        <source>SIP Server Domain</source>
+        <translation>SIP服务器域</translation>
+    </message>
+    <message>
+        <source>SIP Server IP Address</source>
+        <translation>SIP服务器IP地址</translation>
+    </message>
+    <message>
+        <source>SIP Server Port(1-65535)</source>
+        <translation>SIP服务器端口(1-65535)</translation>
+    </message>
+    <message>
+        <source>SIP User Authentication ID</source>
+        <translation>SIP用户认证ID</translation>
+    </message>
+    <message>
+        <source>SIP User Authentication Password</source>
+        <translation>SIP用户认证密码</translation>
+    </message>
+    <message>
+        <source>Regist Expires Date(100-100000)</source>
+        <translation>注册有效期(100-100000)</translation>
+    </message>
+    <message>
+        <source>Heart beating cycle(5-3600)</source>
+        <translation>心跳周期(5-3600)</translation>
+    </message>
+    <message>
+        <source>Max hearbeat timeout times(3-255)</source>
+        <translation>最大心跳超时次数(3-255)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>LAN1</source>
+        <translation>LAN1</translation>
+    </message>
+    <message>
+        <source>LAN2</source>
+        <translation>LAN2</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Video channel SIP ID</source>
+        <translation>视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Local SIP port</source>
+        <translation>请输入有效的:本地SIP端口</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server ID</source>
+        <translation>请输入有效的:SIP服务器ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server Domain</source>
+        <translation>请输入有效的:SIP服务器域</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server IP Address</source>
+        <translation>请输入有效的:SIP服务器IP地址</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP Server port</source>
+        <translation>请输入有效的:SIP服务器端口</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth ID</source>
+        <translation>请输入有效的:SIP用户认证ID</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:SIP User Auth Password</source>
+        <translation>请输入有效的:SIP用户认证密码</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Regist Expires Date</source>
+        <translation>请输入有效的:注册有效期</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Heart beating cycle</source>
+        <translation>请输入有效的:心跳周期</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Max heartbeat timeout times</source>
+        <translation>请输入有效的:最大心跳超时次数</translation>
+    </message>
+    <message>
+        <source>Please enter a valid:Video channel SIP ID</source>
+        <translation>请输入有效的:视频通道SIP ID</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfGeneralSetting</name>
+    <message>
+        <source>QSysCnfGeneralSetting</source>
+        <translation>QSysCnfGeneralSetting</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Device ID</source>
+        <translation>设备编号</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Wizard For Startup</source>
+        <translation>开机向导</translation>
+    </message>
+    <message>
+        <source>Split</source>
+        <translation>分隔</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Opaque</source>
+        <translation>不透明</translation>
+    </message>
+    <message>
+        <source>Translucent</source>
+        <translation>半透明</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>透明</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>The settings have not been read from the device yet!</source>
+        <translation>尚未从设备读取到设置！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfPeripheralSetting</name>
+    <message>
+        <source>QSysCnfPeripheralSetting</source>
+        <translation>QSysCnfPeripheralSetting</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>磁盘满时</translation>
+    </message>
+    <message>
+        <source>Formatting</source>
+        <translation>格式化</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Being Written</source>
+        <translation>正在写入</translation>
+    </message>
+    <message>
+        <source>Abnormal</source>
+        <translation>异常</translation>
+    </message>
+    <message>
+        <source>Caveat</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Disk Sleep</source>
+        <translation>磁盘休眠</translation>
+    </message>
+    <message>
+        <source>Waiting for formatting</source>
+        <translation>等待格式化</translation>
+    </message>
+    <message>
+        <source>Formating</source>
+        <translation>正在格式化</translation>
+    </message>
+    <message>
+        <source>Formation finished</source>
+        <translation>格式化完成</translation>
+    </message>
+    <message>
+        <source>Formation Failed</source>
+        <translation>格式化失败</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>Stop Record</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Used Space</source>
+        <translation>已用空间</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>HDD</source>
+        <translation>硬盘</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+    <message>
+        <source>Please select a device</source>
+        <translation>请选择设备</translation>
+    </message>
+    <message>
+        <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
+        <translation>格式化将清除所选分区的全部数据，确定要格式化吗？</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfSystemInfo</name>
+    <message>
+        <source>Basic Infomation</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>Product Model</source>
+        <translation>产品型号</translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation>云ID</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Sofware Version</source>
+        <translation>软件版本</translation>
+    </message>
+    <message>
+        <source>Hardware Version</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <source>Get more Information</source>
+        <translation>获取更多信息</translation>
+    </message>
+    <message>
+        <source>Follow the Public WeChat</source>
+        <translation>关注微信公众号</translation>
+    </message>
+    <message>
+        <source>Phone Monitoring</source>
+        <translation>手机监控</translation>
+    </message>
+    <message>
+        <source>Scan QR code Download APP,
+get the device ID</source>
+        <translation>扫描二维码下载APP，
+获取设备ID</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfTimeSetting</name>
+    <message>
+        <source>QSysCnfTimeSetting</source>
+        <translation>QSysCnfTimeSetting</translation>
+    </message>
+    <message>
+        <source>Date TimeZone NTP Set</source>
+        <translation>日期时区设置</translation>
+    </message>
+    <message>
+        <source>SplitLine1</source>
+        <translation>SplitLine1</translation>
+    </message>
+    <message>
+        <source>SplitLine2</source>
+        <translation>SplitLine2</translation>
+    </message>
+    <message>
+        <source>SplitLine3</source>
+        <translation>SplitLine3</translation>
+    </message>
+    <message>
+        <source>Date Format</source>
+        <translation>日期格式</translation>
+    </message>
+    <message>
+        <source>System Time</source>
+        <translation>系统时间</translation>
+    </message>
+    <message>
+        <source>Time Zone Set</source>
+        <translation>时区设置</translation>
+    </message>
+    <message>
+        <source>Usable DST</source>
+        <translation>启用夏令时</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>HH:MM</source>
+        <translation>时:分</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Clock Adjust</source>
+        <translation>时钟调整</translation>
+    </message>
+    <message>
+        <source>MM</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>(GMT)Dublin,London,Lisbon,Casablanca</source>
+        <translation>(GMT)都柏林，伦敦，里斯本，卡萨布兰卡</translation>
+    </message>
+    <message>
+        <source>(GMT+01:00)Amsterdam,Berlin,Madrid,Paris,Rome</source>
+        <translation>(GMT+01:00)阿姆斯特丹，柏林，马德里，巴黎，罗马</translation>
+    </message>
+    <message>
+        <source>(GMT+02:00)Athens,Jerusalem,Cairo,South Africa,Warsaw</source>
+        <translation>(GMT+02:00)雅典，耶路撒冷，开罗，南非，华沙</translation>
+    </message>
+    <message>
+        <source>(GMT+03:00)Baghdad,Kuwait,Riyadh,Moscow</source>
+        <translation>(GMT+03:00)巴格达，科威特，利雅得，莫斯科</translation>
+    </message>
+    <message>
+        <source>(GMT+03:30)Tehran</source>
+        <translation>(GMT+03:30)德黑兰</translation>
+    </message>
+    <message>
+        <source>(GMT+04:00)Caucasian standard time,Abu Dhabi,Baku</source>
+        <translation>(GMT+04:00)高加索标准时间，阿布扎比，巴库</translation>
+    </message>
+    <message>
+        <source>(GMT+4:30)Kabul</source>
+        <translation>(GMT+4:30)喀布尔</translation>
+    </message>
+    <message>
+        <source>(GMT+05:00)in Fort Ye Catherine,Islamabad,Karachi</source>
+        <translation>(GMT+05:00)叶卡捷琳堡，伊斯兰堡，卡拉奇</translation>
+    </message>
+    <message>
+        <source>(GMT+05:30)Mumbai,Calcutta,Madras,New Delhi</source>
+        <translation>(GMT+05:30)孟买，加尔各答，马德拉斯，新德里</translation>
+    </message>
+    <message>
+        <source>(GMT+05:45)Kathmandu</source>
+        <translation>(GMT+05:45)加德满都</translation>
+    </message>
+    <message>
+        <source>(GMT+06:00)Almaty,Colombo Dhaka,Novosibirsk</source>
+        <translation>(GMT+06:00)阿拉木图，科伦坡，达卡，新西伯利亚</translation>
+    </message>
+    <message>
+        <source>(GMT+06:30)Yangon</source>
+        <translation>(GMT+06:30)仰光</translation>
+    </message>
+    <message>
+        <source>(GMT+07:00)Bangkok,Hanoi,Jakarta</source>
+        <translation>(GMT+07:00)曼谷，河内，雅加达</translation>
+    </message>
+    <message>
+        <source>(GMT+08:00)Beijing,Kuala Lumpur,Singapore</source>
+        <translation>(GMT+08:00)北京，吉隆坡，新加坡</translation>
+    </message>
+    <message>
+        <source>(GMT+09:00)Osaka,Sapporo,Seoul,Tokyo,Yakutsk</source>
+        <translation>(GMT+09:00)大阪，札幌，首尔，东京，雅库茨克</translation>
+    </message>
+    <message>
+        <source>(GMT+09:30)Adelaide,Darwin</source>
+        <translation>(GMT+09:30)阿德莱德，达尔文</translation>
+    </message>
+    <message>
+        <source>(GMT+10:00)Canberra,Guam,Melbourne,Sydney,Vladivostok</source>
+        <translation>(GMT+10:00)堪培拉，关岛，墨尔本，悉尼，符拉迪沃斯托克</translation>
+    </message>
+    <message>
+        <source>(GMT+11:00)Magadan,New Caledonia,Solomon Islands</source>
+        <translation>(GMT+11:00)马加丹，新喀里多尼亚，所罗门群岛</translation>
+    </message>
+    <message>
+        <source>(GMT+12:00)Oakland,Wellington,Fiji,Marshall Islands</source>
+        <translation>(GMT+12:00)奥克兰，惠灵顿，斐济，马绍尔群岛</translation>
+    </message>
+    <message>
+        <source>(GMT+13:00)Nukualofa,the Samoa Islands</source>
+        <translation>(GMT+13:00)努库阿洛法，萨摩亚群岛</translation>
+    </message>
+    <message>
+        <source>(GMT-12:00)on the west,Eniwetok</source>
+        <translation>(GMT-12:00)日界线西，埃尼威托克</translation>
+    </message>
+    <message>
+        <source>(GMT-11:00)Midway Islands,Samoa Islands</source>
+        <translation>(GMT-11:00)中途岛，萨摩亚群岛</translation>
+    </message>
+    <message>
+        <source>(GMT-10:00) Hawaii</source>
+        <translation>(GMT-10:00)夏威夷</translation>
+    </message>
+    <message>
+        <source>(GMT-9:00)Alaska</source>
+        <translation>(GMT-9:00)阿拉斯加</translation>
+    </message>
+    <message>
+        <source>(GMT-8:00)Pacific time(USA and Canada),Warner</source>
+        <translation>(GMT-8:00)太平洋时间(美国和加拿大)，蒂华纳</translation>
+    </message>
+    <message>
+        <source>(GMT-7:00)mountain time(USA and Canada) Arizona</source>
+        <translation>(GMT-7:00)山地时间(美国和加拿大)，亚利桑那</translation>
+    </message>
+    <message>
+        <source>(GMT-6:00)Central time(USA and Canada),Mexico City</source>
+        <translation>(GMT-6:00)中部时间(美国和加拿大)，墨西哥城</translation>
+    </message>
+    <message>
+        <source>(GMT-5:00)Eastern time(U.S. and Canada),Bogota</source>
+        <translation>(GMT-5:00)东部时间(美国和加拿大)，波哥大</translation>
+    </message>
+    <message>
+        <source>(GMT-4:30)Caracas</source>
+        <translation>(GMT-4:30)加拉加斯</translation>
+    </message>
+    <message>
+        <source>(GMT-4:00)The Atlantic time(Canada),La Paz</source>
+        <translation>(GMT-4:00)大西洋时间(加拿大)，拉巴斯</translation>
+    </message>
+    <message>
+        <source>(GMT-3:30)Newfoundland</source>
+        <translation>(GMT-3:30)纽芬兰</translation>
+    </message>
+    <message>
+        <source>(GMT-3:00)Brasilia,Buenos Aires,Georgetown</source>
+        <translation>(GMT-3:00)巴西利亚，布宜诺斯艾利斯，乔治敦</translation>
+    </message>
+    <message>
+        <source>(GMT-2:00)In the Atlantic,ascension islands, the island of St.Helena</source>
+        <translation>(GMT-2:00)中大西洋，阿森松岛，圣赫勒拿岛</translation>
+    </message>
+    <message>
+        <source>(GMT-1:00)The fast islands,Cape Verde Islands</source>
+        <translation>(GMT-1:00)亚速尔群岛，佛得角群岛</translation>
+    </message>
+    <message>
+        <source>January</source>
+        <translation>一月</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>二月</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>三月</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>四月</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>五月</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>六月</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>七月</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>八月</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>九月</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>十月</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>十一月</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>十二月</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>第一个</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>第二个</translation>
+    </message>
+    <message>
+        <source>Third</source>
+        <translation>第三个</translation>
+    </message>
+    <message>
+        <source>fourth</source>
+        <translation>第四个</translation>
+    </message>
+    <message>
+        <source>Finally</source>
+        <translation>最后一个</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Delayed</source>
+        <translation>推迟</translation>
+    </message>
+    <message>
+        <source>Advance</source>
+        <translation>提前</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>The settings have not been read from the device yet!</source>
+        <translation>尚未从设备读取到设置！</translation>
+    </message>
+    <message>
+        <source>NVR clock adjustment can not be less than or equal to zero!</source>
+        <translation>NVR时钟调整不能小于或等于零！</translation>
+    </message>
+    <message>
+        <source>NVR clock adjustment can not be greater than 60 minutes!</source>
+        <translation>NVR时钟调整不能大于60分钟！</translation>
+    </message>
+    <message>
+        <source>Time Config Fail!</source>
+        <translation>时间配置失败！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfUserSetting</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Usable</source>
+        <translation>是否启用</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>远程</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please select a user first!</source>
+        <translation>请先选择一个用户！</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Delete User Fail</source>
+        <translation>删除用户失败</translation>
     </message>
 </context>
 <context>

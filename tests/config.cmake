@@ -3,3 +3,18 @@
 # simulated recorder.
 coravel_add_test(tst_nvrconfig SOURCES tst_nvrconfig.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_nvrconfigsim SOURCES tst_nvrconfigsim.cpp LIBS coravel_core vexanet LABELS config)
+# The account page, its dialogs and the default-password warning.
+coravel_add_test(tst_userpage SOURCES tst_userpage.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_userpagesim SOURCES tst_userpagesim.cpp LIBS coravel_core vexanet LABELS config)
+# The readers and bodies of the time, general, maintain and disk pages, the
+# pages in a control the test plays, and the pages against the simulated
+# recorder.
+coravel_add_test(tst_configbodies SOURCES tst_configbodies.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_configpages SOURCES tst_configpages.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_configpagessim SOURCES tst_configpagessim.cpp LIBS coravel_core vexanet LABELS config)
+# The network, GB28181 and information pages with their dialogs, then
+# against the simulated recorder.
+coravel_add_test(tst_networkpage SOURCES tst_networkpage.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_gb28181page SOURCES tst_gb28181page.cpp LIBS coravel_core LABELS config)
+coravel_add_test(tst_systeminfo SOURCES tst_systeminfo.cpp LIBS coravel_core PkgConfig::QRENCODE LABELS config)
+coravel_add_test(tst_networkpagesim SOURCES tst_networkpagesim.cpp LIBS coravel_core vexanet PkgConfig::QRENCODE LABELS config)

@@ -1,5 +1,7 @@
 #include "config/AccountListReader.h"
 #include "config/PasswordWarningDlg.h"
+#include "config/UserConfigBody.h"
+#include "tests/support/AccountTestSupport.h"
 
 #include <QtTest>
 
@@ -9,7 +11,11 @@ private slots:
     void reads_data();
     void reads();
     void fieldsAreCutToTheirSize();
+    void missingAttributesAreKnown_data();
+    void missingAttributesAreKnown();
     void warningKeepsAdminAndLimit();
+    void requestBodies_data();
+    void requestBodies();
 };
 
 void TestAccountList::reads_data()
@@ -73,6 +79,32 @@ void TestAccountList::fieldsAreCutToTheirSize()
     QCOMPARE(QByteArray(r.remoteAuthority), QByteArray("1111111111"));
 }
 
+void TestAccountList::missingAttributesAreKnown_data()
+{
+    using E = AccountListEntry;
+    QTest::addColumn<QByteArray>("account");
+    QTest::addColumn<uint>("fields");
+    QTest::newRow("none") << QByteArray("<A/>") << 0u;
+    QTest::newRow("all, some empty")
+        << QByteArray("<A Username=\"\" Password=\"p\" LoginStat=\"\" Status=\"0\" Email=\"\" "
+                      "LocalAuthority=\"1\" RemoteAuthority=\"\"/>")
+        << uint(E::kAllFields);
+    QTest::newRow("name and state only") << QByteArray("<A Username=\"u\" Status=\"1\" Other=\"x\"/>")
+                                         << uint(E::kUsername | E::kStatus);
+    QTest::newRow("names compared exactly")
+        << QByteArray("<A username=\"u\" LOGINSTAT=\"1\" LoginStat=\"2\"/>") << uint(E::kLoginStat);
+}
+
+// The page shows nothing for an attribute the account lacks, so the reader
+// tells a missing one from an empty one.
+void TestAccountList::missingAttributesAreKnown()
+{
+    QFETCH(QByteArray, account);
+    const AccountList list = AccountListReader::read(("<U>" + account + "</U>").constData());
+    QCOMPARE(list.accounts.size(), 1);
+    QTEST(uint(list.accounts[0].fields), "fields");
+}
+
 void TestAccountList::warningKeepsAdminAndLimit()
 {
     PasswordWarningDlg warning(nullptr);
@@ -96,6 +128,44 @@ void TestAccountList::warningKeepsAdminAndLimit()
     // "Default" values count here, unlike on the account page.
     warning.parseConfigXml("<U><A Username=\"admin\" Password=\"Default\"/></U>");
     QCOMPARE(QByteArray(warning.adminRecord().password), QByteArray("Default"));
+}
+
+void TestAccountList::requestBodies_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("expected");
+    const UserRecord r = accountRecord("guard", "abc123", "2", "1", "g@x.cn", "000000000", "0000000000");
+    QTest::newRow("add") << UserConfigBody::addOrEdit(r, UserConfigBody::kAdd)
+                         << QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"1\"\r\n"
+                                       "Username=\"guard\"\r\nPassword=\"abc123\"\r\nStatus=\"1\"\r\n"
+                                       "LoginStat=\"2\"\r\nEmail=\"g@x.cn\"\r\n"
+                                       "LocalAuthority=\"000000000\"\r\n"
+                                       "RemoteAuthority=\"0000000000\"\r\n/>\r\n</UserConfig>");
+    UserRecord empty;
+    QTest::newRow("edit, empty fields")
+        << UserConfigBody::addOrEdit(empty, UserConfigBody::kChange)
+        << QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"3\"\r\nUsername=\"\"\r\n"
+                      "Password=\"\"\r\nStatus=\"\"\r\nLoginStat=\"\"\r\nEmail=\"\"\r\n"
+                      "LocalAuthority=\"\"\r\nRemoteAuthority=\"\"\r\n/>\r\n</UserConfig>");
+    QTest::newRow("delete") << UserConfigBody::remove("guard")
+                            << QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"2\"\r\n"
+                                          "Username=\"guard\"\r\n/>\r\n</UserConfig>");
+    // Values from the recorder or the user never change the structure.
+    const UserRecord odd = accountRecord("a\"b'c", "", "", "", "<x>&amp;", "", "");
+    QTest::newRow("escaped")
+        << UserConfigBody::addOrEdit(odd, UserConfigBody::kChange)
+        << QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"3\"\r\nUsername=\"a&quot;b&apos;c\"\r\n"
+                      "Password=\"\"\r\nStatus=\"\"\r\nLoginStat=\"\"\r\nEmail=\"&lt;x&gt;&amp;amp;\"\r\n"
+                      "LocalAuthority=\"\"\r\nRemoteAuthority=\"\"\r\n/>\r\n</UserConfig>");
+    QTest::newRow("delete escaped") << UserConfigBody::remove("<a&b>")
+                                    << QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"2\"\r\n"
+                                                  "Username=\"&lt;a&amp;b&gt;\"\r\n/>\r\n</UserConfig>");
+}
+
+void TestAccountList::requestBodies()
+{
+    QFETCH(QByteArray, body);
+    QTEST(body, "expected");
 }
 
 QTEST_MAIN(TestAccountList)

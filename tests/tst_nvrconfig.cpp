@@ -491,11 +491,11 @@ void TestNvrConfig::diskRefreshStopsOnOtherTabs()
     QVERIFY(disk->isRefreshTimerRunning());
     hover(KorvanaEvent::ConfigTabHover, 4);
     QVERIFY(!disk->isRefreshTimerRunning());
-    // Closing does not stop it.
+    // Closing stops it too: no page reads its replies then.
     hover(KorvanaEvent::ConfigTabHover, 15);
     disk->startRefreshTimer();
     window()->onCloseBtnClicked();
-    QVERIFY(disk->isRefreshTimerRunning());
+    QVERIFY(!disk->isRefreshTimerRunning());
 }
 
 void TestNvrConfig::multiIpReachesTheGb28181Page()

@@ -64,6 +64,7 @@ private slots:
     void journalKeepsEveryRequestAsSent();
     void journalKeepsTheNewestEntries();
     void recoveriesTakeSettingsBack();
+    void accountsAsTheRecorderKeepsThem();
 
 private:
     // The first reply of code for a login after mark, or a type word of -1.
@@ -104,9 +105,10 @@ void TestVexanetRequests::pageCodesAnsweredByRight_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("needsRight");
     // Reads of the configuration pages.
-    for (int code : {2005, 2015, 2500, 2505, 3600, 3803})
+    for (int code : {2005, 2500, 2505, 3600, 3803})
         QTest::addRow("get %d", code) << code << int(Get) << QByteArray() << false;
-    for (int code : {2510, 2515})
+    // These carry passwords.
+    for (int code : {2015, 2510, 2515})
         QTest::addRow("get %d", code) << code << int(Get) << QByteArray() << true;
     QTest::addRow("get 3502") << 3502 << int(Get) << QByteArray() << false;
     QTest::addRow("request 3000") << 3000 << int(Request) << QByteArray("") << false;
@@ -119,10 +121,25 @@ void TestVexanetRequests::pageCodesAnsweredByRight_data()
     QTest::addRow("request 3025") << 3025 << int(Request)
                                   << QByteArray("<REQUEST_PARAM\r\nEnable=\"1\"\r\nDay=\"8\"\r\nTime=\"02:30\"\r\n/>")
                                   << true;
-    QTest::addRow("request 3501") << 3501 << int(Request) << QByteArray("<REQUEST_PARAM\r\nDiskNo=\"1\"\r\n/>") << true;
-    for (int code : {2550, 2560, 2561, 2520, 2525, 2035, 2535, 2555, 2565, 3503})
+    // The format's body takes the mark of the disk from the list.
+    QTest::addRow("request 3501") << 3501 << int(Request) << QByteArray() << true;
+    for (int code : {2550, 2560, 2561, 2555, 2565})
         QTest::addRow("set %d", code) << code << int(Set) << QByteArray("<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>")
                                       << true;
+    QTest::addRow("set 2520") << 2520 << int(Set)
+                              << QByteArray("<GeneralConfig\r\nLanguage=\"English\"\r\nTransparency=\"1\"\r\n"
+                                            "DevID=\"1\"\r\nResolution=\"1280*1024\"\r\nGuideEnable=\"0\"\n/>")
+                              << true;
+    QTest::addRow("set 2525") << 2525 << int(Set)
+                              << QByteArray("<TimeConfig\r\nEnable=\"1\"\r\nTimezone=\"0\"\r\nFormat=\"1\"\r\n"
+                                            "Time=\"2026-03-05 07:08:09\"\r\n>\r\n<SummerTime\r\nEnable=\"0\"\r\n"
+                                            "OffSet=\"60\"\r\nWeekStartTime=\"3:5:7:02:00\"\r\n"
+                                            "WeekEndTime=\"10:5:7:03:00\"\r\n/>\r\n</TimeConfig>")
+                              << true;
+    QTest::addRow("set 3503") << 3503 << int(Set) << QByteArray("<StrategyConfig\r\nStoragePolicy = \"1\"\r\n/>")
+                              << true;
+    QTest::addRow("set 2035") << 2035 << int(Set) << QByteArray("<GB28181Config\r\nEnable=\"1\"\r\n\r\n/>") << true;
+    QTest::addRow("set 2535") << 2535 << int(Set) << QByteArray("<CloudConfig\r\nPasswd=\"abcd1234\"\r\n/>") << true;
 }
 
 void TestVexanetRequests::pageCodesAnsweredByRight()
@@ -134,6 +151,12 @@ void TestVexanetRequests::pageCodesAnsweredByRight()
     const int admin = m_session.loginOk("admin", "p1");
     const int viewer = m_session.loginOk("viewer", "p2");
     QVERIFY(admin > 0 && viewer > 0);
+    if (code == 3501) {
+        const QByteArray list = m_session.ask(admin, 3500);
+        const int at = list.indexOf("VerifyMark=\"") + 12;
+        body = "<FORMAT_PARAM\r\nDevIndex=\"0\"\r\nVerifyMark=\"" + list.mid(at, list.indexOf('"', at) - at)
+             + "\"\r\n/>";
+    }
 
     size_t from = m_events.mark();
     QCOMPARE(send(admin, CallKind(call), code, body), 0);
@@ -270,18 +293,98 @@ void TestVexanetRequests::recoveriesTakeSettingsBack()
     QCOMPARE(lanDns(m_session.ask(h, 2005)), QString("10.1.2.3"));
     QVERIFY(m_session.ask(h, 2510).contains("Username=\"guard\""));
 
-    // The full one takes everything back, answers nothing and needs the right.
+    // The full one takes everything back, answers nothing, needs the right
+    // and ends every login as the recorder restarts.
     QCOMPARE(VX_FullRecovery(viewer), VX_RESULT_NO_RIGHT);
     QCOMPARE(lanDns(m_session.ask(h, 2005)), QString("10.1.2.3"));
     from = m_events.mark();
     QCOMPARE(VX_FullRecovery(h), 0);
-    QCOMPARE(lanDns(m_session.ask(h, 2005)), dns);
-    QVERIFY(!m_session.ask(h, 2510).contains("guard"));
+    for (int login : {h, viewer})
+        QVERIFY(m_events.waitFor([login](const Event& e) { return !e.reply && e.handle == login && e.code == 57; },
+                                 nullptr, from));
+    QCOMPARE(send(h, Get, 2005, {}), -1);
     const std::vector<Event> events = m_events.all();
     for (size_t i = from; i < events.size(); ++i)
-        QVERIFY(!events[i].reply || VX_REPLY_CODE(events[i].code) == 2005
-                || VX_REPLY_CODE(events[i].code) == 2510);
-    QCOMPARE(VX_FullRecovery(h + 1000), -1);
+        QVERIFY(!events[i].reply);
+    QCOMPARE(VX_FullRecovery(h), -1);
+    const int again = m_session.loginOk("admin", "p1");
+    QVERIFY(again > 0);
+    QCOMPARE(lanDns(m_session.ask(again, 2005)), dns);
+    QVERIFY(!m_session.ask(again, 2510).contains("guard"));
+}
+
+namespace {
+
+QByteArray accountWrite(const char* operation, const char* user, const char* password = nullptr)
+{
+    QByteArray body = QByteArray("<UserConfig>\r\n<Account\r\nOperationType=\"") + operation
+        + "\"\r\nUsername=\"" + user + "\"\r\n";
+    if (password)
+        body += QByteArray("Password=\"") + password + "\"\r\n";
+    return body + "/>\r\n</UserConfig>";
+}
+
+// "name:LoginStat" of each listed account.
+QStringList listed(const QByteArray& reply)
+{
+    QDomDocument doc;
+    doc.setContent(reply);
+    QStringList out;
+    for (QDomElement a = doc.documentElement().firstChildElement(); !a.isNull(); a = a.nextSiblingElement())
+        out << a.attribute("Username") + ':' + a.attribute("LoginStat");
+    return out;
+}
+
+} // namespace
+
+// LoginStat as a recorder sends it, the unused places as "Default"
+// accounts, refusals from the call and in the reply, and a changed password
+// that holds from the next login on, also after the library started again.
+void TestVexanetRequests::accountsAsTheRecorderKeepsThem()
+{
+    const QByteArray profile =
+        R"({"accounts": [{"user": "admin", "password": "p1"}, {"user": "guard", "password": "g1", "localLogin": true},
+                         {"user": "viewer", "password": "p2"}], "maxUsers": 5, "freeSlots": true, "keepState": true, )"
+        + QByteArray(kFastDelays) + "}";
+    QVERIFY(m_session.useProfile(profile));
+    const int h = m_session.loginOk("admin", "p1");
+    QVERIFY(h > 0);
+    const QByteArray reply = m_session.ask(h, 2510);
+    QCOMPARE(listed(reply), (QStringList{"admin:2", "guard:1", "viewer:0", "Default:0", "Default:0"}));
+    QVERIFY(reply.contains("Username=\"Default\"\r\nPassword=\"Default\""));
+
+    struct Refused {
+        QByteArray body;
+        const char* why;
+    };
+    for (const Refused& r : {Refused{accountWrite("2", "admin"), "the first account"},
+                             Refused{accountWrite("1", "Default", "d1"), "the placeholder's name"},
+                             Refused{accountWrite("3", "nobody", "n1"), "no such account"},
+                             Refused{accountWrite("9", "viewer"), "no such operation"}}) {
+        const size_t from = m_events.mark();
+        QVERIFY2(send(h, Set, 2530, r.body) == -1, r.why);
+        QCOMPARE(replyTo(2530, from, h).code, VX_REPLY_TYPE(2530, -1));
+    }
+    QCOMPARE(send(h, Set, 2530, accountWrite("1", "extra", "e1")), 0);
+    QCOMPARE(send(h, Set, 2530, accountWrite("1", "more", "m1")), 0);
+    QCOMPARE(send(h, Set, 2530, accountWrite("1", "full", "f1")), -1); // five places
+    QCOMPARE(listed(m_session.ask(h, 2510)).size(), 5);
+
+    // A new password: the old one is refused at the next login.
+    QCOMPARE(send(h, Set, 2530, accountWrite("3", "viewer", "p3")), 0);
+    const int old = VX_Login(kAddress, kPort, "viewer", "p2", 0);
+    QVERIFY(old > 0);
+    QVERIFY(m_events.waitFor([old](const Event& e) {
+        return !e.reply && e.handle == old && e.code == VX_STATUS_WRONG_PASSWORD;
+    }));
+    QVERIFY(m_session.loginOk("viewer", "p3") > 0);
+
+    // The library shut down and started again: the recorder still has it,
+    // unless its profile is another.
+    QVERIFY(m_session.useProfile(profile));
+    QVERIFY(m_session.loginOk("viewer", "p3") > 0);
+    QVERIFY(m_session.useProfile(QByteArray(profile).replace("\"keepState\": true", "\"keepState\": false")));
+    QVERIFY(m_session.loginOk("viewer", "p2") > 0);
 }
 
 QTEST_GUILESS_MAIN(TestVexanetRequests)

@@ -3,5 +3,15 @@ coravel_add_test(tst_vexanet SOURCES tst_vexanet.cpp
     LIBS vexanet Qt5::Core Qt5::Xml PkgConfig::FFMPEG LABELS vexanet tsan)
 coravel_add_test(tst_vexanetrequests SOURCES tst_vexanetrequests.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its recordings: record searches and replays.
+coravel_add_test(tst_vexanetreplay SOURCES tst_vexanetreplay.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its clock, general settings, reboot schedule and disks.
+coravel_add_test(tst_vexanetsettings SOURCES tst_vexanetsettings.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its network, GB28181, cloud and system information.
+coravel_add_test(tst_vexanetnetwork SOURCES tst_vexanetnetwork.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its LAN cameras and the channels that hold them.
 coravel_add_test(tst_vexanetlan SOURCES tst_vexanetlan.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)

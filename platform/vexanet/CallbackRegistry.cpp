@@ -100,6 +100,17 @@ void CallbackRegistry::reply(int loginHandle, int type, const char* text)
     leave(Reply);
 }
 
+void CallbackRegistry::replay(int loginHandle, int type, const unsigned char* data, int len,
+                              RealFrameInfo* info)
+{
+    Slot slot;
+    if (!enter(Replay, &slot))
+        return;
+    info->user = slot.user;
+    reinterpret_cast<VX_DataCallback>(slot.fn)(loginHandle, type, data, len, info);
+    leave(Replay);
+}
+
 void CallbackRegistry::log(int level, const char* text)
 {
     {

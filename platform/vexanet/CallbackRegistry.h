@@ -26,6 +26,8 @@ public:
     void status(int loginHandle, int status, const void* data);
     void reply(int loginHandle, int type, const char* text);
     void log(int level, const char* text);
+    // The replay callback's user value goes into info->user.
+    void replay(int loginHandle, int type, const unsigned char* data, int len, RealFrameInfo* info);
 
     // Marks the calling thread as one of the library's own.
     static void markLibraryThread();

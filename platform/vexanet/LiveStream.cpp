@@ -1,15 +1,15 @@
 #include "LiveStream.h"
 
-#include "Alaw.h"
 #include "CallbackRegistry.h"
 #include "LoopCache.h"
+#include "StreamMaterial.h"
 #include "StreamSaver.h"
+#include "ThreadEnd.h"
 #include "vexanet_sim.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstring>
 
 namespace vexanet {
@@ -18,27 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const auto kFrameTime = std::chrono::milliseconds(1000 / VXSIM_FPS);
-const uint32_t kHeaderMagic = 0x48535856u; // "VXSH"
-
-template <typename T>
-void put(std::vector<uint8_t>& block, size_t at, T value)
-{
-    std::memcpy(block.data() + at, &value, sizeof(T));
-}
-
-// Four seconds of the channel's tone, as A-law.
-std::vector<uint8_t> toneLoop(int channel)
-{
-    const int samples = VXSIM_AUDIO_RATE * VXSIM_LOOP_FRAMES / VXSIM_FPS;
-    std::vector<uint8_t> out(samples);
-    const double step = 2.0 * M_PI * vxsim_tone_hz(channel) / VXSIM_AUDIO_RATE;
-    for (int i = 0; i < samples; ++i) {
-        bool sounding = i % VXSIM_AUDIO_RATE < VXSIM_AUDIO_RATE / 5;
-        double s = sounding ? 8000.0 * std::sin(step * i) : 0.0;
-        out[i] = alawFromLinear(static_cast<int16_t>(s));
-    }
-    return out;
-}
 
 } // namespace
 
@@ -49,11 +28,7 @@ LiveStream::~LiveStream()
     if (!m_thread.joinable())
         return;
     m_stop = true;
-    // The last owner may be the stream's own thread on its way out.
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else
-        m_thread.join();
+    endThread(m_thread);
 }
 
 void LiveStream::start()
@@ -69,12 +44,7 @@ void LiveStream::stop()
         m_stop = true;
     }
     m_wake.notify_all();
-    if (!m_thread.joinable())
-        return;
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach(); // the thread ends when the callback returns
-    else
-        m_thread.join();
+    endThread(m_thread);
 }
 
 bool LiveStream::stopping() const
@@ -148,40 +118,6 @@ void LiveStream::deliver(int type, const uint8_t* data, int len, uint32_t flag, 
     m_setup.callback(m_setup.handle, type, data, len, &info);
 }
 
-std::vector<uint8_t> LiveStream::header(const EncodedLoop& loop) const
-{
-    std::vector<uint8_t> h(VX_STREAM_HEADER_SIZE, 0);
-    put<uint32_t>(h, 0, kHeaderMagic);
-    put<uint32_t>(h, 4, VX_STREAM_HEADER_SIZE);
-    put<uint32_t>(h, 8, m_setup.channel);
-    put<uint32_t>(h, 12, m_setup.stream);
-    put<uint16_t>(h, VX_HEADER_VIDEO_PRESENT, 1);
-    put<uint16_t>(h, VX_HEADER_AUDIO_PRESENT, m_setup.audio ? 1 : 0);
-    const size_t v = VX_HEADER_VIDEO_PART;
-    int configLen = static_cast<int>(std::min<size_t>(loop.config.size(), VX_VIDEO_CONFIG_MAX));
-    put<uint32_t>(h, v, VX_CODEC_H264);
-    put<int32_t>(h, v + 4, loop.width);
-    put<int32_t>(h, v + 8, loop.height);
-    put<int32_t>(h, v + 12, VXSIM_FPS);
-    put<int32_t>(h, v + 16, configLen);
-    std::memcpy(h.data() + v + 20, loop.config.data(), configLen);
-    if (m_setup.audio) {
-        const size_t a = VX_HEADER_AUDIO_PART;
-        put<uint32_t>(h, a, VX_CODEC_ALAW);
-        put<int32_t>(h, a + 4, VXSIM_AUDIO_PACKET);
-        put<int32_t>(h, VX_HEADER_AUDIO_RATE, VXSIM_AUDIO_RATE);
-        put<int32_t>(h, VX_HEADER_AUDIO_BITS, 16); // the decoded sample
-        put<int32_t>(h, VX_HEADER_AUDIO_CHANNELS, 1);
-    }
-    if (m_setup.faults.badHeader == "lengths") {
-        put<int32_t>(h, v + 16, 100000);
-        put<int32_t>(h, VX_HEADER_AUDIO_PART + 4, -1);
-    } else if (m_setup.faults.badHeader == "short") {
-        h.resize(600);
-    }
-    return h;
-}
-
 void LiveStream::run()
 {
     CallbackRegistry::markLibraryThread();
@@ -203,7 +139,8 @@ void LiveStream::run()
     }
     if (stopping())
         return;
-    std::vector<uint8_t> head = header(*loop);
+    std::vector<uint8_t> head = streamHeader(*loop, m_setup.channel, m_setup.stream, m_setup.audio,
+                                             m_setup.faults.badHeader);
     deliver(VX_DATA_HEADER, head.data(), static_cast<int>(head.size()), 0, 0.0);
 
     const std::vector<uint8_t> sound = m_setup.audio ? toneLoop(m_setup.channel) : std::vector<uint8_t>();
@@ -234,14 +171,8 @@ void LiveStream::run()
         const std::vector<uint8_t>& frame = loop->frames[pos];
         const bool key = loop->key[pos];
         std::memcpy(buffer.data(), frame.data(), frame.size());
-        if (faults.garbageEvery > 0 && frameNo % faults.garbageEvery == uint32_t(faults.garbageEvery - 1)) {
-            for (size_t i = 0; i < frame.size(); ++i) {
-                random ^= random << 13;
-                random ^= random >> 17;
-                random ^= random << 5;
-                buffer[i] = static_cast<uint8_t>(random);
-            }
-        }
+        if (faults.garbageEvery > 0 && frameNo % faults.garbageEvery == uint32_t(faults.garbageEvery - 1))
+            garble(buffer, frame.size(), random);
         VX_FRAME_TRAILER trailer;
         trailer.marker = VX_TRAILER_MARKER;
         trailer.frameNo = frameNo;

@@ -61,7 +61,6 @@ private:
     bool sleepUntil(std::chrono::steady_clock::time_point due);
     bool stopping() const;
     void deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms);
-    std::vector<uint8_t> header(const EncodedLoop& loop) const;
     void save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
               const EncodedLoop& loop);
 

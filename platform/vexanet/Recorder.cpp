@@ -2,6 +2,7 @@
 
 #include "CallbackRegistry.h"
 #include "LiveStream.h"
+#include "ReplayTable.h"
 #include "ReplyFaults.h"
 #include "domains/Accounts.h"
 #include "domains/Channels.h"
@@ -23,8 +24,10 @@ const int kStrayHandle = INT_MAX - 15;
 
 } // namespace
 
-Recorder::Recorder(SimProfile profile, const std::vector<std::string>& warnings)
-    : m_profile(std::move(profile)), m_model(m_profile), m_dispatcher(std::make_shared<Dispatcher>())
+Recorder::Recorder(std::shared_ptr<RecorderState> state, const std::vector<std::string>& warnings)
+    : m_state(std::move(state)), m_profile(m_state->profile), m_mutex(m_state->mutex),
+      m_model(m_state->model), m_dispatcher(std::make_shared<Dispatcher>()),
+      m_replays(std::make_unique<ReplayTable>(m_profile.recordings.maxReplays))
 {
     // Also on stderr: the program's own log callback may drop every line.
     for (const std::string& w : warnings) {
@@ -60,6 +63,7 @@ void Recorder::shutdown()
     }
     for (auto& s : streams)
         s.second->stop();
+    m_replays->stopAll();
 }
 
 void Recorder::log(int level, const std::string& text)
@@ -177,13 +181,14 @@ int Recorder::login(const char* address, int port, const char* user, const char*
     if (!address || !user || !password || m_profile.faults.refuseLogin)
         return 0;
     const int handle = s_nextLogin.fetch_add(1);
+    ++m_logins;
     bool here, portOk, accepted;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Session s;
         s.user = user;
         m_sessions[handle] = s;
-        here = m_model.network().address() == address;
+        here = m_model.network().answersAt(address);
         portOk = port == m_profile.port;
         accepted = m_model.accounts().checkLogin(user, password) != nullptr;
     }
@@ -272,6 +277,7 @@ int Recorder::logout(int loginHandle)
     }
     for (auto& s : streams)
         s->stop();
+    m_replays->stopLogin(loginHandle);
     log(2, "login " + std::to_string(loginHandle) + ": logged out");
     return 0;
 }
@@ -318,10 +324,11 @@ int Recorder::command(Call call, int loginHandle, int code, const char* body, si
     return result;
 }
 
-int Recorder::fullRecovery(int loginHandle)
+int Recorder::fullRecovery(int loginHandle, const CallGate& gate)
 {
     int result = -1;
     bool statesChanged = false;
+    std::vector<int> ended;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (Session* s = onlineSession(loginHandle)) {
@@ -329,10 +336,22 @@ int Recorder::fullRecovery(int loginHandle)
             result = m_model.fullRecovery(requestOf(Call::FullRecovery, loginHandle, *s, 0));
             statesChanged = m_model.channels().states() != before;
         }
+        // The recorder restarts with its factory settings: every login ends.
+        for (auto& [handle, session] : m_sessions) {
+            if (result < 0 || session.state != LoginState::Online)
+                continue;
+            session.state = LoginState::Ended;
+            session.alive->store(false);
+            ended.push_back(handle);
+        }
     }
     m_journal.record(loginHandle, static_cast<int>(Call::FullRecovery), 0, nullptr, 0, result);
     if (statesChanged)
         broadcastStates();
+    for (int handle : ended) {
+        log(1, "login " + std::to_string(handle) + ": ended by the full recovery");
+        postStatus(m_profile.delays.reply, handle, VX_STATUS_LOGIN_ENDED, nullptr, gate);
+    }
     return result;
 }
 

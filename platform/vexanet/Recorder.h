@@ -6,6 +6,7 @@
 #include "CameraPtz.h"
 #include "Dispatcher.h"
 #include "Journal.h"
+#include "ReplaySession.h"
 #include "SimProfile.h"
 #include "domains/Domain.h"
 #include "domains/RecorderModel.h"
@@ -21,11 +22,37 @@
 namespace vexanet {
 
 class LiveStream;
+class ReplayTable;
 struct ChannelState;
+
+// The recorder itself, apart from the library that reaches it: its profile
+// and its settings. A profile that asks for it (keepState) keeps it across
+// VX_Cleanup and VX_Init, as a real recorder keeps its settings while the
+// program shuts the library down and starts it again.
+struct RecorderState {
+    RecorderState(SimProfile p, std::string text)
+        : profile(std::move(p)), profileText(std::move(text)), model(profile)
+    {
+    }
+    const SimProfile profile;
+    const std::string profileText; // what the profile file held
+    // Guards model and, for the recorder of the moment, its sessions: one
+    // lock whichever recorder reaches the state.
+    std::mutex mutex;
+    RecorderModel model;
+};
+
+// The last record search the recorder was asked (the test hook).
+struct RecordQueryNote {
+    int kind = 0; // 1 month, 2 day
+    int loginHandle = 0;
+    int channel = 0;
+    std::string text;
+};
 
 class Recorder {
 public:
-    explicit Recorder(SimProfile profile, const std::vector<std::string>& warnings);
+    Recorder(std::shared_ptr<RecorderState> state, const std::vector<std::string>& warnings);
     ~Recorder();
 
     // Ends every thread; no callback runs once it returns.
@@ -39,7 +66,8 @@ public:
     // get call without a text); len its bytes.
     int command(Call call, int loginHandle, int code, const char* body, size_t len,
                 const CallGate& gate);
-    int fullRecovery(int loginHandle);
+    // Ends every login of the recorder (status 57) once accepted.
+    int fullRecovery(int loginHandle, const CallGate& gate);
     int textCommand(int loginHandle, const char* text, const CallGate& gate);
     const Journal& journal() const { return m_journal; }
     // Where channel index's camera points: false for an unknown channel.
@@ -50,6 +78,16 @@ public:
     int forceKeyFrame(int loginHandle, int stream, int channelIndex);
     int startSaving(int realHandle, const char* folder, int maxSeconds, int maxMegabytes);
     int stopSaving(int realHandle);
+
+    // Record searches by month and day, and replays (RecorderRecordings.cpp).
+    int queryRecordMonth(int loginHandle, int channelNo, const char* yyyyMM, const CallGate& gate);
+    int queryRecordDay(int loginHandle, int channelNo, const char* yyyyMMdd, const CallGate& gate);
+    int playBackByTime(int loginHandle, int channelNo, const char* start, int mask,
+                       const CallGate& gate);
+    int playBackControl(int loginHandle, int channelNo, int command, int value, intptr_t value2);
+    bool replayState(int loginHandle, ReplaySession::State* out) const;
+    RecordQueryNote lastRecordQuery();
+    int loginCount() const { return m_logins.load(); }
 
 private:
     enum class LoginState { Connecting, Online, Ended };
@@ -79,16 +117,25 @@ private:
     void postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate);
     void broadcastStates();
     void loginOutcome(int loginHandle, bool accepted);
+    // Callers hold m_mutex: 0 when the login may search and replay
+    // recordings, else the no-right result.
+    int recordRight(const Session& s) const;
+    ReplaySession::LoginPhase loginPhase(int loginHandle);
 
-    const SimProfile m_profile;
+    const std::shared_ptr<RecorderState> m_state;
+    const SimProfile& m_profile;
     Journal m_journal;
-    std::mutex m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption
-    RecorderModel m_model;
+    std::mutex& m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption, m_lastQuery
+    RecorderModel& m_model;
     std::map<int, Session> m_sessions;
     std::map<int, std::shared_ptr<LiveStream>> m_streams;
     int m_startupOption = 1;
     // Shared with the streams' log hook, which may outlive a detached stream.
     std::shared_ptr<Dispatcher> m_dispatcher;
+    std::atomic<int> m_logins{0};
+    // The replays have their own lock; they post through m_dispatcher.
+    std::unique_ptr<ReplayTable> m_replays;
+    RecordQueryNote m_lastQuery;
 };
 
 } // namespace vexanet

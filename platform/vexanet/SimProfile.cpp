@@ -2,6 +2,7 @@
 
 #include "coravel_defaults.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,11 +21,25 @@
  *   "channelNames": ["Gate", "", "Yard"]   by channel, UTF-8
  *   "accounts": [{"user": "admin", "password": "...", "email": "",
  *                 "localRights": "111111111", "remoteRights": "1111111111",
- *                 "enabled": true}]       (default: admin, default password)
+ *                 "enabled": true, "localLogin": false}]
+ *                               (default: admin, default password)
  *   "maxUsers": 16
+ *   "freeSlots": false          list unused account places as "Default"
+ *   "keepState": false          settings outlive VX_Cleanup (same profile text)
  *   "capabilities": "GB28181_NVR,Multiple_IP,..."   reply 1020's text
+ *   "cloudPassword": "Cloud2468"   the cloud password (2515); "" for none
+ *   "systemInfo": {"model": "...", "serialNumber": "...",
+ *                  "softwareVersion": "...", "hardwareVersion": "..."}
+ *                               reply 3000 (each key optional)
  *   "schedule": [{"atMs": 500, "channel": 3, "online": false}]
  *                               channel state changes after VX_Init
+ *   "disks": [{"name": "sata-1", "total": 953869, "used": 1024, "status": 0}]
+ *                               disk bays in DevIndex order, sizes in MB;
+ *                               total 0 is an empty slot
+ *   "storagePolicy": 0          0 overwrite when full, 1 stop recording
+ *   "clock": {"timezone": 13, "format": 0, "time": "2026-03-05 07:08:09"}
+ *                               zone 0..33, date format 0..3, the time it
+ *                               starts at (default the machine's)
  *   "delays": {"status": 10, "login": 30, "connectFail": 500,
  *              "reply": 5, "streamStart": 20,      milliseconds
  *              "replyByCode": {"3000": 300}}       a code's own reply delay
@@ -53,8 +68,12 @@
  *     "failedReplies": [3809]   accepted, nothing changes, the reply says -1
  *     "lostReplies": [3810]     applied, but no reply comes
  *     "junkHits": true          the LAN search also sends broken hits
+ *     "formatFails": true | [1] the format of these disks (DevIndex) fails
+ *     "replayStallMs": 3000     replays stop sending frames after that long
+ *     "replayErrorMs": 3000     replays end with reply 3010 and -1 after that
  *   }
  *   The LAN's keys ("lanCameras", "channelProtocols", "lanSearch"): SimLan.cpp.
+ *   "recordings": {...}         see RecordingProfile.cpp
  */
 
 namespace vexanet {
@@ -118,6 +137,41 @@ std::map<int, int> codeMap(const QJsonValue& value, int lo, int hi, const char* 
     return out;
 }
 
+std::vector<SimDisk> diskList(const QJsonValue& value, std::vector<std::string>* warnings)
+{
+    std::vector<SimDisk> out;
+    for (const QJsonValue& v : value.toArray()) {
+        if (out.size() == 16) {
+            warn(warnings, "disks: more than 16 ignored");
+            break;
+        }
+        const QJsonObject d = v.toObject();
+        SimDisk disk;
+        disk.name = d.value("name").toString().left(63).toStdString();
+        disk.totalMb = boundedInt(d, "total", 0, 0, 0x7fffffff);
+        disk.usedMb = std::min(boundedInt(d, "used", 0, 0, 0x7fffffff), disk.totalMb);
+        disk.status = boundedInt(d, "status", 0, 0, 8);
+        if (disk.name.empty())
+            warn(warnings, "disks: a disk without name");
+        out.push_back(disk);
+    }
+    return out;
+}
+
+SimClock clockOf(const QJsonObject& c, SimClock clock, std::vector<std::string>* warnings)
+{
+    clock.timezone = boundedInt(c, "timezone", clock.timezone, 0, 33);
+    clock.format = boundedInt(c, "format", clock.format, 0, 3);
+    if (c.contains("time")) {
+        const QString time = c.value("time").toString();
+        if (QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").isValid())
+            clock.time = time.toStdString();
+        else
+            warn(warnings, "clock.time: not yyyy-MM-dd HH:mm:ss, the machine's time used");
+    }
+    return clock;
+}
+
 } // namespace
 
 SimProfile SimProfile::defaults()
@@ -135,12 +189,19 @@ SimProfile SimProfile::defaults()
     p.accounts.push_back(admin);
     // Everything the program reads from it, except the one token that
     // switches its PTZ lists off again.
+    // Two disks and an empty bay.
+    p.disks = {{"sata-1", 1907729, 523001, 1}, {"sata-2", 953869, 953869, 0}, {"sata-3", 0, 0, 0}};
     p.capabilities = "GB28181_NVR,GB28181_ALARM_INPUT,Multiple_IP,stream_on_vxp,"
                      "AgingData_Reset,DateFormat_V2,Ptz_Orbit_Locus_Locate,AlarmRecType_Set";
+    p.cloudPassword = "Cloud2468";
+    p.systemInfo.model = "CRV-NVR";
+    p.systemInfo.serialNumber = "CRV20250211000016";
+    p.systemInfo.softwareVersion = "V3.0.1 build 250211";
+    p.systemInfo.hardwareVersion = "V1.2";
     return p;
 }
 
-SimProfile SimProfile::load(std::vector<std::string>* warnings)
+SimProfile SimProfile::load(std::vector<std::string>* warnings, std::string* text)
 {
     SimProfile p = defaults();
     const char* path = std::getenv("VEXANET_SIM_PROFILE");
@@ -153,6 +214,8 @@ SimProfile SimProfile::load(std::vector<std::string>* warnings)
     }
     // A profile is a few lines; anything far larger is not one.
     QByteArray data = file.read(1 << 20);
+    if (text)
+        *text = data.toStdString();
     p.readJson(data.toStdString(), warnings);
     return p;
 }
@@ -209,6 +272,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
             if (a.contains("remoteRights"))
                 acc.remoteRights = a.value("remoteRights").toString().left(31).toStdString();
             acc.enabled = a.value("enabled").toBool(true);
+            acc.localLogin = a.value("localLogin").toBool(false);
             if (acc.user.empty()) {
                 warn(warnings, "account without user ignored");
                 continue;
@@ -217,8 +281,21 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         }
     }
     maxUsers = boundedInt(o, "maxUsers", maxUsers, 1, 64);
+    freeSlots = o.value("freeSlots").toBool(freeSlots);
+    keepState = o.value("keepState").toBool(keepState);
     if (o.contains("capabilities"))
         capabilities = o.value("capabilities").toString().toStdString();
+    if (o.contains("cloudPassword"))
+        cloudPassword = o.value("cloudPassword").toString().left(31).toStdString();
+    const QJsonObject info = o.value("systemInfo").toObject();
+    const std::pair<const char*, std::string*> infoKeys[] = {
+        {"model", &systemInfo.model},
+        {"serialNumber", &systemInfo.serialNumber},
+        {"softwareVersion", &systemInfo.softwareVersion},
+        {"hardwareVersion", &systemInfo.hardwareVersion}};
+    for (const auto& k : infoKeys)
+        if (info.contains(k.first))
+            *k.second = info.value(k.first).toString().left(63).toStdString();
 
     for (const QJsonValue& v : o.value("schedule").toArray()) {
         const QJsonObject s = v.toObject();
@@ -233,6 +310,11 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         schedule.push_back(e);
     }
 
+    if (o.contains("disks"))
+        disks = diskList(o.value("disks"), warnings);
+    storagePolicy = boundedInt(o, "storagePolicy", storagePolicy, 0, 1);
+    clock = clockOf(o.value("clock").toObject(), clock, warnings);
+
     const QJsonObject d = o.value("delays").toObject();
     const int maxDelay = 60000;
     delays.status = boundedInt(d, "status", delays.status, 0, maxDelay);
@@ -241,6 +323,9 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     delays.reply = boundedInt(d, "reply", delays.reply, 0, maxDelay);
     delays.streamStart = boundedInt(d, "streamStart", delays.streamStart, 0, maxDelay);
     delays.replyByCode = codeMap(d.value("replyByCode"), 0, maxDelay, "delays.replyByCode", warnings);
+
+    if (o.contains("recordings"))
+        recordings.read(o.value("recordings").toObject(), channels, warnings);
 
     const QJsonObject f = o.value("faults").toObject();
     faults.refuseLogin = f.value("refuseLogin").toBool(false);
@@ -266,6 +351,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         else
             warn(warnings, "badHeader: unknown kind ignored");
     }
+    faults.formatFails = codeSet(f.value("formatFails"));
     faults.garbageEvery = boundedInt(f, "garbageFrames", 0, 0, 1 << 30);
     faults.refuseLiveStarts = boundedInt(f, "refuseLiveStarts", 0, 0, 1 << 30);
     faults.refusedCalls = codeSet(f.value("refusedCalls"));
@@ -273,6 +359,8 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     faults.lostReplies = codeSet(f.value("lostReplies"));
     faults.junkHits = f.value("junkHits").toBool(false);
     lan.read(o, warnings);
+    faults.replayStallMs = boundedInt(f, "replayStallMs", 0, 0, 24 * 3600 * 1000);
+    faults.replayErrorMs = boundedInt(f, "replayErrorMs", 0, 0, 24 * 3600 * 1000);
     if (f.contains("channels")) {
         const std::vector<bool> listed = channelList(f.value("channels"), channels, &ok);
         if (!ok)

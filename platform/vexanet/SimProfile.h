@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QJsonObject;
+
 namespace vexanet {
 
 struct SimAccount {
@@ -18,6 +20,24 @@ struct SimAccount {
     std::string localRights = "111111111";   // one '0'/'1' per local right
     std::string remoteRights = "1111111111"; // one '0'/'1' per remote right
     bool enabled = true;
+    bool localLogin = false; // logged in at the recorder's own screen
+};
+
+// One disk bay of the recorder; a total of 0 is an empty slot.
+struct SimDisk {
+    std::string name; // its DevName
+    int totalMb = 0;
+    int usedMb = 0;
+    int status = 0; // 0 normal .. 8, as the recorder reports it
+};
+
+// The recorder's clock at start: its zone (0..33), date format (0..3) and,
+// when time is given ("yyyy-MM-dd HH:mm:ss"), the time it starts at; it
+// runs on from there as the machine's clock does.
+struct SimClock {
+    int timezone = 13;
+    int format = 0;
+    std::string time;
 };
 
 struct SimScheduleEntry {
@@ -50,6 +70,8 @@ struct SimFaults {
     std::string badHeader; // "", "lengths" or "short"
     int garbageEvery = 0;  // every Nth video frame carries garbage; 0: none
     int refuseLiveStarts = 0; // the first N live starts of each channel fail
+    int replayStallMs = 0; // replays stop sending that long after they start; 0: never
+    int replayErrorMs = 0; // replays end with 3010 and -1 that long after they start
     // Channels (1-based) whose streams carry the stream faults above
     // (trailer gap, bad header, garbage, refused starts); empty: every
     // channel.
@@ -62,6 +84,8 @@ struct SimFaults {
     CodeSet failedReplies;
     CodeSet lostReplies;
     bool junkHits = false; // the LAN search also sends hits the program must drop
+    // Disk indexes (DevIndex) whose format ends in failure.
+    CodeSet formatFails;
 
     bool streamFaultsOn(int channel) const
     {
@@ -69,6 +93,28 @@ struct SimFaults {
     }
     // The same faults without the stream faults.
     SimFaults withoutStreamFaults() const;
+};
+
+// One recorded span of a channel's day; the defaults are made by
+// RecordingSchedule.
+struct SimSegment {
+    int channel = 0;   // 1-based; 0: every channel
+    int daysBack = -1; // 0 today, 1 yesterday, ...; -1: every day
+    int startMs = 0;   // after local midnight
+    int endMs = 0;     // at most 24 h
+    char type = 'A';   // record letter
+};
+
+struct SimRecordings {
+    int days = 7;         // days back that hold recordings, today included
+    int dayReply = 3017;  // the answer to a day query: 3017 slices or 3001 minutes
+    int maxReplays = 16;  // replays at once; one more gets -14
+    int stream = 1;       // the pictures replays show: 0 main, 1 sub stream
+    bool custom = false;  // segments given: they replace the defaults
+    std::vector<SimSegment> segments;
+
+    // The "recordings" object of a profile (RecordingProfile.cpp).
+    void read(const QJsonObject& o, int channels, std::vector<std::string>* warnings);
 };
 
 struct SimDelays {
@@ -86,6 +132,14 @@ struct SimDelays {
     }
 };
 
+// What the recorder tells about itself in reply 3000.
+struct SimSystemInfo {
+    std::string model;
+    std::string serialNumber;
+    std::string softwareVersion;
+    std::string hardwareVersion;
+};
+
 struct SimProfile {
     std::string address;
     int port = 555;
@@ -95,15 +149,28 @@ struct SimProfile {
     std::vector<std::string> channelNames; // UTF-8, empty: no name
     std::vector<SimAccount> accounts;
     int maxUsers = 16;
+    // The account list also names each unused account place, as an account
+    // whose values are "Default".
+    bool freeSlots = false;
+    // The recorder's settings outlive VX_Cleanup: the next VX_Init with the
+    // same profile text finds them as they were left.
+    bool keepState = false;
     std::string capabilities;
+    std::string cloudPassword; // empty: none set
+    SimSystemInfo systemInfo;
     std::vector<SimScheduleEntry> schedule;
+    std::vector<SimDisk> disks;
+    int storagePolicy = 0; // 0 overwrite the oldest, 1 stop recording
+    SimClock clock;
     SimDelays delays;
     SimFaults faults;
     SimLan lan;
+    SimRecordings recordings;
 
     // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set.
     // Problems with the file go to warnings; what could be read is kept.
-    static SimProfile load(std::vector<std::string>* warnings);
+    // text, when given, receives what the file held (empty without one).
+    static SimProfile load(std::vector<std::string>* warnings, std::string* text = nullptr);
     static SimProfile defaults();
     void readJson(const std::string& text, std::vector<std::string>* warnings);
 };

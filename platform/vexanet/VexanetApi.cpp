@@ -25,7 +25,9 @@ namespace {
 
 std::mutex g_mutex; // guards g_recorder
 std::shared_ptr<Recorder> g_recorder;
-std::mutex g_initMutex; // serialises VX_Init and VX_Cleanup
+std::mutex g_initMutex; // serialises VX_Init and VX_Cleanup, guards g_kept
+// The state a keepState profile left at the last VX_Cleanup.
+std::shared_ptr<vexanet::RecorderState> g_kept;
 
 std::shared_ptr<Recorder> current()
 {
@@ -74,8 +76,15 @@ int VX_Init(void)
     if (current())
         return 0;
     std::vector<std::string> warnings;
-    vexanet::SimProfile profile = vexanet::SimProfile::load(&warnings);
-    auto recorder = std::make_shared<Recorder>(std::move(profile), warnings);
+    std::string text;
+    vexanet::SimProfile profile = vexanet::SimProfile::load(&warnings, &text);
+    std::shared_ptr<vexanet::RecorderState> state;
+    if (profile.keepState && g_kept && g_kept->profileText == text)
+        state = g_kept;
+    else
+        state = std::make_shared<vexanet::RecorderState>(std::move(profile), text);
+    g_kept = state->profile.keepState ? state : nullptr;
+    auto recorder = std::make_shared<Recorder>(state, warnings);
     std::lock_guard<std::mutex> lock(g_mutex);
     g_recorder = recorder;
     return 0;
@@ -182,7 +191,10 @@ int VX_SetConfig(int loginHandle, int command, int, const char* xml, int len)
 int VX_FullRecovery(int loginHandle)
 {
     auto r = current();
-    return r ? r->fullRecovery(loginHandle) : -1;
+    if (!r)
+        return -1;
+    ReturnGate g;
+    return r->fullRecovery(loginHandle, g.gate);
 }
 
 int VX_TextCommand(int loginHandle, const char* text)
@@ -234,14 +246,43 @@ int VX_StopSaveRealData(int realHandle)
     return r ? r->stopSaving(realHandle) : -1;
 }
 
-// Recordings and the cloud come with the playback side; until then every
-// call fails.
-int VX_QueryRecordMonth(int, int, const char*) { return -1; }
-int VX_QueryRecordDay(int, int, const char*) { return -1; }
-int VX_PlayBackByTime(int, int, const char*, int) { return -1; }
+int VX_QueryRecordMonth(int loginHandle, int channelNo, const char* yyyyMM)
+{
+    auto r = current();
+    if (!r)
+        return -1;
+    ReturnGate g;
+    return r->queryRecordMonth(loginHandle, channelNo, yyyyMM, g.gate);
+}
+
+int VX_QueryRecordDay(int loginHandle, int channelNo, const char* yyyyMMdd)
+{
+    auto r = current();
+    if (!r)
+        return -1;
+    ReturnGate g;
+    return r->queryRecordDay(loginHandle, channelNo, yyyyMMdd, g.gate);
+}
+
+int VX_PlayBackByTime(int loginHandle, int channelNo, const char* startTime, int recordTypeMask)
+{
+    auto r = current();
+    if (!r)
+        return -1;
+    ReturnGate g;
+    return r->playBackByTime(loginHandle, channelNo, startTime, recordTypeMask, g.gate);
+}
+
+int VX_PlayBackControlEx(int loginHandle, int channelNo, int command, int value, intptr_t value2)
+{
+    auto r = current();
+    return r ? r->playBackControl(loginHandle, channelNo, command, value, value2) : -1;
+}
+
+// Recordings are replayed by time only (the program replays recorder
+// channels); there are no downloads, no local record files and no cloud yet.
 int VX_PlayBackByName(int, const char*) { return -1; }
 int VX_PlayBackControl(int, int, int) { return -1; }
-int VX_PlayBackControlEx(int, int, int, int, int) { return -1; }
 int VX_DownloadByTime(int, int, const char*, const char*, const char*) { return -1; }
 int VX_StopDownload(int, int) { return -1; }
 int VX_GetRecordTimeFromFile(const char*) { return -1; }
@@ -288,6 +329,53 @@ int vxsim_last_request_body(int code, char* body, int bodySize)
         return -1;
     copyEntry(e, nullptr, body, bodySize);
     return int(e.body.size());
+}
+
+int vxsim_replay_state(int loginHandle, VXSIM_REPLAY_STATE* out)
+{
+    auto r = current();
+    vexanet::ReplaySession::State s;
+    if (!r || !out || !r->replayState(loginHandle, &s))
+        return -1;
+    auto copy = [](char* to, size_t size, const std::string& from) {
+        const size_t n = std::min(size - 1, from.size());
+        std::memcpy(to, from.data(), n);
+        to[n] = 0;
+    };
+    out->channel = s.channel;
+    copy(out->start, sizeof(out->start), s.startText);
+    copy(out->day, sizeof(out->day), s.day);
+    out->mask = s.mask;
+    out->speed = s.speed;
+    out->paused = s.paused ? 1 : 0;
+    out->lastControl = s.lastControl;
+    out->lastValue = s.lastValue;
+    copy(out->lastSeek, sizeof(out->lastSeek), s.lastSeek);
+    out->positionMs = s.positionMs;
+    out->frames = s.frames;
+    out->running = s.running ? 1 : 0;
+    return 0;
+}
+
+int vxsim_last_record_query(VXSIM_RECORD_QUERY* out)
+{
+    auto r = current();
+    if (!r || !out)
+        return -1;
+    const vexanet::RecordQueryNote q = r->lastRecordQuery();
+    out->kind = q.kind;
+    out->loginHandle = q.loginHandle;
+    out->channel = q.channel;
+    const size_t n = std::min(sizeof(out->text) - 1, q.text.size());
+    std::memcpy(out->text, q.text.data(), n);
+    out->text[n] = 0;
+    return 0;
+}
+
+int vxsim_login_count(void)
+{
+    auto r = current();
+    return r ? r->loginCount() : -1;
 }
 
 } // extern "C"

@@ -167,15 +167,24 @@ VX_API int VX_StartSaveRealData(int realHandle, const char* folder, int maxSecon
                                 int maxMegabytes);
 VX_API int VX_StopSaveRealData(int realHandle);
 
-/* Recordings. */
+/* Recordings. The searches answer as replies: the month 3016, the day 3017
+   (or 3001), the file list (VX_Request 1021) 1021. A replay by time sends
+   its stream header and frames through the replay data callback, with the
+   login handle as handle and time stamps in milliseconds after local
+   midnight of the replayed day; it is answered by reply 3002 and ends with
+   reply 3010. */
 VX_API int VX_QueryRecordMonth(int loginHandle, int channelNo, const char* yyyyMM);
 VX_API int VX_QueryRecordDay(int loginHandle, int channelNo, const char* yyyyMMdd);
 VX_API int VX_PlayBackByTime(int loginHandle, int channelNo, const char* startTime,
                              int recordTypeMask);
 VX_API int VX_PlayBackByName(int loginHandle, const char* fileName);
 VX_API int VX_PlayBackControl(int loginHandle, int command, int value);
+/* Replay of a recorder channel: 1 resume, 2 pause, 3 stop (no data of the
+   replay follows once it returned), 4 fast (value 0 or 2..32), 5 slow
+   (0 or -2..-32), 6 seek (value2: the time text "yyyyMMddHHmmss"),
+   7 one frame, then paused. value2 is pointer-sized for the seek text. */
 VX_API int VX_PlayBackControlEx(int loginHandle, int channelNo, int command, int value,
-                                int value2);
+                                intptr_t value2);
 VX_API int VX_DownloadByTime(int loginHandle, int channelNo, const char* start,
                              const char* end, const char* filePath);
 VX_API int VX_StopDownload(int loginHandle, int channelNo);

@@ -90,10 +90,53 @@ typedef struct VXSIM_PTZ_POSITION {
 } VXSIM_PTZ_POSITION;
 
 #if defined(__GNUC__)
-__attribute__((visibility("default")))
+#define VXSIM_API __attribute__((visibility("default")))
+#else
+#define VXSIM_API
 #endif
-int vxsim_ptz_position(int channel, VXSIM_PTZ_POSITION* out);
 
+VXSIM_API int vxsim_ptz_position(int channel, VXSIM_PTZ_POSITION* out);
+
+/*
+ * Recordings (see the README's profile section for the schedule). A replay
+ * shows the pictures of the channel's stream the profile names (the sub
+ * stream by default) from the start of each recorded span on, so a span's
+ * key frames lie every VXSIM_KEY_INTERVAL frames after its start; frames
+ * are stamped with milliseconds after local midnight of the replayed day.
+ *
+ * The replay of a login: 0, or -1 when the login has none (an ended replay
+ * is kept until the next one or the logout).
+ */
+typedef struct VXSIM_REPLAY_STATE {
+    int channel;      /* 1-based */
+    char start[16];   /* the start text as given, "yyyyMMddHHmmss" */
+    char day[12];     /* "yyyyMMdd" being replayed */
+    int mask;         /* record-type mask */
+    int speed;        /* 0, 2..32 fast, -2..-32 slow */
+    int paused;
+    int lastControl;  /* command of the last VX_PlayBackControlEx, 0 none */
+    int lastValue;    /* its value */
+    char lastSeek[16]; /* the text of the last seek */
+    int positionMs;   /* stamp of the last frame sent, -1 none yet */
+    int frames;       /* video frames sent */
+    int running;      /* 0 once ended or stopped */
+} VXSIM_REPLAY_STATE;
+
+VXSIM_API int vxsim_replay_state(int loginHandle, VXSIM_REPLAY_STATE* out);
+
+/* The last search by month (kind 1) or day (kind 2); 0 none. The file
+   list (1021) is a request of the journal. */
+typedef struct VXSIM_RECORD_QUERY {
+    int kind;
+    int loginHandle;
+    int channel;
+    char text[16]; /* "yyyyMM" or "yyyyMMdd" */
+} VXSIM_RECORD_QUERY;
+
+VXSIM_API int vxsim_last_record_query(VXSIM_RECORD_QUERY* out);
+
+/* Logins handed out since VX_Init; -1 without a recorder. */
+VXSIM_API int vxsim_login_count(void);
 
 /*
  * The journal of the requests the recorder received since VX_Init, for
@@ -118,12 +161,6 @@ typedef struct VXSIM_REQUEST {
     int hasBody;      /* 0 when the call passed a null text */
     int bodyLength;   /* bytes of the body the recorder took */
 } VXSIM_REQUEST;
-
-#if defined(__GNUC__)
-#define VXSIM_API __attribute__((visibility("default")))
-#else
-#define VXSIM_API
-#endif
 
 /* Requests recorded since VX_Init, those no longer kept included; 0 without
    a recorder. */

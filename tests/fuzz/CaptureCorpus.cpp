@@ -10,6 +10,7 @@
 #include "vexanet.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -188,6 +189,33 @@ public:
         return e.data;
     }
 
+    // The answer to a record search: kind 1 month, 2 day, 3 the file list.
+    QByteArray search(int kind, int channel, const QByteArray& text)
+    {
+        const size_t from = Inbox::instance().mark();
+        int rc = -1;
+        if (kind == 1)
+            rc = VX_QueryRecordMonth(m_handle, channel, text.constData());
+        else if (kind == 2)
+            rc = VX_QueryRecordDay(m_handle, channel, text.constData());
+        else
+            rc = VX_Request(m_handle, 1021, 0, text.constData());
+        if (rc != 0) {
+            std::fprintf(stderr, "record search %d failed\n", kind);
+            std::exit(1);
+        }
+        for (int i = 0; i < 100; ++i) {
+            for (const Event& e : Inbox::instance().since(from)) {
+                if (e.kind == 1)
+                    return e.data;
+            }
+            Event ignored;
+            Inbox::instance().waitFor(1, -1, from, &ignored);
+        }
+        std::fprintf(stderr, "no answer to record search %d\n", kind);
+        return QByteArray();
+    }
+
     // The header and the first frames of a stream of channel 1.
     std::vector<Event> stream(int stream, int frames)
     {
@@ -244,6 +272,30 @@ void captureStreams(Session& s, const QString& tag)
     }
 }
 
+// The record searches' answers of channel 1 and 2 on days of the default
+// schedule, into the corpora of their readers.
+void saveSearches(Session& s, const char* suffix, bool minutes)
+{
+    const QDate today = QDate::currentDate();
+    const QByteArray month = today.toString("yyyyMM").toLatin1();
+    save("month_map", QStringLiteral("reply-3016") + suffix, s.search(1, 1, month));
+    for (int back : {0, 1}) {
+        const QByteArray day = today.addDays(-back).toString("yyyyMMdd").toLatin1();
+        const QString name = QString("-%1%2").arg(back ? "yesterday" : "today").arg(suffix);
+        save(minutes ? "day_minutes" : "time_slices", QString(minutes ? "reply-3001" : "reply-3017") + name,
+             s.search(2, 2 - back, day));
+        if (minutes)
+            continue;
+        for (int page : {0, 1}) {
+            const QByteArray body = "<REQUEST_PARAM\nRecordMode=\"ALL\"\nStartTime=\"" + day
+                                    + " 00:00:00\"\nEndTime=\"" + day + " 23:59:59\"\nMediaType=\"AUDIOVIDEO\"\n"
+                                    "StreamIndex=\"0\"\nMinSize=\"-1\"\nMaxSize=\"-1\"\nPage=\""
+                                    + QByteArray::number(page) + "\"\n/>";
+            save("record_files", QString("reply-1021-page%1").arg(page) + name, s.search(3, 1, body));
+        }
+    }
+}
+
 const char kDelays[] = R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5})";
 
 // The replies the readers take, each into its target's corpus; returns the
@@ -251,10 +303,21 @@ const char kDelays[] = R"("delays": {"status": 1, "login": 5, "connectFail": 30,
 QByteArray saveReplies(Session& s, const char* suffix)
 {
     save("capabilities", QStringLiteral("reply-1020") + suffix, s.reply(1020));
-    save("lan_config", QStringLiteral("reply-2005") + suffix, s.reply(2005));
+    const QByteArray lan = s.reply(2005);
+    save("lan_config", QStringLiteral("reply-2005") + suffix, lan);
+    save("network_page", QStringLiteral("reply-2005") + suffix, lan);
+    // The GB28181 seeds start with their channel count.
+    save("gb28181_config", QStringLiteral("reply-2015") + suffix, char(8) + s.reply(2015));
+    save("cloud_password", QStringLiteral("reply-2515") + suffix, s.reply(2515));
+    save("system_info", QStringLiteral("reply-3000") + suffix, s.reply(3000));
     save("account_list", QStringLiteral("reply-2510") + suffix, s.reply(2510));
     const QByteArray list = s.reply(3803);
     save("channel_list", QStringLiteral("reply-3803") + suffix, list);
+    save("general_config", QStringLiteral("reply-2500") + suffix, s.reply(2500));
+    save("time_config", QStringLiteral("reply-2505") + suffix, s.reply(2505));
+    save("reboot_schedule", QStringLiteral("reply-3020") + suffix, s.reply(3020));
+    save("disk_list", QStringLiteral("reply-3500") + suffix, s.reply(3500));
+    save("storage_policy", QStringLiteral("reply-3502") + suffix, s.reply(3502));
     return list;
 }
 
@@ -297,6 +360,23 @@ int main(int argc, char** argv)
         save("ptz_answer", "orbit-list", s.ptz(PtzCommands::query(PtzCommands::GetOrbitList)));
         save("ptz_answer", "locate-cfg", s.ptz(PtzCommands::query(PtzCommands::GetLocateCfg)));
         captureStreams(s, "plain");
+        saveSearches(s, "", false);
+    }
+    {
+        Session s(QByteArray("{\"channels\": 4, \"recordings\": {\"dayReply\": 3001}, ") + kDelays + "}", "minutes");
+        saveSearches(s, "", true);
+    }
+    {
+        // Accounts as a recorder lists them: logged in here and over the
+        // network, values to escape, the unused places as "Default".
+        Session s(QByteArray("{\"accounts\": [{\"user\": \"admin\", \"password\": \"" CORAVEL_DEFAULT_PASSWORD
+                             "\"}, {\"user\": \"guard\", \"password\": \"g1\", \"email\": \"a&b<c>@x.cn\","
+                             " \"localRights\": \"101\", \"remoteRights\": \"0101010101\", \"localLogin\": true},"
+                             " {\"user\": \"\xe5\xa4\xa7\xe9\x97\xa8\", \"password\": \"x\", \"enabled\": false}],"
+                             " \"maxUsers\": 6, \"freeSlots\": true, ")
+                      + kDelays + "}",
+                  "accounts");
+        save("account_list", "reply-2510-accounts", s.reply(2510));
     }
     {
         // The faults: malformed replies, frames with differing sequences, a
@@ -307,6 +387,7 @@ int main(int argc, char** argv)
                       + kDelays + "}",
                   "faults");
         saveReplies(s, "-malformed");
+        saveSearches(s, "-malformed", false);
         captureStreams(s, "faults");
     }
     {

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <functional>
 
 inline char* heapText(const char* text)
 {
@@ -92,7 +93,7 @@ public:
     int request(int handle, int command, const char* body) override
     {
         note({Request, handle, command, QByteArray(body)});
-        return m_passThrough ? Calls::request(handle, command, body) : results.value(command);
+        return m_passThrough ? Calls::request(handle, command, body) : resultOf(sent.last());
     }
     int setConfig(int handle, int command, const char* xml, int len) override
     {
@@ -127,8 +128,11 @@ public:
     QList<int> pauses;
     QList<Sent> sent;
     QMap<int, int> results; // code to the result a call answers with
+    // When set, answers each request call in place of results.
+    std::function<int(const Sent&)> answer;
 
 private:
+    int resultOf(const Sent& s) const { return answer ? answer(s) : results.value(s.code); }
     void note(const Sent& s)
     {
         requests.append(qMakePair(s.handle, s.code));

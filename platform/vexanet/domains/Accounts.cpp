@@ -7,9 +7,24 @@
 namespace vexanet {
 
 Accounts::Accounts(const SimProfile& profile)
-    : m_profileAccounts(profile.accounts), m_accounts(profile.accounts), m_maxUsers(profile.maxUsers)
+    : m_profileAccounts(profile.accounts), m_accounts(profile.accounts), m_maxUsers(profile.maxUsers),
+      m_freeSlots(profile.freeSlots)
 {
 }
+
+namespace {
+
+// The name and values of an unused account place in the list.
+const char kPlaceholder[] = "Default";
+
+const char* loginStatOf(const SimAccount& a, const Request& r)
+{
+    if (a.localLogin)
+        return "1";
+    return r.onlineUsers.count(a.user) ? "2" : "0";
+}
+
+} // namespace
 
 void Accounts::restore(Recovery kind)
 {
@@ -45,9 +60,14 @@ int Accounts::list(const Request& r, Replies& out)
     parts.push_back("<UserConfig MaxUserNum=\"" + std::to_string(m_maxUsers) + "\">");
     for (const SimAccount& a : m_accounts)
         parts.push_back(ElementWriter("Account")("Username", a.user)("Password", a.password)(
-                            "LoginStat", r.onlineUsers.count(a.user) ? "2" : "0")(
-                            "Status", a.enabled ? "1" : "0")("Email", a.email)(
-                            "LocalAuthority", a.localRights)("RemoteAuthority", a.remoteRights)
+                            "LoginStat", loginStatOf(a, r))("Status", a.enabled ? "1" : "0")(
+                            "Email", a.email)("LocalAuthority", a.localRights)(
+                            "RemoteAuthority", a.remoteRights)
+                            .done());
+    for (int i = static_cast<int>(m_accounts.size()); m_freeSlots && i < m_maxUsers; ++i)
+        parts.push_back(ElementWriter("Account")("Username", kPlaceholder)("Password", kPlaceholder)(
+                            "LoginStat", "0")("Status", "0")("Email", "")(
+                            "LocalAuthority", kPlaceholder)("RemoteAuthority", kPlaceholder)
                             .done());
     parts.push_back("</UserConfig>");
     out.add(join(parts));
@@ -83,7 +103,8 @@ int Accounts::write(const Request& r, Replies&)
     };
     switch (op) {
     case 1: {
-        if (user.empty() || user.size() > 31 || acc != m_accounts.end()
+        // "Default" names the unused places of the list.
+        if (user.empty() || user.size() > 31 || user == kPlaceholder || acc != m_accounts.end()
             || static_cast<int>(m_accounts.size()) >= m_maxUsers)
             return -1;
         SimAccount s;

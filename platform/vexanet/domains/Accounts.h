@@ -21,6 +21,9 @@ public:
     // administrator) holds all of them whatever its rights text says.
     bool hasRemoteRight(const std::string& user, int right) const;
 
+    // The accounts as the recorder lists them: LoginStat "1" for a login
+    // at its own screen, "2" for one over the network, "0" for none; the
+    // unused places as accounts of "Default" values when the profile asks.
     int list(const Request& r, Replies& out);
     // Add (OperationType 1), delete (2) or change (3) one account.
     int write(const Request& r, Replies& out);
@@ -30,7 +33,8 @@ public:
 private:
     const std::vector<SimAccount> m_profileAccounts;
     std::vector<SimAccount> m_accounts;
-    int m_maxUsers;
+    const int m_maxUsers;
+    const bool m_freeSlots;
 };
 
 } // namespace vexanet

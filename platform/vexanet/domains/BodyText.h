@@ -33,6 +33,8 @@ public:
     ElementWriter& operator()(const char* name, const char* value);
     ElementWriter& operator()(const char* name, int value);
     std::string done() const { return m_text + "/>"; }
+    // The start tag only, for an element with children.
+    std::string open() const { return m_text + ">"; }
 
 private:
     std::string m_text;

@@ -1,6 +1,6 @@
 // The one table from command code to the domain that answers it. Reads
 // answer with the domain's state, writes change it, actions do something.
-// Rights: 1 system configuration (see Domain.h). Codes of the program's
+// Rights: 1 system configuration, 6 playback (see Domain.h). Codes of the program's
 // pages whose domain is still to come are accepted with an empty reply
 // (accept); a code of no row at all is too, a write of it needing right 1.
 #include "RecorderModel.h"
@@ -8,9 +8,16 @@
 #include "Accounts.h"
 #include "Capabilities.h"
 #include "Channels.h"
+#include "Clock.h"
+#include "Cloud.h"
+#include "Disks.h"
+#include "Gb28181.h"
+#include "General.h"
 #include "LanCameras.h"
 #include "Maintenance.h"
 #include "Network.h"
+#include "Recordings.h"
+#include "SystemInfo.h"
 
 namespace vexanet {
 
@@ -47,29 +54,40 @@ void RecorderModel::buildTable()
     accept(2550, Kind::Read, config); // channel OSD
     accept(2555, Kind::Write, config);
 
-    accept(2500, Kind::Read, kNoRight); // general settings
-    accept(2520, Kind::Write, config);
-    accept(2505, Kind::Read, kNoRight); // time
-    accept(2525, Kind::Write, config);
-    accept(2015, Kind::Read, kNoRight); // GB28181
-    accept(2035, Kind::Write, config);
-    accept(2515, Kind::Read, config); // cloud password
-    accept(2535, Kind::Write, config);
+    General& general = add<General>();
+    on(2500, Kind::Read, kNoRight, general, &General::generalConfig);
+    on(2520, Kind::Write, config, general, &General::writeGeneralConfig);
+    Clock& clock = add<Clock>(p);
+    on(2505, Kind::Read, kNoRight, clock, &Clock::timeConfig);
+    on(2525, Kind::Write, config, clock, &Clock::writeTimeConfig);
+    Gb28181& gb28181 = add<Gb28181>(p);
+    on(2015, Kind::Read, config, gb28181, &Gb28181::read); // with the SIP password
+    on(2035, Kind::Write, config, gb28181, &Gb28181::write);
+    Cloud& cloud = add<Cloud>(p);
+    on(2515, Kind::Read, config, cloud, &Cloud::read);
+    on(2535, Kind::Write, config, cloud, &Cloud::write);
     accept(2561, Kind::Read, config); // stream capabilities and encoding
     accept(2560, Kind::Read, config);
     accept(2565, Kind::Write, config);
     accept(3600, Kind::Read, kNoRight); // record plan
-    accept(3000, Kind::Read, kNoRight); // system information
-    accept(3500, Kind::Read, kNoRight); // disks and their policy
-    accept(3502, Kind::Read, kNoRight);
-    accept(3501, Kind::Action, config);
-    accept(3503, Kind::Write, config);
+    SystemInfo& info = add<SystemInfo>(p, network);
+    on(3000, Kind::Read, kNoRight, info, &SystemInfo::read);
+    Disks& disks = add<Disks>(p);
+    on(3500, Kind::Read, kNoRight, disks, &Disks::list);
+    on(3502, Kind::Read, kNoRight, disks, &Disks::policy);
+    on(3501, Kind::Action, config, disks, &Disks::format);
+    on(3503, Kind::Write, config, disks, &Disks::writePolicy);
+
+    // The month and day searches are calls of their own (RecorderRecordings.cpp).
+    Recordings& recordings = add<Recordings>(p);
+    m_recordings = &recordings;
+    on(1021, Kind::Read, kRightPlayback, recordings, &Recordings::fileList);
 
     Maintenance& maintenance =
         add<Maintenance>([this](Recovery kind) { restore(kind); });
     m_maintenance = &maintenance;
-    accept(3020, Kind::Read, kNoRight); // reboot schedule
-    accept(3025, Kind::Write, config);
+    on(3020, Kind::Read, kNoRight, maintenance, &Maintenance::rebootSchedule);
+    on(3025, Kind::Write, config, maintenance, &Maintenance::writeRebootSchedule);
     on(3022, Kind::Action, config, maintenance, &Maintenance::simpleRecovery);
 }
 

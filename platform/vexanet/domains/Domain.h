@@ -32,10 +32,16 @@ struct Request {
 };
 
 struct Reply {
+    Reply(int code, int result, std::string body, int laterMs = 0,
+          std::function<bool()> stillWanted = nullptr)
+        : code(code), result(result), body(std::move(body)), laterMs(laterMs),
+          stillWanted(std::move(stillWanted))
+    {
+    }
     int code;
     int result;
     std::string body;
-    int laterMs = 0; // on top of the reply delay
+    int laterMs; // on top of the reply delay
     // Asked under the recorder's lock when the reply is due; false drops it
     // (a search hit of a sweep that has ended).
     std::function<bool()> stillWanted;
@@ -49,7 +55,7 @@ public:
     // A reply of the request's own code.
     void add(std::string body = std::string())
     {
-        m_replies.push_back({m_code, 0, std::move(body), 0, nullptr});
+        m_replies.push_back({m_code, 0, std::move(body)});
     }
     // A reply that goes laterMs after the others would, if still wanted then.
     void addLater(std::string body, int laterMs, std::function<bool()> stillWanted)
@@ -73,7 +79,7 @@ inline void Replies::finish(int result)
 {
     // A refusal always gets a reply, carrying the refusal's result.
     if (m_replies.empty() && (result < 0 || !m_none))
-        m_replies.push_back({m_code, result, std::string(), 0, nullptr});
+        m_replies.push_back({m_code, result, std::string()});
     if (result < 0)
         for (Reply& r : m_replies)
             r.result = result;

@@ -170,7 +170,7 @@ const Camera* LanCameras::readdress(const AddressChange& c)
 {
     Camera* cam = const_cast<Camera*>(find(c.oldIp));
     if (!cam || !isIpv4(c.newIp) || !isIpv4(c.netmask) || !isIpv4(c.gateway)
-        || c.newIp == m_network.address() || (c.newIp != c.oldIp && find(c.newIp))
+        || m_network.answersAt(c.newIp) || (c.newIp != c.oldIp && find(c.newIp))
         || !inRecorderSubnet(c.newIp))
         return nullptr;
     const bool onvif = c.protocol != "VXP";

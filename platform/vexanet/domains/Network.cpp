@@ -27,6 +27,37 @@ std::string nextSubnet(const std::string& address)
     return buf;
 }
 
+uint32_t hostOrder(const std::string& address)
+{
+    in_addr a;
+    inet_pton(AF_INET, address.c_str(), &a);
+    return ntohl(a.s_addr);
+}
+
+// An address, its mask and its gateway that a LAN can work with.
+bool lanHolds(const LanInterface& lan)
+{
+    if (!isIpv4(lan.ip) || !isIpv4(lan.netmask) || !isIpv4(lan.gateway) || lan.ip == lan.gateway)
+        return false;
+    const uint32_t ip = hostOrder(lan.ip);
+    const uint32_t mask = hostOrder(lan.netmask);
+    const uint32_t gw = hostOrder(lan.gateway);
+    const uint32_t host = ip & ~mask;
+    return (ip & mask) == (gw & mask) && host != 0 && host != ~mask;
+}
+
+void applyLan(const Attributes& a, LanInterface* lan)
+{
+    lan->dhcp = number(attr(a, "DHCP"), lan->dhcp) ? 1 : 0;
+    if (hasAttr(a, "IPAddress"))
+        lan->ip = attr(a, "IPAddress");
+    if (hasAttr(a, "Netmask"))
+        lan->netmask = attr(a, "Netmask");
+    if (hasAttr(a, "Gateway"))
+        lan->gateway = attr(a, "Gateway");
+    lan->conflictSelfAda = number(attr(a, "ConflictSelfAda"), lan->conflictSelfAda) ? 1 : 0;
+}
+
 } // namespace
 
 Network::Network(const SimProfile& profile) : m_profileAddress(profile.address)
@@ -36,19 +67,16 @@ Network::Network(const SimProfile& profile) : m_profileAddress(profile.address)
 
 void Network::reset()
 {
-    m_lan[0] = LanInterface();
-    m_lan[0].ip = m_profileAddress;
-    m_lan[0].gateway = withHost(m_profileAddress, 1);
-    m_lan[0].mac = macFor(0x000001);
-    m_lan[1] = LanInterface();
-    m_lan[1].ip = nextSubnet(m_profileAddress);
-    m_lan[1].gateway = withHost(m_lan[1].ip, 1);
-    m_lan[1].mac = macFor(0x000002);
-    m_dns1 = m_lan[0].gateway;
-    m_dns2 = "0.0.0.0";
-    m_mtu = 1500;
-    m_lanMode = 0;
-    m_defaultRoute = 0;
+    State s;
+    s.lan[0].ip = m_profileAddress;
+    s.lan[0].gateway = withHost(m_profileAddress, 1);
+    s.lan[0].mac = macFor(0x000001);
+    s.lan[1].ip = nextSubnet(m_profileAddress);
+    s.lan[1].gateway = withHost(s.lan[1].ip, 1);
+    s.lan[1].mac = macFor(0x000002);
+    s.dns1 = s.lan[0].gateway;
+    s.dns2 = "0.0.0.0";
+    m_state = s;
     m_cloudId = CORAVEL_DEVICE_ID;
 }
 
@@ -58,17 +86,23 @@ void Network::restore(Recovery kind)
         reset();
 }
 
+bool Network::answersAt(const std::string& address) const
+{
+    return address == m_state.lan[0].ip || (m_state.lanMode == 1 && address == m_state.lan[1].ip);
+}
+
 int Network::lanConfig(const Request&, Replies& out)
 {
-    const LanInterface& a = m_lan[0];
-    const LanInterface& b = m_lan[1];
+    const State& s = m_state;
+    const LanInterface& a = s.lan[0];
+    const LanInterface& b = s.lan[1];
     out.add(join({ElementWriter("LANConfig")("DHCP", a.dhcp)("IPAddress", a.ip)("Netmask", a.netmask)(
-                      "Gateway", a.gateway)("MacAddress", a.mac)("DNS1", m_dns1)("DNS2", m_dns2)(
-                      "Login", 0)("CloundID", m_cloudId)("MTU", m_mtu)("ConflictSelfAda",
+                      "Gateway", a.gateway)("MacAddress", a.mac)("DNS1", s.dns1)("DNS2", s.dns2)(
+                      "Login", 0)("CloundID", m_cloudId)("MTU", s.mtu)("ConflictSelfAda",
                                                                        a.conflictSelfAda)
                       .done(),
-                  ElementWriter("NetworkLanMode")("Mode", m_lanMode)("DefaultGateWayIndex",
-                                                                      m_defaultRoute)
+                  ElementWriter("NetworkLanMode")("Mode", s.lanMode)("DefaultGateWayIndex",
+                                                                      s.defaultRoute)
                       .done(),
                   ElementWriter("LAN1Config")("DHCP", b.dhcp)("IPAddress", b.ip)("Netmask", b.netmask)(
                       "Gateway", b.gateway)("MacAddress", b.mac)("ConflictSelfAda", b.conflictSelfAda)
@@ -76,47 +110,45 @@ int Network::lanConfig(const Request&, Replies& out)
     return 0;
 }
 
+bool Network::holds(const State& s)
+{
+    if (s.mtu < 500 || s.mtu > 1500 || !lanHolds(s.lan[0]))
+        return false;
+    if (s.lan[0].dhcp == 0 && (!isIpv4(s.dns1) || !isIpv4(s.dns2)))
+        return false;
+    if (s.lanMode == 1 && !lanHolds(s.lan[1]))
+        return false;
+    return s.lan[0].ip != s.lan[1].ip;
+}
+
 int Network::writeLanConfig(const Request& r, Replies&)
 {
     std::vector<Element> els;
     if (!parseElements(r.body, &els))
         return -1;
-    // Checked whole before anything changes: a recorder keeps its old
-    // settings when one value is wrong.
-    for (const Element& e : els) {
-        if (e.name != "LANConfig" && e.name != "LAN1Config")
-            continue;
-        for (const char* key : {"IPAddress", "Netmask", "Gateway"})
-            if (hasAttr(e.attrs, key) && !isIpv4(attr(e.attrs, key)))
-                return -1;
-    }
+    // The body is applied to a copy and kept only when the whole holds: a
+    // recorder keeps its old settings when one value is wrong.
+    State next = m_state;
     for (const Element& e : els) {
         const Attributes& a = e.attrs;
-        LanInterface* lan = e.name == "LANConfig" ? &m_lan[0] : e.name == "LAN1Config" ? &m_lan[1]
-                                                                                        : nullptr;
-        if (lan) {
-            lan->dhcp = number(attr(a, "DHCP"), lan->dhcp) ? 1 : 0;
-            if (hasAttr(a, "IPAddress"))
-                lan->ip = attr(a, "IPAddress");
-            if (hasAttr(a, "Netmask"))
-                lan->netmask = attr(a, "Netmask");
-            if (hasAttr(a, "Gateway"))
-                lan->gateway = attr(a, "Gateway");
-            lan->conflictSelfAda = number(attr(a, "ConflictSelfAda"), lan->conflictSelfAda) ? 1 : 0;
-        }
         if (e.name == "LANConfig") {
+            applyLan(a, &next.lan[0]);
             if (hasAttr(a, "DNS1"))
-                m_dns1 = attr(a, "DNS1").substr(0, 63);
+                next.dns1 = attr(a, "DNS1").substr(0, 63);
             if (hasAttr(a, "DNS2"))
-                m_dns2 = attr(a, "DNS2").substr(0, 63);
-            int mtu = number(attr(a, "MTU"), m_mtu);
-            if (mtu >= 500 && mtu <= 1500)
-                m_mtu = mtu;
+                next.dns2 = attr(a, "DNS2").substr(0, 63);
+            if (hasAttr(a, "MTU"))
+                next.mtu = number(attr(a, "MTU"), -1);
+        } else if (e.name == "LAN1Config") {
+            applyLan(a, &next.lan[1]);
         } else if (e.name == "NetworkLanMode") {
-            m_lanMode = number(attr(a, "Mode"), m_lanMode) ? 1 : 0;
-            m_defaultRoute = number(attr(a, "DefaultGateWayIndex"), m_defaultRoute) ? 1 : 0;
+            next.lanMode = number(attr(a, "Mode"), next.lanMode) ? 1 : 0;
+            next.defaultRoute = number(attr(a, "DefaultGateWayIndex"), next.defaultRoute) ? 1 : 0;
         }
     }
+    if (!holds(next))
+        return -1;
+    m_state = next;
     return 0;
 }
 

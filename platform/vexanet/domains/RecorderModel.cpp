@@ -50,7 +50,7 @@ int RecorderModel::handle(const Request& request, std::vector<Reply>* replies)
         return -1;
     }
     if (f.failedReplies.contains(request.code)) {
-        *replies = {Reply{request.code, -1, std::string(), 0, nullptr}};
+        *replies = {Reply{request.code, -1, std::string()}};
         return 0;
     }
     Replies out(request.code);

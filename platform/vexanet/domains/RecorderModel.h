@@ -19,6 +19,7 @@ class Accounts;
 class Channels;
 class Maintenance;
 class Network;
+class Recordings;
 
 class RecorderModel {
 public:
@@ -33,6 +34,7 @@ public:
     Accounts& accounts() const { return *m_accounts; }
     Network& network() const { return *m_network; }
     Channels& channels() const { return *m_channels; }
+    Recordings& recordings() const { return *m_recordings; }
 
     // Answers one request by its code: the call's result, 0 or more when
     // accepted, negative when refused (no right, the profile's result for
@@ -79,6 +81,7 @@ private:
     Network* m_network = nullptr;
     Channels* m_channels = nullptr;
     Maintenance* m_maintenance = nullptr;
+    Recordings* m_recordings = nullptr;
 };
 
 } // namespace vexanet

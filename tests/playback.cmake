@@ -1,0 +1,8 @@
+# The playback side's device layer: its formats, devices and event bridge,
+# and the layer against the simulated recorder.
+coravel_add_test(tst_recordformats SOURCES tst_recordformats.cpp LIBS coravel_core LABELS playback)
+coravel_add_test(tst_playbackdevice SOURCES tst_playbackdevice.cpp LIBS coravel_core LABELS playback tsan)
+coravel_add_test(tst_playbacksim SOURCES tst_playbacksim.cpp LIBS coravel_core vexanet LABELS playback tsan)
+# The control's windows bring Qt's own threads (D-Bus, the display) that the
+# thread sanitizer reports on; the layer's threads are tst_playbacksim's.
+coravel_add_test(tst_playbacktab SOURCES tst_playbacktab.cpp LIBS coravel_core vexanet LABELS playback)
