@@ -1,16 +1,62 @@
 #include "channels/MainChannelManageWidget.h"
 
 #include "app/Coravel.h"
+#include "channels/AddChannelDevDlg.h"
+#include "channels/AddedChannelTable.h"
+#include "channels/AddressChangeReader.h"
+#include "channels/BatchAddressPlan.h"
+#include "channels/ChannelInfoReader.h"
+#include "channels/ChannelRequestBody.h"
+#include "channels/DeviceEntry.h"
+#include "channels/IpChangeRequest.h"
+#include "channels/SearchedDevices.h"
+#include "channels/ChannelEditDevDlg.h"
+#include "channels/ChannelModifyAllIPDlg.h"
+#include "channels/ChannelModifyIPDlg.h"
+#include "channels/EditChannelNameDlg.h"
+#include "channels/SearchHitReader.h"
+#include "common/DebugLog.h"
+#include "common/SeamTimer.h"
+#include "common/TextHelpers.h"
 #include "common/UiHelpers.h"
+#include "device/DeviceManager.h"
+#include "device/DeviceRecord.h"
+#include "device/DeviceRegistry.h"
+#include "device/DeviceRequests.h"
 #include "liveview/MainviewVideoWidget.h"
 
 #include "ui_MainChannelManageWidget.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum Command {
+    kCmdSearchStart = 3801,
+    kCmdSearchEnd = 3802,
+    kCmdChannelList = 3803,
+    kCmdAddChannels = 3804,
+    kCmdDeleteChannel = 3805,
+    kCmdBatchModifyIp = 3810,
+    kCmdDeleteChannels = 3811,
+};
+
+const int kSearchIp = SearchedDevices::kAddress;
+
+} // namespace
 
 MainChannelManageWidget::MainChannelManageWidget(QWidget* parent)
     : DropShadowWidget(parent), ui(new Ui::MainChannelManageWidget),
-      m_tileGrid(qobject_cast<MainviewVideoWidget*>(parent))
+      m_tileGrid(qobject_cast<MainviewVideoWidget*>(parent)),
+      m_searched(std::make_unique<SearchedDevices>()),
+      m_searchTimer(new SeamTimer(this)),
+      m_searchFinishTimer(new SeamTimer(this)), m_listTimer(new SeamTimer(this))
 {
     ui->setupUi(this);
     setButtonImages(ui->m_btnClose, QStringLiteral("mw_close.png"), QStringLiteral("mw_closeA.png"),
@@ -18,13 +64,93 @@ MainChannelManageWidget::MainChannelManageWidget(QWidget* parent)
     QPalette titlePalette = ui->m_lblTextTitle->palette();
     titlePalette.setColor(QPalette::WindowText, Qt::white);
     ui->m_lblTextTitle->setPalette(titlePalette);
+    setUpSearchTable();
+    setUpAddedTable();
+    m_addedTable = std::make_unique<AddedChannelTable>(ui->m_AddDevTableWidget,
+                                                       [this] { return makeDeleteButton(); });
+
+    m_modifyIpDlg = new ChannelModifyIPDlg(this);
+    m_modifyAllIpDlg = new ChannelModifyAllIPDlg(this);
+    m_editDevDlg = new ChannelEditDevDlg(this);
+    m_addDevDlg = new AddChannelDevDlg(this);
+    m_editNameDlg = new EditChannelNameDlg(this);
+
     connect(ui->m_btnClose, SIGNAL(clicked()), this, SLOT(onbtnCloseclicked()));
+    QHeaderView* searchHeader = ui->m_SearchDevTableView->horizontalHeader();
+    connect(searchHeader, SIGNAL(sectionClicked(int)), this, SLOT(onSearchDevTableViewSort(int)));
+    connect(searchHeader, SIGNAL(sectionPressed(int)), this, SLOT(SearchViewHeaderSectionPress(int)));
+    connect(ui->m_SearchViewAllChkBox, SIGNAL(clicked()), this, SLOT(SearchViewAllChkBoxStateChanged()));
+    connect(ui->m_SearchDevTableView, SIGNAL(clicked(QModelIndex)), this,
+            SLOT(SearchViewTableItemClicked(QModelIndex)));
+    connect(ui->m_AddWidgetAllChkBox, SIGNAL(clicked()), this, SLOT(AddWidgetAllChkBoxStateChanged()));
+    connect(ui->m_AddDevTableWidget->horizontalHeader(), SIGNAL(sectionPressed(int)), this,
+            SLOT(AddWidgetHeaderSectionPress(int)));
+    connect(ui->m_AddDevTableWidget, SIGNAL(itemClicked(QTableWidgetItem*)), this,
+            SLOT(AddWidgetTableItemClicked(QTableWidgetItem*)));
+    connect(m_searchTimer, SIGNAL(timeout()), this, SLOT(OnDevSearchTimer()));
+    connect(m_searchFinishTimer, SIGNAL(timeout()), this, SLOT(OnCheckDevSearchRecvFinshTimer()));
+    connect(m_listTimer, SIGNAL(timeout()), this, SLOT(OnGetNVRListTimer()));
+    connect(ui->m_SearchDevBtn, SIGNAL(clicked()), this, SLOT(onSearchDevBtnClicked()));
+    // The buttons that act on the channels, the tables' double clicks and
+    // the rows' delete buttons are wired with the channel actions.
     hide();
 }
 
 MainChannelManageWidget::~MainChannelManageWidget()
 {
+    // The timers, the dialogs and the cells with their device entries go
+    // with the window as its children; the model with m_searched.
     delete ui;
+}
+
+const QVector<ChannelRecord>& MainChannelManageWidget::searchList() const
+{
+    return m_searched->records();
+}
+
+const ChannelRecord* MainChannelManageWidget::findSearchRecord(const char* ip) const
+{
+    return m_searched->find(ip);
+}
+
+QStandardItemModel* MainChannelManageWidget::searchModel() const
+{
+    return m_searched->model();
+}
+
+void MainChannelManageWidget::setUpSearchTable()
+{
+    QTableView* view = ui->m_SearchDevTableView;
+    searchModel()->setHorizontalHeaderLabels(
+        {tr("IP"), tr("Protocol"), tr("Channel Names"), tr("File System Version")});
+    view->setModel(searchModel());
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setMouseTracking(true);
+    view->horizontalHeader()->setSectionsClickable(true);
+    const int widths[] = {120, 60, 320, 230};
+    for (int c = 0; c < 4; ++c)
+        view->setColumnWidth(c, widths[c]);
+}
+
+void MainChannelManageWidget::setUpAddedTable()
+{
+    QTableWidget* table = ui->m_AddDevTableWidget;
+    table->setColumnCount(6);
+    table->setHorizontalHeaderLabels(
+        {tr("CH."), tr("IP"), tr("Protocol"), tr("Channel Names"), tr("State"), tr("Delete")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setMouseTracking(true);
+    table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: rgb(235, 235, 235); }"));
+    const int widths[] = {70, 120, 60, 300, 130, 50};
+    for (int c = 0; c < 6; ++c)
+        table->setColumnWidth(c, widths[c]);
 }
 
 int MainChannelManageWidget::setDevice(DeviceRecord* nvr)
@@ -33,23 +159,26 @@ int MainChannelManageWidget::setDevice(DeviceRecord* nvr)
     return 0;
 }
 
-// The tables and the timers that initView prepares come with the channel
-// management page; until then there is nothing to place.
-void MainChannelManageWidget::initView() {}
-
-// The LAN search (request, time-outs, hits) comes with the channel
-// management page.
-void MainChannelManageWidget::onSearchDevBtnClicked() {}
-
-void MainChannelManageWidget::onSearchReply(int, const char*) {}
-void MainChannelManageWidget::onChannelListReply(int, const char*) {}
-void MainChannelManageWidget::onModifyIPReply(int, const char*) {}
-void MainChannelManageWidget::onBatchModifyIPReply(int, const char*) {}
-void MainChannelManageWidget::onChannelOsdReply(int, const char*) {}
+void MainChannelManageWidget::initView()
+{
+    const QRect added = ui->m_AddDevTableWidget->geometry();
+    ui->m_AddWidgetAllChkBox->setGeometry(added.x() + 5, added.y() + 5, 20, 15);
+    ui->m_AddWidgetAllChkBox->setChecked(false);
+    const QRect searched = ui->m_SearchDevTableView->geometry();
+    ui->m_SearchViewAllChkBox->setGeometry(searched.x() + 5, searched.y() + 5, 20, 15);
+    ui->m_SearchViewAllChkBox->setChecked(false);
+    m_listTimer->start(kListRefreshMs);
+    if (m_nvr)
+        ui->m_AddDevTableWidget->setRowCount(m_nvr->channelCount);
+}
 
 void MainChannelManageWidget::onbtnCloseclicked()
 {
+    m_listTimer->stop();
+    ui->m_AddDevTableWidget->clearContents();
+    ui->m_AddDevTableWidget->setRowCount(0);
     reject();
+    // Also puts tab 2 back to its normal look.
     if (m_tileGrid)
         m_tileGrid->windowClosed(Coravel::kTabVideoManage);
 }
@@ -61,4 +190,379 @@ void MainChannelManageWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     DropShadowWidget::keyPressEvent(event);
+}
+
+// Select-all boxes and sorting.
+
+void MainChannelManageWidget::setAddedChecks(Qt::CheckState state)
+{
+    QTableWidget* table = ui->m_AddDevTableWidget;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (QTableWidgetItem* cell = table->item(r, 0))
+            cell->setCheckState(state);
+    }
+}
+
+void MainChannelManageWidget::AddWidgetAllChkBoxStateChanged()
+{
+    setAddedChecks(ui->m_AddWidgetAllChkBox->checkState());
+}
+
+void MainChannelManageWidget::AddWidgetHeaderSectionPress(int logicalIndex)
+{
+    if (logicalIndex != 0)
+        return;
+    QCheckBox* box = ui->m_AddWidgetAllChkBox;
+    box->setCheckState(box->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    setAddedChecks(box->checkState());
+}
+
+void MainChannelManageWidget::AddWidgetTableItemClicked(QTableWidgetItem* item)
+{
+    QTableWidget* table = ui->m_AddDevTableWidget;
+    if (!item || item->tableWidget() != table || item->column() != 0)
+        return;
+    bool allChecked = true;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (QTableWidgetItem* cell = table->item(r, 0))
+            allChecked = allChecked && cell->checkState() == Qt::Checked;
+    }
+    ui->m_AddWidgetAllChkBox->setCheckState(allChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+void MainChannelManageWidget::SearchViewAllChkBoxStateChanged()
+{
+    m_searched->setAllChecked(ui->m_SearchViewAllChkBox->checkState());
+}
+
+void MainChannelManageWidget::SearchViewTableItemClicked(const QModelIndex& index)
+{
+    if (index.row() < 0 || index.column() < 0 || !index.model())
+        return;
+    ui->m_SearchDevTableView->selectRow(index.row());
+    if (index.column() == kSearchIp)
+        ui->m_SearchViewAllChkBox->setCheckState(m_searched->allChecked() ? Qt::Checked : Qt::Unchecked);
+}
+
+void MainChannelManageWidget::SearchViewHeaderSectionPress(int) {}
+
+void MainChannelManageWidget::sortByAddress()
+{
+    QHeaderView* header = ui->m_SearchDevTableView->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    const Qt::SortOrder order = m_ipSortOrder == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    searchModel()->sort(kSearchIp, order);
+    header->setSortIndicator(kSearchIp, order);
+    m_ipSortOrder = m_ipSortOrder == 1 ? 2 : 1;
+}
+
+void MainChannelManageWidget::onSearchDevTableViewSort(int index)
+{
+    if (index == kSearchIp) {
+        sortByAddress();
+        return;
+    }
+    ui->m_SearchDevTableView->horizontalHeader()->setSortIndicatorShown(false);
+    searchModel()->sort(index, m_columnSortOrder == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_columnSortOrder = m_columnSortOrder == 1 ? 2 : 1;
+}
+
+// The LAN search.
+
+void MainChannelManageWidget::setSearchControlsEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui->m_SearchDevTableView, ui->m_SearchDevBtn, ui->m_ModifyIPBtn, ui->m_ModifyAllIPBtn,
+             ui->m_AddDevBtn, ui->m_AddAllDevBtn, ui->m_DelDevBtn, ui->m_AddDevTableWidget})
+        w->setEnabled(enabled);
+}
+
+void MainChannelManageWidget::onSearchDevBtnClicked()
+{
+    // A quiet check of the search before would otherwise end this one.
+    m_searchFinishTimer->stop();
+    m_searched->clear();
+    m_ipSortOrder = 1;
+    m_columnSortOrder = 1;
+    if (m_nvr) {
+        m_lastHitCount = 0;
+        DeviceRequests::getConfig(m_nvr->loginHandle, kCmdSearchStart);
+    }
+    m_searchTimer->start(kSearchWindowMs);
+    setSearchControlsEnabled(false);
+}
+
+void MainChannelManageWidget::OnDevSearchTimer()
+{
+    m_searchTimer->stop();
+    m_searchFinishTimer->start(kSearchQuietMs);
+}
+
+void MainChannelManageWidget::OnCheckDevSearchRecvFinshTimer()
+{
+    const int hits = searchList().size();
+    if (hits > m_lastHitCount) {
+        m_lastHitCount = hits;
+        return;
+    }
+    m_searchFinishTimer->stop();
+    finishSearch();
+}
+
+void MainChannelManageWidget::finishSearch()
+{
+    fillSearchTable();
+    if (m_nvr)
+        DeviceRequests::getConfig(m_nvr->loginHandle, kCmdSearchEnd);
+    // Also without a recorder: a search that ends leaves no timer behind.
+    m_searchTimer->stop();
+    m_searchFinishTimer->stop();
+    setSearchControlsEnabled(true);
+}
+
+int MainChannelManageWidget::onSearchReply(int, const char* xml)
+{
+    ChannelRecord hit;
+    const SearchHitReader::Result read = SearchHitReader::read(xml, &hit);
+    if (read == SearchHitReader::NotAHit)
+        return -1;
+    if (read == SearchHitReader::NoProtocol)
+        return 0;
+    switch (m_searched->merge(hit)) {
+    case SearchedDevices::Appended:
+        return isIpAdded(hit.ipAddress) ? -1 : 0;
+    case SearchedDevices::Updated:
+        return 0;
+    case SearchedDevices::Dropped:
+        break;
+    }
+    return -1;
+}
+
+bool MainChannelManageWidget::updateSearchRow(const char* ip, const char* name, const char* version)
+{
+    return m_searched->updateRow(ip, name, version);
+}
+
+void MainChannelManageWidget::fillSearchTable()
+{
+    for (const ChannelRecord& record : searchList()) {
+        if (!isIpAdded(record.ipAddress))
+            m_searched->appendRow(record);
+    }
+    searchModel()->setSortRole(Qt::UserRole);
+    sortByAddress();
+}
+
+void MainChannelManageWidget::returnToSearchTable(QString ip)
+{
+    const QByteArray address = ip.toLatin1();
+    if (findSearchRow(address.constData(), nullptr))
+        return;
+    if (ChannelRecord* record = m_searched->find(address.constData())) {
+        m_searched->appendRow(*record);
+        record->addState = 2;
+    }
+    searchModel()->setSortRole(Qt::UserRole);
+    m_ipSortOrder = 1;
+    sortByAddress();
+}
+
+bool MainChannelManageWidget::findSearchRow(const char* ip, int* row) const
+{
+    return m_searched->findRow(ip, row);
+}
+
+bool MainChannelManageWidget::isIpAdded(const char* ip) const
+{
+    return ip && m_addedTable->showsAddress(QString::fromLatin1(ip));
+}
+
+int MainChannelManageWidget::onChannelOsdReply(int, const char* xml)
+{
+    return xml ? 0 : -1;
+}
+
+// The channel list.
+
+void MainChannelManageWidget::OnGetNVRListTimer()
+{
+    if (m_nvr)
+        DeviceRequests::getConfig(m_nvr->loginHandle, kCmdChannelList);
+}
+
+QPushButton* MainChannelManageWidget::makeDeleteButton()
+{
+    auto* button = new QPushButton;
+    button->setFixedSize(25, 25);
+    setButtonImages(button, QStringLiteral("ptz_presetDelete.png"), QStringLiteral("ptz_presetDeleteA.png"),
+                    QStringLiteral("ptz_presetDeleteA.png"));
+    return button;
+}
+
+int MainChannelManageWidget::onChannelListReply(int loginHandle, const char* xml)
+{
+    DeviceManager* layer = DeviceManager::instance();
+    DeviceRecord* recorder = nullptr;
+    if (!xml || !layer)
+        return -1;
+    layer->registry()->findByLoginHandle(loginHandle, &recorder);
+    if (!recorder)
+        return -1;
+    for (const ChannelInfoEntry& entry : ChannelInfoReader::read(xml))
+        applyChannelInfo(*recorder, entry);
+    return 0;
+}
+
+void MainChannelManageWidget::applyChannelInfo(const DeviceRecord& recorder, const ChannelInfoEntry& e)
+{
+    bool numbered = false;
+    const int channelId = e.channelId.toInt(&numbered);
+    DeviceRecord* channel = nullptr;
+    if (numbered)
+        DeviceManager::instance()->registry()->findDevice(
+            DeviceRegistry::channelKey(recorder.address, channelId), &channel);
+    if (channel) {
+        if (e.protocol == "VXP")
+            channel->accessProtocol = 0;
+        else if (e.protocol == "ONVIF")
+            channel->accessProtocol = 1;
+        else if (e.protocol == "RTSP")
+            channel->accessProtocol = 2;
+    }
+    // A camera that now holds a channel leaves the searched table, but one
+    // just put back after its deletion survives the first list.
+    int row = 0;
+    if (findSearchRow(e.ipAddr.constData(), &row) && !clearReturnedMark(QString::fromLatin1(e.ipAddr)))
+        searchModel()->removeRow(row);
+    if (numbered)
+        m_addedTable->apply(channelId - 1, e);
+}
+
+bool MainChannelManageWidget::clearReturnedMark(QString ip)
+{
+    ChannelRecord* record = m_searched->find(ip.toLatin1().constData());
+    if (!record || record->addState != 2)
+        return false;
+    record->addState = 0;
+    return true;
+}
+
+bool MainChannelManageWidget::isDeviceAdded(const DeviceEntry* entry) const
+{
+    if (!entry)
+        return false;
+    const QByteArray ip(entry->ipAddress, int(strnlen(entry->ipAddress, sizeof(entry->ipAddress))));
+    return isIpAdded(ip.constData());
+}
+
+// Write requests.
+
+int MainChannelManageWidget::addDevices(const DeviceEntry* entries, int count)
+{
+    QByteArray body;
+    if (!m_nvr || !ChannelRequestBody::add(entries, count, &body))
+        return -1;
+    return DeviceRequests::setConfig(m_nvr->loginHandle, kCmdAddChannels, body.constData(), body.size());
+}
+
+int MainChannelManageWidget::deleteChannel(int channelId)
+{
+    QByteArray body;
+    if (!m_nvr || !ChannelRequestBody::deleteOne(channelId, &body))
+        return -1;
+    return DeviceRequests::setConfig(m_nvr->loginHandle, kCmdDeleteChannel, body.constData(), body.size());
+}
+
+int MainChannelManageWidget::deleteChannels(const int* channelIds, int count)
+{
+    QByteArray body;
+    if (!m_nvr || !ChannelRequestBody::deleteSeveral(channelIds, count, &body))
+        return -1;
+    return DeviceRequests::setConfig(m_nvr->loginHandle, kCmdDeleteChannels, body.constData(), body.size());
+}
+
+int MainChannelManageWidget::NVRChannelBatchModifyIP(const IpChangeRequest* requests, int count)
+{
+    QByteArray body;
+    if (!m_nvr || !ChannelRequestBody::batchModify(requests, count, &body))
+        return -1;
+    const int result =
+        DeviceRequests::setConfig(m_nvr->loginHandle, kCmdBatchModifyIp, body.constData(), body.size());
+    debugLog(0, "NVRChannelBatchModifyIP is xmlbody=%s",
+             ChannelRequestBody::withoutPasswords(body).constData());
+    DeviceRequests::pause(100);
+    return result;
+}
+
+int MainChannelManageWidget::batchModifyIp(QString startAddress, QString netmask, QString gateway,
+                                           QString* refusal)
+{
+    if (startAddress.isEmpty() || netmask.isEmpty() || gateway.isEmpty())
+        return -1;
+    QString why;
+    auto occupied = [this](const char* address) {
+        char normalised[32];
+        return checkIpOccupied(normalised, sizeof(normalised), address) != 0;
+    };
+    const QVector<IpChangeRequest> requests =
+        BatchAddressPlan::make(startAddress, netmask, gateway, *m_searched, occupied, &why);
+    if (!why.isEmpty()) {
+        if (refusal)
+            *refusal = why;
+        return -1;
+    }
+    if (!requests.isEmpty())
+        NVRChannelBatchModifyIP(requests.constData(), requests.size());
+    return 0;
+}
+
+int MainChannelManageWidget::checkIpOccupied(char* out, size_t outSize, const char* address) const
+{
+    if (!out || !address || outSize == 0)
+        return -1;
+    const QString text = QString::fromLatin1(address);
+    const int dot = text.lastIndexOf(QLatin1Char('.'));
+    bool ok = false;
+    const int last = text.mid(dot + 1).toInt(&ok);
+    if (!ok || last < 0 || last > 255)
+        return -2;
+    const QString normalised = text.left(dot + 1) + QString::number(last);
+    if (findSearchRow(normalised.toLatin1().constData(), nullptr) || m_addedTable->showsAddress(normalised))
+        return -1;
+    const QByteArray bytes = normalised.toLatin1();
+    const size_t n = std::min(size_t(bytes.size()), outSize - 1);
+    std::memcpy(out, bytes.constData(), n);
+    out[n] = 0;
+    return 0;
+}
+
+void MainChannelManageWidget::applyIpChange(const IpChangeRequest* request)
+{
+    if (request)
+        m_searched->apply(*request);
+}
+
+// Replies to address changes.
+
+int MainChannelManageWidget::onModifyIPReply(int loginHandle, const char* xml)
+{
+    if (!xml || strnlen(xml, 3) <= 2)
+        return -1;
+    DeviceManager* layer = DeviceManager::instance();
+    DeviceRecord* device = nullptr;
+    if (layer)
+        layer->registry()->findByLoginHandle(loginHandle, &device);
+    AddressChange change;
+    if (!device || !AddressChangeReader::readSingle(xml, &change))
+        return -1;
+    m_searched->apply(change);
+    return 0;
+}
+
+int MainChannelManageWidget::onBatchModifyIPReply(int, const char* xml)
+{
+    for (const AddressChange& change : AddressChangeReader::readBatch(xml))
+        m_searched->apply(change);
+    return 0;
 }

@@ -98,7 +98,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    using ReplyHandler = void (MainChannelManageWidget::*)(int, const char*);
+    using ReplyHandler = int (MainChannelManageWidget::*)(int, const char*);
     int forwardReply(ReplyHandler handler, int loginHandle, const char* xml);
     void build(int count, int repaintMs);
     void onTileClicked(int index);

@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AddChannelDevDlg</name>
+    <message>
+        <source>AddChannelDevDlg</source>
+        <translation>AddChannelDevDlg</translation>
+    </message>
+    <message>
+        <source>Designated DeviceLogin Settings</source>
+        <translation>指定设备登录设置</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>VXP</source>
+        <translation>VXP</translation>
+    </message>
+    <message>
+        <source>ONVIF</source>
+        <translation>ONVIF</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>The port cannot be empty</source>
+        <translation>端口不能为空</translation>
+    </message>
+    <message>
+        <source>IP address is not legal</source>
+        <translation>IP地址不合法</translation>
+    </message>
+    <message>
+        <source>The device has already existed</source>
+        <translation>该设备已存在</translation>
+    </message>
+</context>
+<context>
     <name>AddPresetDlg</name>
     <message>
         <source>Form</source>
@@ -120,6 +191,215 @@
     <message>
         <source>CSystemConfig</source>
         <translation>CSystemConfig</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelEditDevDlg</name>
+    <message>
+        <source>ChannelEditDevDlg</source>
+        <translation>ChannelEditDevDlg</translation>
+    </message>
+    <message>
+        <source>Login Setting</source>
+        <translation>登录设置</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>VXP</source>
+        <translation>VXP</translation>
+    </message>
+    <message>
+        <source>ONVIF</source>
+        <translation>ONVIF</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>-Login Set</source>
+        <translation>-登录设置</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>The port cannot be empty</source>
+        <translation>端口不能为空</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelModifyAllIPDlg</name>
+    <message>
+        <source>ChannelModifyAllIPDlg</source>
+        <translation>ChannelModifyAllIPDlg</translation>
+    </message>
+    <message>
+        <source>Batch Modify IP</source>
+        <translation>批量修改IP</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>The IP address can not be null</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be null</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be null</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>IP与子网掩码不一致，现使用原有设置！</translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation>IP地址无效</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>The IP address is occupied</source>
+        <translation>该IP地址已被占用</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelModifyIPDlg</name>
+    <message>
+        <source>ChannelModifyIPDlg</source>
+        <translation>ChannelModifyIPDlg</translation>
+    </message>
+    <message>
+        <source>Modify IPAddress</source>
+        <translation>修改IP地址</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Modify IP-</source>
+        <translation>修改IP-</translation>
+    </message>
+    <message>
+        <source>The IP address can not be empty</source>
+        <translation>IP地址不能为空</translation>
+    </message>
+    <message>
+        <source>The Subnet mask can not be empty</source>
+        <translation>子网掩码不能为空</translation>
+    </message>
+    <message>
+        <source>The Gateway can not be empty</source>
+        <translation>网关不能为空</translation>
+    </message>
+    <message>
+        <source>The IP address is the same as the gateway</source>
+        <translation>IP地址与网关相同</translation>
+    </message>
+    <message>
+        <source>The username cannot be empty</source>
+        <translation>用户名不能为空</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty</source>
+        <translation>密码不能为空</translation>
+    </message>
+    <message>
+        <source>Input is not legal</source>
+        <translation>输入不合法</translation>
+    </message>
+    <message>
+        <source>Modify the IP failure, please re-enter IP!</source>
+        <translation>修改IP失败，请重新输入IP！</translation>
+    </message>
+    <message>
+        <source>IP and Subnet mask is inconsistent,now use old settings!</source>
+        <translation>IP与子网掩码不一致，现使用原有设置！</translation>
+    </message>
+    <message>
+        <source>IP address is invalid</source>
+        <translation>IP地址无效</translation>
+    </message>
+    <message>
+        <source>The IP address is occupied</source>
+        <translation>该IP地址已被占用</translation>
     </message>
 </context>
 <context>
@@ -297,6 +577,154 @@
     <message>
         <source>Video Management</source>
         <translation>视频管理</translation>
+    </message>
+    <message>
+        <source>Searched device</source>
+        <translation>搜索到的设备</translation>
+    </message>
+    <message>
+        <source>Added device</source>
+        <translation>已添加的设备</translation>
+    </message>
+    <message>
+        <source>Search Dev</source>
+        <translation>搜索设备</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>修改IP</translation>
+    </message>
+    <message>
+        <source>Batch Modify</source>
+        <translation>批量修改</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Add All</source>
+        <translation>全部添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>NVR Network Set</source>
+        <translation>NVR网络设置</translation>
+    </message>
+    <message>
+        <source>Modify the Channel</source>
+        <translation>修改通道</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>connecting</source>
+        <translation>连接中</translation>
+    </message>
+    <message>
+        <source>connection succeed</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>Connection failed: username or password is error</source>
+        <translation>连接失败：用户名或密码错误</translation>
+    </message>
+    <message>
+        <source>Connection failure: network limit</source>
+        <translation>连接失败：网络受限</translation>
+    </message>
+    <message>
+        <source>Connection failed: communication error</source>
+        <translation>连接失败：通信错误</translation>
+    </message>
+    <message>
+        <source>Connection failed: other errors</source>
+        <translation>连接失败：其他错误</translation>
+    </message>
+    <message>
+        <source>Has been disconnected</source>
+        <translation>已断开连接</translation>
+    </message>
+    <message>
+        <source>Get configuration failed</source>
+        <translation>获取配置失败</translation>
+    </message>
+    <message>
+        <source>Disconnected from the network</source>
+        <translation>网络已断开</translation>
+    </message>
+    <message>
+        <source>IP conflict</source>
+        <translation>IP冲突</translation>
+    </message>
+    <message>
+        <source>lack of resources</source>
+        <translation>资源不足</translation>
+    </message>
+    <message>
+        <source>Bit stream exception</source>
+        <translation>码流异常</translation>
+    </message>
+    <message>
+        <source>main stream disconnect</source>
+        <translation>主码流断开</translation>
+    </message>
+    <message>
+        <source>sub stream disconnect</source>
+        <translation>子码流断开</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>Channel Names</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>File System Version</source>
+        <translation>文件系统版本</translation>
+    </message>
+    <message>
+        <source>CH.</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Not enough IP addresses after the start address</source>
+        <translation>起始地址之后的IP地址不足</translation>
+    </message>
+    <message>
+        <source>IP address %1 is not legal</source>
+        <translation>IP地址%1不合法</translation>
+    </message>
+    <message>
+        <source>IP address %1 is invalid</source>
+        <translation>IP地址%1无效</translation>
+    </message>
+    <message>
+        <source>The IP address %1 is occupied</source>
+        <translation>IP地址%1已被占用</translation>
     </message>
 </context>
 <context>

@@ -158,7 +158,9 @@ void TestControlPages::channelManagementOpensAndClosesBack()
     QCOMPARE(window->size(), QSize(900, 671));
     const QSize screen = screenSizeForCentring();
     QCOMPARE(window->pos(), QPoint((screen.width() - 900) / 2, (screen.height() - 671) / 2));
-    QCOMPARE(f.recorder.requests, (QList<QPair<int, int>>{qMakePair(ControlFixture::kHandle, 3803)}));
+    // The channel list, the pause, then the start of the LAN search.
+    QCOMPARE(f.recorder.requests, (QList<QPair<int, int>>{qMakePair(ControlFixture::kHandle, 3803),
+                                                          qMakePair(ControlFixture::kHandle, 3801)}));
     QCOMPARE(f.recorder.pauses, QList<int>{100});
     QVERIFY(grid->isDialogShown());
     QCOMPARE(f.control->currentTab(), 2);

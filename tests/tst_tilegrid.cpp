@@ -670,7 +670,7 @@ void TestTileGrid::menuOpensTheGridsWindows()
     MainviewVideoWidget* g = grid();
     VideoForm* tile = g->getTile(0);
     tile->onMenuChannel();
-    QCOMPARE(requests.commands(), (QList<int>{3803}));
+    QCOMPARE(requests.commands(), (QList<int>{3803, 3801}));
     QCOMPARE(requests.pauses, (QList<int>{100}));
     QVERIFY(g->channelManageWidget()->isVisible());
     QCOMPARE(g->channelManageWidget()->device(), m_f->nvr);

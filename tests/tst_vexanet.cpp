@@ -408,13 +408,14 @@ void TestVexanet::writesChangeWhatIsRead()
     QDomElement ch3 = wrapped(ask(h, 3803), &doc).firstChildElement().nextSiblingElement().nextSiblingElement();
     QCOMPARE(ch3.attribute("IpAddr"), QString());
     QCOMPARE(ch3.attribute("Status"), QString("0"));
-    // And adding a camera of the LAN puts it back online.
+    // And adding a camera of the LAN with its login puts it back online.
     QByteArray addCam = "<ChannelInfo\nChannelId=\"2\"\nProtocol=\"ONVIF\"\nIPAddress=\"192.168.1.103\"\n"
-                        "CtrlPort=\"80\"\nUsername=\"admin\"\nPassword=\"x\"\n/>\n";
+                        "CtrlPort=\"80\"\nUsername=\"admin\"\nPassword=\"" + QByteArray(kPassword) + "\"\n/>\n";
+    const size_t beforeAdd = m_events.mark();
     QCOMPARE(VX_SetConfig(h, 3804, 0, addCam.constData(), addCam.size()), 0);
     QVERIFY(m_events.waitFor([h](const Event& e) {
         return !e.reply && e.handle == h && e.code == 51 && e.text == QByteArray(16, '1');
-    }));
+    }, nullptr, beforeAdd));
 
     // PTZ: a preset set on channel 2 is listed there, answered as status 21.
     QCOMPARE(VX_TextCommand(h, "<channelid>1</channelid>\n<xml><cmd>setpreset</cmd>\n\t\t\t<preset>7</preset>\n\t\t\t<flag>1</flag></xml>"), 0);

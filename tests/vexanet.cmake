@@ -12,3 +12,6 @@ coravel_add_test(tst_vexanetsettings SOURCES tst_vexanetsettings.cpp
 # Its network, GB28181, cloud and system information.
 coravel_add_test(tst_vexanetnetwork SOURCES tst_vexanetnetwork.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its LAN cameras and the channels that hold them.
+coravel_add_test(tst_vexanetlan SOURCES tst_vexanetlan.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)

@@ -149,7 +149,9 @@ void Recorder::postReplies(int loginHandle, std::vector<Reply> replies, const Ca
 {
     const SimFaults& f = m_profile.faults;
     for (Reply& r : replies) {
-        const int delay = m_profile.delays.replyFor(r.code) + f.slowReplyMs;
+        if (f.lostReplies.contains(r.code))
+            continue;
+        const int delay = m_profile.delays.replyFor(r.code) + f.slowReplyMs + r.laterMs;
         if (f.malformed.contains(r.code))
             r.body = malformedBody(r.body);
         if (f.oversized.contains(r.code))
@@ -158,10 +160,11 @@ void Recorder::postReplies(int loginHandle, std::vector<Reply> replies, const Ca
         const bool stray = f.stray.contains(r.code);
         m_dispatcher->post(
             delay,
-            [this, loginHandle, type, body = std::move(r.body), stray] {
+            [this, loginHandle, type, body = std::move(r.body), stray,
+             wanted = std::move(r.stillWanted)] {
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
-                    if (!m_sessions.count(loginHandle))
+                    if (!m_sessions.count(loginHandle) || (wanted && !wanted()))
                         return;
                 }
                 CallbackRegistry::instance().reply(loginHandle, type, body.c_str());
@@ -306,8 +309,12 @@ int Recorder::command(Call call, int loginHandle, int code, const char* body, si
             if (body)
                 r.body.assign(body, len);
             const std::string before = m_model.channels().states();
+            const int revision = m_model.channels().revision();
             result = m_model.handle(r, &replies);
-            statesChanged = m_model.channels().states() != before;
+            // Every change of the channels is reported, also one that
+            // leaves each channel's state as it was.
+            statesChanged = m_model.channels().states() != before
+                || m_model.channels().revision() != revision;
         }
     }
     m_journal.record(loginHandle, static_cast<int>(call), code, body, len, result);

@@ -66,10 +66,15 @@
  *     "channels": [2, 5]        the stream faults (trailerGap, badHeader,
  *                               garbageFrames, refuseLiveStarts) only on
  *                               these channels
+ *     "refusedCalls": [3804]    the call returns -1, nothing changes, no reply
+ *     "failedReplies": [3809]   accepted, nothing changes, the reply says -1
+ *     "lostReplies": [3810]     applied, but no reply comes
+ *     "junkHits": true          the LAN search also sends broken hits
  *     "formatFails": true | [1] the format of these disks (DevIndex) fails
  *     "replayStallMs": 3000     replays stop sending frames after that long
  *     "replayErrorMs": 3000     replays end with reply 3010 and -1 after that
  *   }
+ *   The LAN's keys ("lanCameras", "channelProtocols", "lanSearch"): SimLan.cpp.
  *   "recordings": {...}         see RecordingProfile.cpp
  */
 
@@ -361,6 +366,11 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     faults.formatFails = codeSet(f.value("formatFails"));
     faults.garbageEvery = boundedInt(f, "garbageFrames", 0, 0, 1 << 30);
     faults.refuseLiveStarts = boundedInt(f, "refuseLiveStarts", 0, 0, 1 << 30);
+    faults.refusedCalls = codeSet(f.value("refusedCalls"));
+    faults.failedReplies = codeSet(f.value("failedReplies"));
+    faults.lostReplies = codeSet(f.value("lostReplies"));
+    faults.junkHits = f.value("junkHits").toBool(false);
+    lan.read(o, warnings);
     faults.replayStallMs = boundedInt(f, "replayStallMs", 0, 0, 24 * 3600 * 1000);
     faults.replayErrorMs = boundedInt(f, "replayErrorMs", 0, 0, 24 * 3600 * 1000);
     if (f.contains("channels")) {

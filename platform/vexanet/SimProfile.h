@@ -2,6 +2,8 @@
 #ifndef VEXANET_SIMPROFILE_H
 #define VEXANET_SIMPROFILE_H
 
+#include "SimLan.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -74,6 +76,14 @@ struct SimFaults {
     // (trailer gap, bad header, garbage, refused starts); empty: every
     // channel.
     std::set<int> streamChannels;
+    // Requests of these codes: the call returns -1 at once, nothing changes
+    // and no reply comes (refusedCalls); the call is accepted but nothing
+    // changes and the reply carries -1 (failedReplies); the request is
+    // applied and no reply comes (lostReplies).
+    CodeSet refusedCalls;
+    CodeSet failedReplies;
+    CodeSet lostReplies;
+    bool junkHits = false; // the LAN search also sends hits the program must drop
     // Disk indexes (DevIndex) whose format ends in failure.
     CodeSet formatFails;
 
@@ -161,6 +171,7 @@ struct SimProfile {
     SimDelays delays;
     SimFaults faults;
     SimPictures pictures = SimPictures::Plain;
+    SimLan lan;
     SimRecordings recordings;
 
     // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set.

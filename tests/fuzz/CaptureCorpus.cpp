@@ -154,6 +154,30 @@ public:
         return QByteArray();
     }
 
+    // The first count replies of a get call (the search's hits).
+    std::vector<QByteArray> replies(int command, int count)
+    {
+        const size_t from = Inbox::instance().mark();
+        int result = 0;
+        VX_GetConfig(m_handle, command, 0, "", 0, &result);
+        Event e;
+        Inbox::instance().waitFor(1, command, from, &e, count);
+        std::vector<QByteArray> out;
+        for (const Event& x : Inbox::instance().since(from))
+            if (x.kind == 1 && replyCode(x.code) == command)
+                out.push_back(x.data);
+        return out;
+    }
+
+    // The reply to a set call.
+    QByteArray set(int command, const QByteArray& body)
+    {
+        const size_t from = Inbox::instance().mark();
+        VX_SetConfig(m_handle, command, 0, body.constData(), body.size());
+        Event e;
+        return Inbox::instance().waitFor(1, command, from, &e) ? e.data : QByteArray();
+    }
+
     QByteArray ptz(const QByteArray& command)
     {
         const size_t from = Inbox::instance().mark();
@@ -376,6 +400,30 @@ int main(int argc, char** argv)
                 break;
             }
         }
+    }
+    {
+        // The LAN search's hits, junk among them, and the replies to
+        // address changes, one accepted and one refused.
+        Session s(QByteArray("{\"channels\": 2, \"faults\": {\"junkHits\": true},"
+                             " \"lanSearch\": {\"firstHitMs\": 1, \"hitIntervalMs\": 1}, ")
+                      + kDelays + "}",
+                  "lan");
+        int n = 0;
+        for (const QByteArray& hit : s.replies(3801, 11))
+            save("search_hit", QString("hit-%1").arg(++n, 2, 10, QLatin1Char('0')), hit);
+        const QByteArray change = "<REQUEST_PARAM \nProtocol=\"VXP\"\nIPAddressOld=\"192.168.1.9\"\n"
+                                  "IPAddressNew=\"192.168.1.60\"\nUsername=\"admin\"\nPassword=\"x\"\n"
+                                  "Netmask=\"255.255.255.0\"\nGateway=\"192.168.1.1\"\n/>";
+        save("address_change", "reply-3809", s.set(3809, change));
+        QByteArray refused = change;
+        refused.replace("192.168.1.60", CORAVEL_DEFAULT_RECORDER_IP);
+        save("address_change", "reply-3809-refused", s.set(3809, refused));
+        QByteArray batch = change;
+        batch.replace("<REQUEST_PARAM \n", "<ChannelInfo\n").replace("192.168.1.9", "192.168.1.60");
+        batch.replace("IPAddressNew=\"192.168.1.60\"", "IPAddressNew=\"192.168.1.61\"");
+        QByteArray second = change;
+        second.replace("<REQUEST_PARAM \n", "<ChannelInfo\n").replace("192.168.1.9", "192.168.1.10");
+        save("address_change", "reply-3810", s.set(3810, batch + "\n" + second + "\n"));
     }
     std::printf("corpus written to %s\n", qPrintable(g_root));
     return 0;

@@ -18,7 +18,7 @@ namespace vexanet {
 
 struct ChannelState {
     bool hasCamera = true;
-    Camera camera;
+    Camera camera; // the address, protocol, port and login the channel reaches it with
     std::string name; // UTF-8
     bool audio = false;
     bool cameraUp = true; // the camera answers (profile, schedule)
@@ -38,6 +38,8 @@ public:
     // One '0' or '1' per channel (status 51).
     std::string states() const;
     void setCameraUp(int index, bool up);
+    // Grows with every change of a channel's camera.
+    int revision() const { return m_revision; }
 
     int list(const Request& r, Replies& out);
     int add(const Request& r, Replies& out);
@@ -55,10 +57,14 @@ public:
 
 private:
     void refreshOnline(int index);
+    void refreshAll();
+    // The channel list's Status of a channel.
+    int status(const ChannelState& ch) const;
 
     const SimProfile& m_profile;
     LanCameras& m_lan;
     std::vector<ChannelState> m_channels;
+    int m_revision = 0;
 };
 
 } // namespace vexanet

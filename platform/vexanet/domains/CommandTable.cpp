@@ -39,9 +39,9 @@ void RecorderModel::buildTable()
     on(2510, Kind::Read, config, accounts, &Accounts::list); // with the passwords
     on(2530, Kind::Write, config, accounts, &Accounts::write);
 
-    LanCameras& lan = add<LanCameras>(p, network.gateway());
+    LanCameras& lan = add<LanCameras>(p, network);
     on(3801, Kind::Action, config, lan, &LanCameras::search);
-    accept(3802, Kind::Action, config); // end of the search
+    on(3802, Kind::Action, config, lan, &LanCameras::endSearch);
 
     Channels& channels = add<Channels>(p, lan);
     m_channels = &channels;

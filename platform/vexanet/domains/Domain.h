@@ -3,6 +3,7 @@
 #ifndef VEXANET_DOMAIN_H
 #define VEXANET_DOMAIN_H
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,9 +32,19 @@ struct Request {
 };
 
 struct Reply {
+    Reply(int code, int result, std::string body, int laterMs = 0,
+          std::function<bool()> stillWanted = nullptr)
+        : code(code), result(result), body(std::move(body)), laterMs(laterMs),
+          stillWanted(std::move(stillWanted))
+    {
+    }
     int code;
     int result;
     std::string body;
+    int laterMs; // on top of the reply delay
+    // Asked under the recorder's lock when the reply is due; false drops it
+    // (a search hit of a sweep that has ended).
+    std::function<bool()> stillWanted;
 };
 
 // The replies one request gets, in the order they are sent. A request that
@@ -42,7 +53,15 @@ class Replies {
 public:
     explicit Replies(int code) : m_code(code) {}
     // A reply of the request's own code.
-    void add(std::string body = std::string()) { m_replies.push_back({m_code, 0, std::move(body)}); }
+    void add(std::string body = std::string())
+    {
+        m_replies.push_back({m_code, 0, std::move(body)});
+    }
+    // A reply that goes laterMs after the others would, if still wanted then.
+    void addLater(std::string body, int laterMs, std::function<bool()> stillWanted)
+    {
+        m_replies.push_back({m_code, 0, std::move(body), laterMs, std::move(stillWanted)});
+    }
     // This request is answered by nothing at all (a search that found none).
     void none() { m_none = true; }
 

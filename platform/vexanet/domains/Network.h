@@ -28,6 +28,7 @@ public:
     const std::string& address() const { return m_state.lan[0].ip; }
     bool answersAt(const std::string& address) const;
     const std::string& gateway() const { return m_state.lan[0].gateway; }
+    const std::string& netmask() const { return m_state.lan[0].netmask; }
     const std::string& cloudId() const { return m_cloudId; }
 
     int lanConfig(const Request& r, Replies& out);

@@ -44,6 +44,15 @@ int RecorderModel::answer(const Request& request, const Row& row, Replies& out)
 
 int RecorderModel::handle(const Request& request, std::vector<Reply>* replies)
 {
+    const SimFaults& f = m_profile.faults;
+    if (f.refusedCalls.contains(request.code)) {
+        replies->clear();
+        return -1;
+    }
+    if (f.failedReplies.contains(request.code)) {
+        *replies = {Reply{request.code, -1, std::string()}};
+        return 0;
+    }
     Replies out(request.code);
     int result;
     auto it = m_rows.find(request.code);

@@ -1,0 +1,6 @@
+#include "channels/EditChannelNameDlg.h"
+
+EditChannelNameDlg::EditChannelNameDlg(QWidget* owner) : DropShadowWidget(owner)
+{
+    hide();
+}
