@@ -204,7 +204,7 @@ void TestChannelWindowSim::addShowsInTheNextChannelList()
 void TestChannelWindowSim::addressChangesMoveCamerasAndRows()
 {
     ManualTimerClock clock;
-    LivePageFixture f(QByteArray(R"({"channels": 2, )") + kFast + "}");
+    LivePageFixture f(QByteArray(R"({"channels": 2, "keepState": false, )") + kFast + "}");
     QVERIFY(f.ready);
     MainChannelManageWidget* w = openAndSearch(f, clock, 8);
     QVERIFY(w);
@@ -234,7 +234,7 @@ void TestChannelWindowSim::addressChangesMoveCamerasAndRows()
 void TestChannelWindowSim::addDialogPutsACameraOnAChannel()
 {
     ManualTimerClock clock;
-    LivePageFixture f(QByteArray(R"({"channels": 4, "channelProtocols": ["ONVIF", "ONVIF", ""], )") + kFast + "}");
+    LivePageFixture f(QByteArray(R"({"channels": 4, "channelProtocols": ["ONVIF", "ONVIF", ""], "keepState": false, )") + kFast + "}");
     QVERIFY(f.ready);
     MainChannelManageWidget* w = openAndSearch(f, clock, 10);
     QVERIFY(w);
@@ -264,7 +264,7 @@ void TestChannelWindowSim::addDialogPutsACameraOnAChannel()
 void TestChannelWindowSim::modifyIpDialogsMoveCameras()
 {
     ManualTimerClock clock;
-    LivePageFixture f(QByteArray(R"({"channels": 2, )") + kFast + "}");
+    LivePageFixture f(QByteArray(R"({"channels": 2, "keepState": false, )") + kFast + "}");
     QVERIFY(f.ready);
     copyField(f.nvr->netmask, "255.255.255.0");
     copyField(f.nvr->gateway, "192.168.1.1");
