@@ -192,6 +192,10 @@
         <source>CSystemConfig</source>
         <translation>CSystemConfig</translation>
     </message>
+    <message>
+        <source>Local Config</source>
+        <translation>本地配置</translation>
+    </message>
 </context>
 <context>
     <name>ChannelEditDevDlg</name>
@@ -1354,6 +1358,85 @@
     <message>
         <source>Config Success</source>
         <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QLocalConfig</name>
+    <message>
+        <source>QLocalConfig</source>
+        <translation>QLocalConfig</translation>
+    </message>
+    <message>
+        <source>Manual Record Path</source>
+        <translation>手动录像路径</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Screenshot Path</source>
+        <translation>抓图路径</translation>
+    </message>
+    <message>
+        <source>Playback Backup Path</source>
+        <translation>回放备份路径</translation>
+    </message>
+    <message>
+        <source>Patrol interval time(seconds)</source>
+        <translation>轮巡间隔时间(秒)</translation>
+    </message>
+    <message>
+        <source>Picture Type</source>
+        <translation>图片类型</translation>
+    </message>
+    <message>
+        <source>.JPG</source>
+        <translation>.JPG</translation>
+    </message>
+    <message>
+        <source>.BMP</source>
+        <translation>.BMP</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>原始数据</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Select Path:</source>
+        <translation>选择路径:</translation>
+    </message>
+    <message>
+        <source>The path address can not be empty</source>
+        <translation>路径地址不能为空</translation>
+    </message>
+    <message>
+        <source>The patrol interval can not be empty</source>
+        <translation>轮巡间隔不能为空</translation>
+    </message>
+    <message>
+        <source>The path is too long</source>
+        <translation>路径过长</translation>
+    </message>
+    <message>
+        <source>The patrol interval must be from 0 to %1 seconds</source>
+        <translation>轮巡间隔必须在0到%1秒之间</translation>
+    </message>
+    <message>
+        <source>The folder can not be created: %1</source>
+        <translation>无法创建文件夹: %1</translation>
+    </message>
+    <message>
+        <source>Save successfully</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>

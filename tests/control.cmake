@@ -6,6 +6,7 @@ coravel_add_test(tst_controllifecycle SOURCES tst_controllifecycle.cpp LIBS cora
 coravel_add_test(tst_controlhub SOURCES tst_controlhub.cpp LIBS coravel_core LABELS control)
 coravel_add_test(tst_replyparsers SOURCES tst_replyparsers.cpp LIBS coravel_core LABELS control)
 coravel_add_test(tst_controlpages SOURCES tst_controlpages.cpp LIBS coravel_core LABELS control)
+coravel_add_test(tst_localsettings SOURCES tst_localsettings.cpp LIBS coravel_core LABELS control)
 # Against the simulated recorder inside vexanet.
 coravel_add_test(tst_controlsim SOURCES tst_controlsim.cpp LIBS coravel_core vexanet LABELS control)
 coravel_add_test(tst_accountlist SOURCES tst_accountlist.cpp LIBS coravel_core LABELS control)

@@ -2,6 +2,9 @@
 // decoded pictures on the screen, recordings and snapshots on disk.
 #include "app/Coravel.h"
 #include "common/AppSettings.h"
+#include "common/CSystemConfig.h"
+#include "common/FolderPicker.h"
+#include "common/QLocalConfig.h"
 #include "common/QCoravelMessageBox.h"
 #include "config/PasswordWarningDlg.h"
 #include "device/DeviceManager.h"
@@ -16,6 +19,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -78,6 +83,7 @@ private slots:
     void sixteenTilesShowSixteenMovingChannels();
     void recordingFromTheMenuWritesIntoTheChannelsFolder();
     void snapshotFromTheMenuWritesIntoTheChannelsFolder();
+    void savedSettingsTakeTheNextRecordingAndSnapshot();
 
 private:
     MainviewVideoWidget* grid() const { return m_control->mainView()->videoWidget(); }
@@ -268,6 +274,46 @@ void TestLiveViewSim::snapshotFromTheMenuWritesIntoTheChannelsFolder()
     int px, py, pw, ph;
     vxsim_patch_rect(1, &px, &py, &pw, &ph);
     QVERIFY(near(picture.pixelColor(px + pw / 2, py + ph / 2), patchColour(5, 1), 14));
+    g->stopAll();
+}
+
+void TestLiveViewSim::savedSettingsTakeTheNextRecordingAndSnapshot()
+{
+    QVERIFY(loginAndWait());
+    MainviewVideoWidget* g = grid();
+    g->setSplitCount(4);
+    QCOMPARE(g->openChannel(channel(2)), 0);
+    VideoForm* tile = g->getTile(0);
+    QTRY_VERIFY_WITH_TIMEOUT(channel(2)->streamSlots[0].playerRunning, kWait);
+
+    // New folders and BMP, saved through the page.
+    QLocalConfig* page = m_control->localSettingsTab()->page();
+    const QString records = m_dir->filePath(QStringLiteral("records"));
+    const QString shots = m_dir->filePath(QStringLiteral("shots"));
+    QString answer;
+    FolderPicker::setHook([&](const QString&, const QString&) { return answer; });
+    answer = records;
+    QTest::mouseClick(page->findChild<QPushButton*>("m_btnManualRecord"), Qt::LeftButton);
+    answer = shots;
+    QTest::mouseClick(page->findChild<QPushButton*>("m_btnScreenShot"), Qt::LeftButton);
+    FolderPicker::setHook(nullptr);
+    page->findChild<QRadioButton*>("m_radioBtnBMP")->setChecked(true);
+    QTest::mouseClick(page->findChild<QPushButton*>("m_btnSave"), Qt::LeftButton);
+
+    const QString channelPart = QStringLiteral("/") + AppSettings::defaultRecorderIp() + QStringLiteral("/CH_02/");
+    const QString shotFolder = shots + channelPart;
+    QTRY_VERIFY_WITH_TIMEOUT((tile->onSnap(), !filesIn(shotFolder, "*.bmp").isEmpty()), kWait);
+    QCOMPARE(QImage(shotFolder + filesIn(shotFolder, "*.bmp").first()).size(),
+             QSize(VXSIM_MAIN_WIDTH, VXSIM_MAIN_HEIGHT));
+
+    const QString recordFolder =
+        records + channelPart + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("/");
+    tile->onRecord();
+    QTRY_VERIFY_WITH_TIMEOUT(!filesIn(recordFolder, "*.mp4").isEmpty()
+                                 && QFileInfo(recordFolder + filesIn(recordFolder, "*.mp4").first()).size() > 0,
+                             kWait);
+    tile->onRecord();
+    QVERIFY(!QDir(m_out + channelPart).exists());
     g->stopAll();
 }
 
