@@ -7,3 +7,5 @@ coravel_add_test(tst_channelwindowsim SOURCES tst_channelwindowsim.cpp LIBS cora
 coravel_add_test(tst_channeldialogs SOURCES tst_channeldialogs.cpp LIBS coravel_core LABELS channels)
 # The window's actions on the channels and the channel name dialog.
 coravel_add_test(tst_channelactions SOURCES tst_channelactions.cpp LIBS coravel_core LABELS channels)
+# The same against the simulated recorder.
+coravel_add_test(tst_channelactionssim SOURCES tst_channelactionssim.cpp LIBS coravel_core vexanet LABELS channels)
