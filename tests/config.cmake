@@ -18,3 +18,6 @@ coravel_add_test(tst_networkpage SOURCES tst_networkpage.cpp LIBS coravel_core L
 coravel_add_test(tst_gb28181page SOURCES tst_gb28181page.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_systeminfo SOURCES tst_systeminfo.cpp LIBS coravel_core PkgConfig::QRENCODE LABELS config)
 coravel_add_test(tst_networkpagesim SOURCES tst_networkpagesim.cpp LIBS coravel_core vexanet PkgConfig::QRENCODE LABELS config)
+# The OSD texts shared by the screens that edit a channel's display, and the
+# channel chooser.
+coravel_add_test(tst_channelosd SOURCES tst_channelosd.cpp LIBS coravel_core LABELS config)
