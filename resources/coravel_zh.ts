@@ -1926,6 +1926,37 @@ Must contain numbers, letters (can not use special symbols)</source>
     </message>
 </context>
 <context>
+    <name>QSysCnfRecordPlan</name>
+    <message>
+        <source>QSysCnfRecordPlan</source>
+        <translation>QSysCnfRecordPlan</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>NoRecord</source>
+        <translation>不录像</translation>
+    </message>
+    <message>
+        <source>TimeRecord</source>
+        <translation>定时录像</translation>
+    </message>
+    <message>
+        <source>Copy Setting to</source>
+        <translation>复制设置到</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>全部通道</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
     <name>QSysCnfSystemInfo</name>
     <message>
         <source>Basic Infomation</source>

@@ -18,3 +18,5 @@ coravel_add_test(tst_networkpage SOURCES tst_networkpage.cpp LIBS coravel_core L
 coravel_add_test(tst_gb28181page SOURCES tst_gb28181page.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_systeminfo SOURCES tst_systeminfo.cpp LIBS coravel_core PkgConfig::QRENCODE LABELS config)
 coravel_add_test(tst_networkpagesim SOURCES tst_networkpagesim.cpp LIBS coravel_core vexanet PkgConfig::QRENCODE LABELS config)
+# The stream formats' requests, readers and write body, without widgets.
+coravel_add_test(tst_streamformats SOURCES tst_streamformats.cpp LIBS coravel_core Qt5::Xml LABELS config)
