@@ -480,6 +480,59 @@
     </message>
 </context>
 <context>
+    <name>EditChannelNameDlg</name>
+    <message>
+        <source>EditChannelNameDlg</source>
+        <translation>EditChannelNameDlg</translation>
+    </message>
+    <message>
+        <source>Modify the channel name</source>
+        <translation>修改通道名称</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Channel Name-Channel options</source>
+        <translation>通道名称-通道选择</translation>
+    </message>
+    <message>
+        <source>Maximum support input Two hundred and fifty-five bytes,
+one chinese character is two bytes.</source>
+        <translation>最多支持输入255个字节，
+一个汉字占两个字节。</translation>
+    </message>
+</context>
+<context>
     <name>GB28181EditVideoChnDlg</name>
     <message>
         <source>GB28181EditVideoChnDlg</source>
@@ -1457,6 +1510,37 @@
     <message>
         <source>Config success</source>
         <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfChannelSel</name>
+    <message>
+        <source>QSysCnfChannelSel</source>
+        <translation>QSysCnfChannelSel</translation>
+    </message>
+    <message>
+        <source>Channel Options</source>
+        <translation>通道选择</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>

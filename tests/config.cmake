@@ -20,3 +20,6 @@ coravel_add_test(tst_systeminfo SOURCES tst_systeminfo.cpp LIBS coravel_core Pkg
 coravel_add_test(tst_networkpagesim SOURCES tst_networkpagesim.cpp LIBS coravel_core vexanet PkgConfig::QRENCODE LABELS config)
 # The stream formats' requests, readers and write body, without widgets.
 coravel_add_test(tst_streamformats SOURCES tst_streamformats.cpp LIBS coravel_core Qt5::Xml LABELS config)
+# The OSD texts shared by the screens that edit a channel's display, and the
+# channel chooser.
+coravel_add_test(tst_channelosd SOURCES tst_channelosd.cpp LIBS coravel_core LABELS config)

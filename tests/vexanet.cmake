@@ -18,3 +18,6 @@ coravel_add_test(tst_vexanetnetwork SOURCES tst_vexanetnetwork.cpp
 # Its LAN cameras and the channels that hold them.
 coravel_add_test(tst_vexanetlan SOURCES tst_vexanetlan.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its channels' on-screen display, whose title is the channel's name.
+coravel_add_test(tst_vexanetosd SOURCES tst_vexanetosd.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet)

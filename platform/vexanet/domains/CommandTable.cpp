@@ -7,6 +7,7 @@
 
 #include "Accounts.h"
 #include "Capabilities.h"
+#include "ChannelOsd.h"
 #include "Channels.h"
 #include "Clock.h"
 #include "Cloud.h"
@@ -52,8 +53,9 @@ void RecorderModel::buildTable()
     on(3811, Kind::Write, config, channels, &Channels::remove);
     on(3809, Kind::Write, config, channels, &Channels::changeCameraAddresses);
     on(3810, Kind::Write, config, channels, &Channels::changeCameraAddresses);
-    accept(2550, Kind::Read, config); // channel OSD
-    accept(2555, Kind::Write, config);
+    ChannelOsd& osd = add<ChannelOsd>(channels);
+    on(2550, Kind::Read, config, osd, &ChannelOsd::read);
+    on(2555, Kind::Write, config, osd, &ChannelOsd::write);
 
     General& general = add<General>();
     on(2500, Kind::Read, kNoRight, general, &General::generalConfig);
