@@ -480,59 +480,6 @@
     </message>
 </context>
 <context>
-    <name>EditChannelNameDlg</name>
-    <message>
-        <source>EditChannelNameDlg</source>
-        <translation>EditChannelNameDlg</translation>
-    </message>
-    <message>
-        <source>Modify the channel name</source>
-        <translation>修改通道名称</translation>
-    </message>
-    <message>
-        <source>IP Channel</source>
-        <translation>IP通道</translation>
-    </message>
-    <message>
-        <source>Channel Name</source>
-        <translation>通道名称</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>复制</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>The device is not online</source>
-        <translation>设备不在线</translation>
-    </message>
-    <message>
-        <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
-    </message>
-    <message>
-        <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
-    </message>
-    <message>
-        <source>Channel Name-Channel options</source>
-        <translation>通道名称-通道选择</translation>
-    </message>
-    <message>
-        <source>Maximum support input Two hundred and fifty-five bytes,
-one chinese character is two bytes.</source>
-        <translation>最多支持输入255个字节，
-一个汉字占两个字节。</translation>
-    </message>
-</context>
-<context>
     <name>GB28181EditVideoChnDlg</name>
     <message>
         <source>GB28181EditVideoChnDlg</source>
@@ -2041,6 +1988,117 @@ Must contain numbers, letters (can not use special symbols)</source>
     </message>
 </context>
 <context>
+    <name>QSysCnfStreamSetting</name>
+    <message>
+        <source>QSysCnfStreamSetting</source>
+        <translation>QSysCnfStreamSetting</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>压缩格式</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Bitrate Control</source>
+        <translation>码率控制</translation>
+    </message>
+    <message>
+        <source>I frame Interval</source>
+        <translation>I帧间隔</translation>
+    </message>
+    <message>
+        <source>Bit Rate(kbps)</source>
+        <translation>码率(kbps)</translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>[1~200]</source>
+        <translation>[1~200]</translation>
+    </message>
+    <message>
+        <source>[200~8000]</source>
+        <translation>[200~8000]</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Locked Config</source>
+        <translation>锁定配置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Stream Setting-Channel options</source>
+        <translation>码流设置-通道选项</translation>
+    </message>
+    <message>
+        <source>Input data is not legal!</source>
+        <translation>输入数据不合法！</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
     <name>QSysCnfSystemInfo</name>
     <message>
         <source>Basic Infomation</source>
@@ -2512,6 +2570,21 @@ get the device ID</source>
     <message>
         <source>bottom</source>
         <translation>下</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>CBR</source>
+        <translation>定码率</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>变码率</translation>
+    </message>
+    <message>
+        <source>CVBR</source>
+        <translation>受限变码率</translation>
     </message>
 </context>
 <context>

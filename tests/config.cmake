@@ -23,3 +23,5 @@ coravel_add_test(tst_streamformats SOURCES tst_streamformats.cpp LIBS coravel_co
 # The OSD texts shared by the screens that edit a channel's display, and the
 # channel chooser.
 coravel_add_test(tst_channelosd SOURCES tst_channelosd.cpp LIBS coravel_core LABELS config)
+# The stream page in a control whose recorder the test plays.
+coravel_add_test(tst_streampage SOURCES tst_streampage.cpp LIBS coravel_core LABELS config)
