@@ -25,3 +25,5 @@ coravel_add_test(tst_streamformats SOURCES tst_streamformats.cpp LIBS coravel_co
 coravel_add_test(tst_channelosd SOURCES tst_channelosd.cpp LIBS coravel_core LABELS config)
 # The stream page in a control whose recorder the test plays.
 coravel_add_test(tst_streampage SOURCES tst_streampage.cpp LIBS coravel_core LABELS config)
+# The preview page in a control whose recorder the test plays.
+coravel_add_test(tst_previewpage SOURCES tst_previewpage.cpp LIBS coravel_core LABELS config)
