@@ -123,9 +123,15 @@ void TestVexanetRequests::pageCodesAnsweredByRight_data()
                                   << true;
     // The format's body takes the mark of the disk from the list.
     QTest::addRow("request 3501") << 3501 << int(Request) << QByteArray() << true;
-    for (int code : {2550, 2560, 2561, 2555, 2565})
+    for (int code : {2550, 2560, 2561, 2565})
         QTest::addRow("set %d", code) << code << int(Set) << QByteArray("<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>")
                                       << true;
+    QTest::addRow("set 2555") << 2555 << int(Set)
+                              << QByteArray("ChannelCount=1\r\n<Overlay\r\nChannelId=\"0\"\r\nEnable=\"1\"\r\n"
+                                            "Transparency=\"0\"\r\n>\r\n<TimeOverlay\r\nPosX=\"0\"\r\nPosY=\"0\"\r\n"
+                                            "Format=\"yyyy-mm-dd hh:mm:ss\"\r\n/>\r\n<TitleOverlay\r\nPosX=\"1\"\r\n"
+                                            "PosY=\"1\"\r\nOsdTitle=\"41\"\r\n/>\r\n</Overlay>\r\n")
+                              << true;
     QTest::addRow("set 2520") << 2520 << int(Set)
                               << QByteArray("<GeneralConfig\r\nLanguage=\"English\"\r\nTransparency=\"1\"\r\n"
                                             "DevID=\"1\"\r\nResolution=\"1280*1024\"\r\nGuideEnable=\"0\"\n/>")
