@@ -222,7 +222,8 @@ void QSysCnfPreviewSetting::parseConfigXml(const char* xml)
             m_defaultTitle = QString::fromUtf8(o.defaultOsdTitle);
         if (!m_copying) {
             showOverlay(o);
-            m_shownRead = true;
+            // An overlay without its two parts leaves starting values shown.
+            m_shownRead = m_shownRead || (o.hasTime && o.hasTitle);
         }
     }
 }

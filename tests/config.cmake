@@ -27,3 +27,5 @@ coravel_add_test(tst_channelosd SOURCES tst_channelosd.cpp LIBS coravel_core LAB
 coravel_add_test(tst_streampage SOURCES tst_streampage.cpp LIBS coravel_core LABELS config)
 # The preview page in a control whose recorder the test plays.
 coravel_add_test(tst_previewpage SOURCES tst_previewpage.cpp LIBS coravel_core LABELS config)
+# The stream and preview pages against the simulated recorder.
+coravel_add_test(tst_channelpagessim SOURCES tst_channelpagessim.cpp LIBS coravel_core vexanet LABELS config)

@@ -322,6 +322,8 @@ QByteArray saveReplies(Session& s, const char* suffix)
     for (int ch : {0, 1})
         save("stream_caps", QStringLiteral("reply-2561-channel%1").arg(ch + 1) + suffix,
              s.set(2561, "<REQUEST_PARAM\r\nChannelId=\"" + QByteArray::number(ch) + "\"\r\n/>"));
+    save("osd_reply", QStringLiteral("reply-2550") + suffix, s.set(2550, "<REQUEST_PARAM\r\nChannelId=\"3\"\r\n/>"));
+    save("osd_reply", QStringLiteral("reply-2550-all") + suffix, s.set(2550, "<REQUEST_PARAM\r\nChannelId=\"0xff\"\r\n/>"));
     save("stream_encode", QStringLiteral("reply-2560") + suffix, s.set(2560, "<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>"));
     save("stream_encode", QStringLiteral("reply-2560-all") + suffix,
          s.set(2560, "<REQUEST_PARAM\r\nChannelId=\"0xff\"\r\n/>"));
