@@ -82,7 +82,8 @@ void QSysCnfStreamSetting::initLayout()
     for (int i = 0; i < 8; ++i) {
         if (!rows[i])
             continue;
-        rows[i]->setGeometry(80, 50 + 30 * i, 96, 22);
+        // Wider to the left than the form's 96: the platform's font is larger.
+        rows[i]->setGeometry(60, 50 + 30 * i, 116, 22);
         rows[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     ui->m_cbxIPChannel->setGeometry(191, 50, 220, 22);
@@ -92,7 +93,7 @@ void QSysCnfStreamSetting::initLayout()
         const StreamWidgets w = streamWidgets(s);
         const int x = s == 0 ? 191 : 401;
         const int rangeX = s == 0 ? 301 : 511;
-        const int rangeW = s == 0 ? 60 : 110;
+        const int rangeW = s == 0 ? 100 : 110; // the main one up to the sub column
         w.format->setGeometry(x, 110, 110, 22);
         w.resolution->setGeometry(x, 140, 110, 22);
         w.control->setGeometry(x, 170, 110, 22);
@@ -104,7 +105,7 @@ void QSysCnfStreamSetting::initLayout()
     }
     ui->m_btnChannelAllCopy->setGeometry(401, 290, 75, 23);
     ui->m_btnDefault->setGeometry(491, 290, 75, 23);
-    ui->m_labelLockedConfig->setGeometry(80, 320, 96, 22);
+    ui->m_labelLockedConfig->setGeometry(60, 320, 116, 22);
     ui->m_labelLockedConfig->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->m_cbxLockedConfig->setGeometry(191, 320, 110, 22);
     ui->m_btnLockChannelAllCopy->setGeometry(401, 350, 75, 23);
