@@ -152,7 +152,7 @@ void QSysCnfChannelSel::onChannlChkBox64Clicked() { channelCheckClickedProc(64, 
 void QSysCnfChannelSel::channelCheckClickedProc(int nChannelNum, Qt::CheckState curstate)
 {
     ChannelChooserOwner* owner = recordOwner();
-    if (owner && requestsOwner() && curstate == Qt::Checked)
+    if (owner && modeReachesOwner() && curstate == Qt::Checked)
         owner->chooserRequest(m_nMode, nChannelNum - 1);
     int checked = 0;
     for (int i = 0; i < m_nChannelCount; ++i)
@@ -164,7 +164,7 @@ void QSysCnfChannelSel::onChannlAllChkBoxClicked()
 {
     const bool all = ui->m_chkBoxChannl_All->isChecked();
     ChannelChooserOwner* owner = recordOwner();
-    if (all && owner && requestsOwner())
+    if (all && owner && modeReachesOwner())
         owner->chooserRequest(m_nMode, kAllChannels);
     // setChecked is no click: no box asks for its own channel.
     for (int i = 0; i < m_nChannelCount; ++i)
@@ -174,7 +174,7 @@ void QSysCnfChannelSel::onChannlAllChkBoxClicked()
 void QSysCnfChannelSel::onbtnOkClicked()
 {
     ChannelChooserOwner* owner = recordOwner();
-    if (owner && requestsOwner())
+    if (owner && modeReachesOwner())
         for (int i = 0; i < m_nChannelCount; ++i)
             if (m_chkBoxes[i]->isChecked())
                 owner->chooserMark(m_nMode, i);
@@ -185,7 +185,7 @@ void QSysCnfChannelSel::onbtnOkClicked()
 void QSysCnfChannelSel::onbtnCancleClicked()
 {
     ChannelChooserOwner* owner = recordOwner();
-    if (owner && requestsOwner()) {
+    if (owner && modeReachesOwner()) {
         for (int i = 0; i < m_nChannelCount; ++i)
             owner->chooserReset(i);
         // The shown channel's record is empty now; its owner must not save

@@ -112,7 +112,7 @@ public slots:
 
 private:
     ChannelChooserOwner* recordOwner() const;
-    bool requestsOwner() const { return m_nMode >= 1 && m_nMode <= 5; }
+    bool modeReachesOwner() const { return m_nMode >= 1 && m_nMode <= 5; }
 
     Ui::QSysCnfChannelSel* ui;
     QCheckBox* m_chkBoxes[kSlots] = {};
