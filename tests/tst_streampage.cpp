@@ -269,11 +269,15 @@ void TestStreamPage::repliesOfAnotherChannelLeaveTheWidgets()
 void TestStreamPage::copiesCoverTickedFilledAllowedChannels()
 {
     load();
-    // Boxes 2 to 5; channel 5's settings never come.
+    // Boxes 2 to 5; channel 5's settings never come. While the chooser
+    // holds the widgets, not even the shown channel's reply changes them.
     copyTo("m_btnChannelAllCopy", {2, 3, 4, 5},
-           {encode(1, 1, kMain0, kSub0), encode(2, 0, kMain0, kSub0), encode(3, 0, kMain0, kSub0)});
+           {encode(1, 1, kMain0, kSub0), encode(2, 0, kMain0, kSub0), encode(3, 0, kMain0, kSub0),
+            encode(0, 1, "1920*1080 H265 CBR 99 5000 25", kSub0)});
     QCOMPARE(m_f->sets(2560).size(), 4);
     QVERIFY(stream()->holdsWidgets());
+    QCOMPARE(combo("m_cbxMainResolution")->currentText(), QString("1280*720"));
+    QCOMPARE(combo("m_cbxLockedConfig")->currentIndex(), 0);
     edit("m_lineEditMainBitRate")->setText("1000");
     apply();
     const EncodeStreamValues main = values("1280*720 H264 VBR 30 1000 20");
