@@ -18,6 +18,7 @@
 #include "Maintenance.h"
 #include "Network.h"
 #include "Recordings.h"
+#include "Streams.h"
 #include "SystemInfo.h"
 
 namespace vexanet {
@@ -68,9 +69,10 @@ void RecorderModel::buildTable()
     Cloud& cloud = add<Cloud>(p);
     on(2515, Kind::Read, config, cloud, &Cloud::read);
     on(2535, Kind::Write, config, cloud, &Cloud::write);
-    accept(2561, Kind::Read, config); // stream capabilities and encoding
-    accept(2560, Kind::Read, config);
-    accept(2565, Kind::Write, config);
+    Streams& streams = add<Streams>(p);
+    on(2561, Kind::Read, config, streams, &Streams::capabilities);
+    on(2560, Kind::Read, config, streams, &Streams::encoding);
+    on(2565, Kind::Write, config, streams, &Streams::writeEncoding);
     accept(3600, Kind::Read, kNoRight); // record plan
     SystemInfo& info = add<SystemInfo>(p, network);
     on(3000, Kind::Read, kNoRight, info, &SystemInfo::read);
