@@ -4,10 +4,12 @@
 #include "channels/AddChannelDevDlg.h"
 #include "channels/AddedChannelTable.h"
 #include "channels/AddressChangeReader.h"
+#include "channels/ChannelAddPlan.h"
 #include "channels/BatchAddressPlan.h"
 #include "channels/ChannelInfoReader.h"
 #include "channels/ChannelRequestBody.h"
 #include "channels/DeviceEntry.h"
+#include "channels/DeviceEntryItem.h"
 #include "channels/IpChangeRequest.h"
 #include "channels/SearchedDevices.h"
 #include "channels/ChannelEditDevDlg.h"
@@ -23,6 +25,7 @@
 #include "device/DeviceRecord.h"
 #include "device/DeviceRegistry.h"
 #include "device/DeviceRequests.h"
+#include "config/CNVRConfig.h"
 #include "liveview/MainviewVideoWidget.h"
 
 #include "ui_MainChannelManageWidget.h"
@@ -46,6 +49,10 @@ enum Command {
     kCmdBatchModifyIp = 3810,
     kCmdDeleteChannels = 3811,
 };
+
+constexpr int kNetworkTab = 7;
+constexpr int kAddedPauseMs = 100;
+constexpr int kDeletedPauseMs = 500;
 
 const int kSearchIp = SearchedDevices::kAddress;
 
@@ -91,8 +98,18 @@ MainChannelManageWidget::MainChannelManageWidget(QWidget* parent)
     connect(m_searchFinishTimer, SIGNAL(timeout()), this, SLOT(OnCheckDevSearchRecvFinshTimer()));
     connect(m_listTimer, SIGNAL(timeout()), this, SLOT(OnGetNVRListTimer()));
     connect(ui->m_SearchDevBtn, SIGNAL(clicked()), this, SLOT(onSearchDevBtnClicked()));
-    // The buttons that act on the channels, the tables' double clicks and
-    // the rows' delete buttons are wired with the channel actions.
+    connect(ui->m_AddAllDevBtn, SIGNAL(clicked()), this, SLOT(onAddAllDevBtnClicked()));
+    connect(ui->m_AddDevBtn, SIGNAL(clicked()), this, SLOT(onAddDevBtnClicked()));
+    connect(ui->m_DelDevBtn, SIGNAL(clicked()), this, SLOT(onDelDevBtnClicked()));
+    connect(ui->m_EditDevBtn, SIGNAL(clicked()), this, SLOT(onEditDevBtnClicked()));
+    connect(ui->m_EditChannelBtn, SIGNAL(clicked()), this, SLOT(onEditChannelBtnClicked()));
+    connect(ui->m_ModifyIPBtn, SIGNAL(clicked()), this, SLOT(onModifyIPBtnClicked()));
+    connect(ui->m_ModifyAllIPBtn, SIGNAL(clicked()), this, SLOT(onModifyAllIPBtnClicked()));
+    connect(ui->m_NVRNetBtn, SIGNAL(clicked()), this, SLOT(onNVRNetBtnClicked()));
+    connect(ui->m_SearchDevTableView, SIGNAL(doubleClicked(QModelIndex)), this,
+            SLOT(onSearchDevTableViewDoubleClicked(QModelIndex)));
+    connect(ui->m_AddDevTableWidget, SIGNAL(doubleClicked(QModelIndex)), this,
+            SLOT(onAddDevTableWidgetDoubleClicked(QModelIndex)));
     hide();
 }
 
@@ -380,7 +397,11 @@ bool MainChannelManageWidget::isIpAdded(const char* ip) const
 
 int MainChannelManageWidget::onChannelOsdReply(int, const char* xml)
 {
-    return xml ? 0 : -1;
+    if (!xml)
+        return -1;
+    if (m_editNameDlg)
+        m_editNameDlg->parseConfigXml(xml);
+    return 0;
 }
 
 // The channel list.
@@ -397,6 +418,7 @@ QPushButton* MainChannelManageWidget::makeDeleteButton()
     button->setFixedSize(25, 25);
     setButtonImages(button, QStringLiteral("ptz_presetDelete.png"), QStringLiteral("ptz_presetDeleteA.png"),
                     QStringLiteral("ptz_presetDeleteA.png"));
+    connect(button, SIGNAL(clicked()), this, SLOT(onDelBtnClicked()));
     return button;
 }
 
@@ -565,4 +587,222 @@ int MainChannelManageWidget::onBatchModifyIPReply(int, const char* xml)
     for (const AddressChange& change : AddressChangeReader::readBatch(xml))
         m_searched->apply(change);
     return 0;
+}
+
+// The actions on the channels.
+
+bool MainChannelManageWidget::isRowOccupied(int row) const
+{
+    const QTableWidgetItem* ip = ui->m_AddDevTableWidget->item(row, AddedChannelTable::kAddress);
+    return ip && !ip->text().isEmpty();
+}
+
+int MainChannelManageWidget::usedCount() const
+{
+    int used = 0;
+    for (int r = 0; r < ui->m_AddDevTableWidget->rowCount(); ++r)
+        used += isRowOccupied(r) ? 1 : 0;
+    return used;
+}
+
+bool MainChannelManageWidget::isRecorderFull() const
+{
+    return m_nvr && usedCount() == m_nvr->channelCount;
+}
+
+void MainChannelManageWidget::onAddAllDevBtnClicked()
+{
+    if (!m_nvr)
+        return;
+    const int free = m_nvr->channelCount - usedCount();
+    if (isRecorderFull() || free <= 0)
+        return;
+    QVector<int> freeRows;
+    for (int r = 0; r < ui->m_AddDevTableWidget->rowCount(); ++r)
+        if (!isRowOccupied(r))
+            freeRows.append(r);
+    // No pick without a row to take it (a table not yet sized to the recorder).
+    const QVector<int> picked =
+        ChannelAddPlan::pickForAddAll(searchList(), m_nvr->address, std::min(free, int(freeRows.size())),
+                                      [this](const char* ip) { return isIpAdded(ip); });
+    if (picked.isEmpty())
+        return;
+    QVector<DeviceEntry> entries;
+    for (int k = 0; k < picked.size(); ++k) {
+        ChannelRecord* record = m_searched->find(searchList()[picked[k]].ipAddress);
+        record->addState = 1;
+        entries.append(ChannelAddPlan::entryFor(*record, freeRows[k]));
+    }
+    addDevices(entries.constData(), entries.size());
+}
+
+void MainChannelManageWidget::onAddDevBtnClicked()
+{
+    const QStringList checked = m_searched->checkedAddresses();
+    if (isRecorderFull() || checked.isEmpty() || !m_nvr)
+        return;
+    QVector<DeviceEntry> entries;
+    int used = usedCount();
+    int cursor = 0;
+    const int rows = ui->m_AddDevTableWidget->rowCount();
+    for (const QString& address : checked) {
+        if (used >= m_nvr->channelCount)
+            break;
+        ChannelRecord* record = m_searched->find(address.toLatin1().constData());
+        if (!record)
+            continue;
+        record->addState = 1;
+        while (cursor < rows && isRowOccupied(cursor))
+            ++cursor;
+        if (cursor < rows) {
+            entries.append(ChannelAddPlan::entryFor(*record, cursor));
+            ++used;
+            ++cursor;
+        }
+    }
+    if (!entries.isEmpty())
+        addDevices(entries.constData(), entries.size());
+}
+
+void MainChannelManageWidget::onSearchDevTableViewDoubleClicked(const QModelIndex& index)
+{
+    if (isRecorderFull() || index.row() < 0 || index.column() < 0 || !index.model())
+        return;
+    const QStandardItem* ip = searchModel()->item(index.row(), kSearchIp);
+    ChannelRecord* record = ip ? m_searched->find(ip->text().toLatin1().constData()) : nullptr;
+    if (!record)
+        return;
+    int row = 0;
+    while (row < ui->m_AddDevTableWidget->rowCount() && isRowOccupied(row))
+        ++row;
+    if (row >= ui->m_AddDevTableWidget->rowCount())
+        return;
+    const DeviceEntry entry = ChannelAddPlan::entryFor(*record, row);
+    if (addDevices(&entry, 1) == 0) {
+        record->addState = 1;
+        DeviceRequests::pause(kAddedPauseMs);
+    }
+}
+
+void MainChannelManageWidget::dropDeletedChannel(int row, const QString& address)
+{
+    returnToSearchTable(address);
+    m_tileGrid->stopChannel(row + 1);
+    if (Coravel* control = Coravel::instance())
+        control->releaseChannelDevice(row + 1);
+}
+
+void MainChannelManageWidget::onDelBtnClicked()
+{
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (!m_tileGrid || !button)
+        return;
+    QTableWidget* table = ui->m_AddDevTableWidget;
+    const QModelIndex at = table->indexAt(button->frameGeometry().topLeft());
+    const int row = at.row();
+    if (!at.isValid() || at.column() != AddedChannelTable::kDelete || !table->cellWidget(row, at.column())
+        || !isRowOccupied(row))
+        return;
+    const QString address = table->item(row, AddedChannelTable::kAddress)->text();
+    if (deleteChannel(row) != 0)
+        return;
+    dropDeletedChannel(row, address);
+    DeviceRequests::pause(kDeletedPauseMs);
+}
+
+void MainChannelManageWidget::onDelDevBtnClicked()
+{
+    if (!m_tileGrid)
+        return;
+    QTableWidget* table = ui->m_AddDevTableWidget;
+    QVector<int> rows;
+    QStringList addresses;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QTableWidgetItem* check = table->item(r, 0);
+        if (check && check->checkState() == Qt::Checked && isRowOccupied(r)) {
+            rows.append(r);
+            addresses.append(table->item(r, AddedChannelTable::kAddress)->text());
+        }
+    }
+    if (!rows.isEmpty() && deleteChannels(rows.constData(), rows.size()) == 0)
+        for (int i = 0; i < rows.size(); ++i)
+            dropDeletedChannel(rows[i], addresses[i]);
+    DeviceRequests::pause(kDeletedPauseMs);
+}
+
+void MainChannelManageWidget::editChannelDevice(int row)
+{
+    QTableWidgetItem* ip = ui->m_AddDevTableWidget->item(row, AddedChannelTable::kAddress);
+    if (!ip)
+        return;
+    if (ip->text().isEmpty()) {
+        m_addDevDlg->setRow(row);
+        m_addDevDlg->show();
+        return;
+    }
+    const DeviceEntry* entry = DeviceEntryItem::entryOf(ip);
+    if (!entry)
+        return;
+    ChannelRecord channel = ChannelRecord::zeroed();
+    channel.protocol = entry->protocol;
+    (entry->protocol == 0 ? channel.vxpPort : channel.onvifPort) = uint32_t(entry->port);
+    copyField(channel.ipAddress, entry->ipAddress);
+    copyField(channel.username, entry->username);
+    copyField(channel.password, entry->password);
+    m_editDevDlg->setChannel(&channel, m_nvr, row);
+    m_editDevDlg->show();
+}
+
+void MainChannelManageWidget::onAddDevTableWidgetDoubleClicked(const QModelIndex& index)
+{
+    if (index.row() < 0 || index.column() < 0 || !index.model())
+        return;
+    editChannelDevice(index.row());
+}
+
+void MainChannelManageWidget::onEditDevBtnClicked()
+{
+    const QModelIndexList rows = ui->m_AddDevTableWidget->selectionModel()->selectedRows();
+    if (!rows.isEmpty() && isRowOccupied(rows.first().row()))
+        editChannelDevice(rows.first().row());
+}
+
+void MainChannelManageWidget::onEditChannelBtnClicked()
+{
+    const QModelIndexList rows = ui->m_AddDevTableWidget->selectionModel()->selectedRows();
+    if (rows.isEmpty() || !isRowOccupied(rows.first().row()))
+        return;
+    m_editNameDlg->setDevice(m_nvr, rows.first().row());
+    m_editNameDlg->show();
+}
+
+void MainChannelManageWidget::onModifyIPBtnClicked()
+{
+    const QModelIndexList rows = ui->m_SearchDevTableView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const QStandardItem* ip = searchModel()->item(rows.first().row(), kSearchIp);
+    const ChannelRecord* record = ip ? m_searched->find(ip->text().toLatin1().constData()) : nullptr;
+    if (!record)
+        return;
+    const ChannelRecord copy = *record;
+    m_modifyIpDlg->setChannel(&copy, m_nvr);
+    m_modifyIpDlg->show();
+}
+
+void MainChannelManageWidget::onModifyAllIPBtnClicked()
+{
+    if (m_searched->checkedAddresses().isEmpty())
+        return;
+    m_modifyAllIpDlg->show();
+    m_modifyAllIpDlg->setDevice(m_nvr);
+}
+
+void MainChannelManageWidget::onNVRNetBtnClicked()
+{
+    CNVRConfig* config = m_tileGrid ? m_tileGrid->nvrConfig() : nullptr;
+    if (!config)
+        return;
+    // The channel window stays open beside it.
+    config->openAt(m_nvr, kNetworkTab);
 }

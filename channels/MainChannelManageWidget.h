@@ -117,6 +117,19 @@ public slots:
     void SearchViewHeaderSectionPress(int logicalIndex);
     void onSearchDevTableViewSort(int index);
 
+    // The actions on the recorder's channels.
+    void onAddAllDevBtnClicked();
+    void onAddDevBtnClicked();
+    void onSearchDevTableViewDoubleClicked(const QModelIndex& index);
+    void onDelBtnClicked();
+    void onDelDevBtnClicked();
+    void onAddDevTableWidgetDoubleClicked(const QModelIndex& index);
+    void onEditDevBtnClicked();
+    void onEditChannelBtnClicked();
+    void onModifyIPBtnClicked();
+    void onModifyAllIPBtnClicked();
+    void onNVRNetBtnClicked();
+
 protected:
     // Escape closes the window the same way as its close button, so that
     // the grid's window flag and the tab never stay set.
@@ -130,6 +143,14 @@ private:
     void setAddedChecks(Qt::CheckState state);
     void applyChannelInfo(const DeviceRecord& recorder, const ChannelInfoEntry& entry);
     QPushButton* makeDeleteButton();
+    // Rows of the channel table whose "IP" cell shows an address.
+    bool isRowOccupied(int row) const;
+    int usedCount() const;
+    bool isRecorderFull() const;
+    void editChannelDevice(int row);
+    // After an accepted delete: the camera goes back to the searched table,
+    // its tile stops and the playback side lets the channel go.
+    void dropDeletedChannel(int row, const QString& address);
 
     Ui::MainChannelManageWidget* ui;
     MainviewVideoWidget* m_tileGrid;

@@ -484,6 +484,59 @@
     </message>
 </context>
 <context>
+    <name>EditChannelNameDlg</name>
+    <message>
+        <source>EditChannelNameDlg</source>
+        <translation>EditChannelNameDlg</translation>
+    </message>
+    <message>
+        <source>Modify the channel name</source>
+        <translation>修改通道名称</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Channel Name-Channel options</source>
+        <translation>通道名称-通道选项</translation>
+    </message>
+    <message>
+        <source>Maximum support input Two hundred and fifty-five bytes,
+one chinese character is two bytes.</source>
+        <translation>最多支持输入255个字节，
+一个汉字占两个字节。</translation>
+    </message>
+</context>
+<context>
     <name>GB28181EditVideoChnDlg</name>
     <message>
         <source>GB28181EditVideoChnDlg</source>
@@ -1543,6 +1596,37 @@
     </message>
 </context>
 <context>
+    <name>QSysCnfChannelSel</name>
+    <message>
+        <source>QSysCnfChannelSel</source>
+        <translation>QSysCnfChannelSel</translation>
+    </message>
+    <message>
+        <source>Channel Options</source>
+        <translation>通道选择</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>QSysCnfEthernetSetting</name>
     <message>
         <source>Multiple IP Address Setting</source>
@@ -2006,6 +2090,325 @@ Must contain numbers, letters (can not use special symbols)</source>
     <message>
         <source>Formating will Erase All Data in Selected Partition,Sure to Format?</source>
         <translation>格式化将清除所选分区的全部数据，确定要格式化吗？</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfPreviewSetting</name>
+    <message>
+        <source>QSysCnfPreviewSetting</source>
+        <translation>QSysCnfPreviewSetting</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>OSD Display</source>
+        <translation>OSD显示</translation>
+    </message>
+    <message>
+        <source>Overlying Info</source>
+        <translation>叠加信息</translation>
+    </message>
+    <message>
+        <source>Title Position</source>
+        <translation>标题位置</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>Time Position</source>
+        <translation>时间位置</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>时间格式</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Show Week</source>
+        <translation>显示星期</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>年-月-日 时:分:秒</translation>
+    </message>
+    <message>
+        <source>yyyy/mm/dd hh:mm:ss</source>
+        <translation>年/月/日 时:分:秒</translation>
+    </message>
+    <message>
+        <source>yy-mm-dd hh:mm:ss</source>
+        <translation>年(两位)-月-日 时:分:秒</translation>
+    </message>
+    <message>
+        <source>yy/mm/dd hh:mm:ss</source>
+        <translation>年(两位)/月/日 时:分:秒</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss dd/mm/yyyy</source>
+        <translation>时:分:秒 日/月/年</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss dd-mm-yyyy</source>
+        <translation>时:分:秒 日-月-年</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss mm/dd/yyyy</source>
+        <translation>时:分:秒 月/日/年</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss mm-dd-yyyy</source>
+        <translation>时:分:秒 月-日-年</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>No overlying</source>
+        <translation>不叠加</translation>
+    </message>
+    <message>
+        <source>Overlying Resolution</source>
+        <translation>叠加分辨率</translation>
+    </message>
+    <message>
+        <source>Overlying Bitrate</source>
+        <translation>叠加码率</translation>
+    </message>
+    <message>
+        <source>Overlying Resolution and Bitrate</source>
+        <translation>叠加分辨率和码率</translation>
+    </message>
+    <message>
+        <source>Left-Top</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Left-Bott</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Right-Top</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Right-Bott</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>不显示</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Channel Name-Channel options</source>
+        <translation>通道名称-通道选项</translation>
+    </message>
+    <message>
+        <source>Preview-Channel options</source>
+        <translation>预览-通道选项</translation>
+    </message>
+    <message>
+        <source>The settings have not been read from the device yet!</source>
+        <translation>尚未从设备读取到设置！</translation>
+    </message>
+    <message>
+        <source>The time and title must be in a different horizontal position!</source>
+        <translation>时间和标题必须处于不同的水平位置！</translation>
+    </message>
+    <message>
+        <source>Maximum support input Two hundred and fifty-five bytes,
+one chinese character is two bytes.</source>
+        <translation>最多支持输入255个字节，
+一个汉字占两个字节。</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfRecordPlan</name>
+    <message>
+        <source>QSysCnfRecordPlan</source>
+        <translation>QSysCnfRecordPlan</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>NoRecord</source>
+        <translation>不录像</translation>
+    </message>
+    <message>
+        <source>TimeRecord</source>
+        <translation>定时录像</translation>
+    </message>
+    <message>
+        <source>Copy Setting to</source>
+        <translation>复制设置到</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>全部通道</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>QSysCnfStreamSetting</name>
+    <message>
+        <source>QSysCnfStreamSetting</source>
+        <translation>QSysCnfStreamSetting</translation>
+    </message>
+    <message>
+        <source>IP Channel</source>
+        <translation>IP通道</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>压缩格式</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Bitrate Control</source>
+        <translation>码率控制</translation>
+    </message>
+    <message>
+        <source>I frame Interval</source>
+        <translation>I帧间隔</translation>
+    </message>
+    <message>
+        <source>Bit Rate(kbps)</source>
+        <translation>码率(kbps)</translation>
+    </message>
+    <message>
+        <source>Frame Rate</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>[1~200]</source>
+        <translation>[1~200]</translation>
+    </message>
+    <message>
+        <source>[200~8000]</source>
+        <translation>[200~8000]</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Locked Config</source>
+        <translation>锁定配置</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Stream Setting-Channel options</source>
+        <translation>码流设置-通道选项</translation>
+    </message>
+    <message>
+        <source>Input data is not legal!</source>
+        <translation>输入数据不合法！</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please Login Device First!</source>
+        <translation>请先登录设备！</translation>
+    </message>
+    <message>
+        <source>Config Fail</source>
+        <translation>配置失败</translation>
+    </message>
+    <message>
+        <source>Config Success</source>
+        <translation>配置成功</translation>
     </message>
 </context>
 <context>
@@ -2480,6 +2883,21 @@ get the device ID</source>
     <message>
         <source>bottom</source>
         <translation>下</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>CBR</source>
+        <translation>定码率</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>变码率</translation>
+    </message>
+    <message>
+        <source>CVBR</source>
+        <translation>受限变码率</translation>
     </message>
 </context>
 <context>

@@ -18,3 +18,14 @@ coravel_add_test(tst_networkpage SOURCES tst_networkpage.cpp LIBS coravel_core L
 coravel_add_test(tst_gb28181page SOURCES tst_gb28181page.cpp LIBS coravel_core LABELS config)
 coravel_add_test(tst_systeminfo SOURCES tst_systeminfo.cpp LIBS coravel_core PkgConfig::QRENCODE LABELS config)
 coravel_add_test(tst_networkpagesim SOURCES tst_networkpagesim.cpp LIBS coravel_core vexanet PkgConfig::QRENCODE LABELS config)
+# The stream formats' requests, readers and write body, without widgets.
+coravel_add_test(tst_streamformats SOURCES tst_streamformats.cpp LIBS coravel_core Qt5::Xml LABELS config)
+# The OSD texts shared by the screens that edit a channel's display, and the
+# channel chooser.
+coravel_add_test(tst_channelosd SOURCES tst_channelosd.cpp LIBS coravel_core LABELS config)
+# The stream page in a control whose recorder the test plays.
+coravel_add_test(tst_streampage SOURCES tst_streampage.cpp LIBS coravel_core LABELS config)
+# The preview page in a control whose recorder the test plays.
+coravel_add_test(tst_previewpage SOURCES tst_previewpage.cpp LIBS coravel_core LABELS config)
+# The stream and preview pages against the simulated recorder.
+coravel_add_test(tst_channelpagessim SOURCES tst_channelpagessim.cpp LIBS coravel_core vexanet LABELS config)

@@ -10,6 +10,7 @@
 #include "config/QSynCnfMaintainSetting.h"
 #include "config/QSysCnfGeneralSetting.h"
 #include "config/QSysCnfPeripheralSetting.h"
+#include "config/QSysCnfRecordPlan.h"
 #include "config/QSysCnfTimeSetting.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -72,6 +74,8 @@ private slots:
     void formatReportsEveryRequest();
     void policyFromAReplyIsNotSentBack();
     void refreshAsksForTheListWhileLoggedIn();
+
+    void recordPlanIsAFormOnly();
 
 private:
     CNVRConfig* window() const { return m_f->control->mainView()->videoWidget()->nvrConfig(); }
@@ -531,6 +535,36 @@ void TestConfigPages::refreshAsksForTheListWhileLoggedIn()
     m_f->nvr->loginHandle = 0;
     diskPage()->OnGetDiskStatusTimer();
     QCOMPARE(m_f->recorder.sent.size(), 1);
+    QVERIFY(!hintShown());
+}
+
+void TestConfigPages::recordPlanIsAFormOnly()
+{
+    QWidget* plan = window()->page(11);
+    QComboBox* channel = child<QComboBox>(plan, "m_cbxIPChannel");
+    const QList<QCheckBox*>& boxes = static_cast<QSysCnfRecordPlan*>(plan)->channelBoxes();
+    QCOMPARE(channel->count(), 12);
+    QCOMPARE(boxes.size(), 48);
+    QCOMPARE(boxes.last()->text(), QString("48"));
+    auto ticked = [&] {
+        QStringList out;
+        for (QCheckBox* b : boxes)
+            if (b->isChecked())
+                out << b->text();
+        return out;
+    };
+    QCOMPARE(ticked(), QStringList{"01"});
+    QVERIFY(child<QRadioButton>(plan, "m_radioBtnNoRecord")->isChecked());
+
+    // Nothing follows the channel or "All Channels", and Apply sends nothing.
+    channel->setCurrentIndex(4);
+    child<QCheckBox>(plan, "m_checkBoxAllChannel")->click();
+    child<QRadioButton>(plan, "m_radioBtnTimeRecord")->click();
+    QVERIFY(!child<QRadioButton>(plan, "m_radioBtnNoRecord")->isChecked());
+    child<QPushButton>(plan, "m_btnSave")->click();
+    QCOMPARE(ticked(), QStringList{"01"});
+    QCOMPARE(channel->currentText(), QString("5"));
+    QVERIFY(m_f->recorder.sent.isEmpty());
     QVERIFY(!hintShown());
 }
 

@@ -70,8 +70,13 @@ void TestNvrConfigSim::eachPageAsksTheRecorderInItsOrder_data()
                               << QList<QByteArray>{""} << QStringList{"QSynCnfMaintainSetting"};
     QTest::newRow("Network") << 7 << 8 << QList<int>{VXSIM_CALL_GET} << QList<int>{2005}
                              << QList<QByteArray>{""} << QStringList{"QSysCnfEthernetSetting"};
-    QTest::newRow("Stream asks for itself") << 4 << 5 << QList<int>{} << QList<int>{}
-                                            << QList<QByteArray>{} << QStringList{};
+    // The channel pages ask for their first channel themselves.
+    QTest::newRow("Stream asks for itself") << 4 << 5 << QList<int>{VXSIM_CALL_SET} << QList<int>{2561}
+                                            << QList<QByteArray>{"<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>"}
+                                            << QStringList{"QSysCnfStreamSetting"};
+    QTest::newRow("Preview asks for itself") << 4 << 6 << QList<int>{VXSIM_CALL_SET} << QList<int>{2550}
+                                             << QList<QByteArray>{"<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>"}
+                                             << QStringList{"QSysCnfPreviewSetting"};
 }
 
 void TestNvrConfigSim::eachPageAsksTheRecorderInItsOrder()

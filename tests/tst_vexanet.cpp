@@ -352,7 +352,8 @@ void TestVexanet::repliesCarryCodeAndBody()
             ++n;
             QCOMPARE(c.attribute("ChannelId"), QString::number(n));
             QCOMPARE(c.attribute("Status"), QString("2"));
-            QCOMPARE(c.attribute("Protocol"), QString("ONVIF"));
+            // Odd channels hold VXP cameras by default, even ones ONVIF cameras.
+            QCOMPARE(c.attribute("Protocol"), QString(n % 2 ? "VXP" : "ONVIF"));
             QVERIFY(!c.attribute("IpAddr").isEmpty());
             for (const char* a : {"ChannnelName", "Username", "Password", "CtrlPort"})
                 QVERIFY2(c.hasAttribute(a), a);
@@ -409,8 +410,8 @@ void TestVexanet::writesChangeWhatIsRead()
     QCOMPARE(ch3.attribute("IpAddr"), QString());
     QCOMPARE(ch3.attribute("Status"), QString("0"));
     // And adding a camera of the LAN with its login puts it back online.
-    QByteArray addCam = "<ChannelInfo\nChannelId=\"2\"\nProtocol=\"ONVIF\"\nIPAddress=\"192.168.1.103\"\n"
-                        "CtrlPort=\"80\"\nUsername=\"admin\"\nPassword=\"" + QByteArray(kPassword) + "\"\n/>\n";
+    QByteArray addCam = "<ChannelInfo\nChannelId=\"2\"\nProtocol=\"VXP\"\nIPAddress=\"192.168.1.103\"\n"
+                        "CtrlPort=\"8091\"\nUsername=\"admin\"\nPassword=\"" + QByteArray(kPassword) + "\"\n/>\n";
     const size_t beforeAdd = m_events.mark();
     QCOMPARE(VX_SetConfig(h, 3804, 0, addCam.constData(), addCam.size()), 0);
     QVERIFY(m_events.waitFor([h](const Event& e) {

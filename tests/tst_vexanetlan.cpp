@@ -124,7 +124,7 @@ void TestVexanetLan::sweepReportsTheDefaultLanOverTime()
                               "DNS1", "DNS2", "IpcVer"})
             QVERIFY2(!hit.attribute(a).isEmpty(), a);
     }
-    QCOMPARE(seen, (QStringList{"192.168.1.101 ONVIF 80", "192.168.1.102 ONVIF 80", "192.168.1.9 VXP 8091",
+    QCOMPARE(seen, (QStringList{"192.168.1.101 VXP 8091", "192.168.1.102 ONVIF 80", "192.168.1.9 VXP 8091",
                                 "192.168.1.10 ONVIF 80", "192.168.1.100 ONVIF 80", "192.168.1.20 vxp 80",
                                 "192.168.2.30 VXP 8091", "192.168.2.31 ONVIF 80",
                                 "192.168.1.100 VXP 8091"}));

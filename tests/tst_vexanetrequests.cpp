@@ -123,9 +123,26 @@ void TestVexanetRequests::pageCodesAnsweredByRight_data()
                                   << true;
     // The format's body takes the mark of the disk from the list.
     QTest::addRow("request 3501") << 3501 << int(Request) << QByteArray() << true;
-    for (int code : {2550, 2560, 2561, 2555, 2565})
+    for (int code : {2550, 2560, 2561})
         QTest::addRow("set %d", code) << code << int(Set) << QByteArray("<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>")
                                       << true;
+    QTest::addRow("set 2555") << 2555 << int(Set)
+                              << QByteArray("ChannelCount=1\r\n<Overlay\r\nChannelId=\"0\"\r\nEnable=\"1\"\r\n"
+                                            "Transparency=\"0\"\r\n>\r\n<TimeOverlay\r\nPosX=\"0\"\r\nPosY=\"0\"\r\n"
+                                            "Format=\"yyyy-mm-dd hh:mm:ss\"\r\n/>\r\n<TitleOverlay\r\nPosX=\"1\"\r\n"
+                                            "PosY=\"1\"\r\nOsdTitle=\"41\"\r\n/>\r\n</Overlay>\r\n")
+                              << true;
+    auto encodeStream = [](const char* n, const char* values) {
+        const QList<QByteArray> v = QByteArray(values).split(' ');
+        return "<EncodeConfig\r\nStream=\"" + QByteArray(n) + "\"\r\nResolution=\"" + v[0] + "\"\r\nEncodeFormat=\""
+               + v[1] + "\"\r\nBitRateControl=\"CBR\"\r\nInitquant=\"50\"\r\nBitRate=\"" + v[2]
+               + "\"\r\nFrameRate=\"" + v[3] + "\"\r\n/>";
+    };
+    QTest::addRow("set 2565") << 2565 << int(Set)
+                              << "ChannelCount=1\r\n<Encode\r\nChannelId=\"0\"\r\nLockPara=\"0\"\r\n>\r\n"
+                                     + encodeStream("1", "1920*1080 H264 2048 25") + "\r\n"
+                                     + encodeStream("2", "704*576 H264 512 15") + "\r\n</Encode>\r\n"
+                              << true;
     QTest::addRow("set 2520") << 2520 << int(Set)
                               << QByteArray("<GeneralConfig\r\nLanguage=\"English\"\r\nTransparency=\"1\"\r\n"
                                             "DevID=\"1\"\r\nResolution=\"1280*1024\"\r\nGuideEnable=\"0\"\n/>")

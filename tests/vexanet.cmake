@@ -9,9 +9,15 @@ coravel_add_test(tst_vexanetreplay SOURCES tst_vexanetreplay.cpp
 # Its clock, general settings, reboot schedule and disks.
 coravel_add_test(tst_vexanetsettings SOURCES tst_vexanetsettings.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its channels' encoding and what their cameras can encode.
+coravel_add_test(tst_vexanetstreams SOURCES tst_vexanetstreams.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
 # Its network, GB28181, cloud and system information.
 coravel_add_test(tst_vexanetnetwork SOURCES tst_vexanetnetwork.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
 # Its LAN cameras and the channels that hold them.
 coravel_add_test(tst_vexanetlan SOURCES tst_vexanetlan.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its channels' on-screen display, whose title is the channel's name.
+coravel_add_test(tst_vexanetosd SOURCES tst_vexanetosd.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet)

@@ -14,7 +14,8 @@
  *                   "gateway": "192.168.1.1", "dns1": "...", "dns2": "..."}]
  *                             cameras on no channel (default: a mixed LAN)
  *   "channelProtocols": ["VXP", "ONVIF", "RTSP", ""]   by channel, ""
- *                             a channel without camera (default ONVIF)
+ *                             a channel without camera, ONVIF past the list
+ *                             (default: VXP on the odd channels, ONVIF on the even)
  *   "lanSearch": {"firstHitMs": 300, "hitIntervalMs": 400, "lateHits": false}
  */
 
@@ -71,6 +72,7 @@ void SimLan::read(const QJsonObject& o, std::vector<std::string>* warnings)
         }
     }
     if (o.contains("channelProtocols")) {
+        protocolsGiven = true;
         channelProtocols.clear();
         for (const QJsonValue& v : o.value("channelProtocols").toArray()) {
             const std::string p = v.toString().toStdString();
@@ -86,6 +88,13 @@ void SimLan::read(const QJsonObject& o, std::vector<std::string>* warnings)
     firstHitMs = std::clamp(s.value("firstHitMs").toInt(firstHitMs), 0, 60000);
     hitIntervalMs = std::clamp(s.value("hitIntervalMs").toInt(hitIntervalMs), 0, 60000);
     lateHits = s.value("lateHits").toBool(lateHits);
+}
+
+std::string SimLan::protocolOf(int index) const
+{
+    if (!protocolsGiven)
+        return index % 2 == 0 ? "VXP" : "ONVIF";
+    return index >= 0 && index < static_cast<int>(channelProtocols.size()) ? channelProtocols[size_t(index)] : "ONVIF";
 }
 
 } // namespace vexanet

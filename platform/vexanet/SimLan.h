@@ -36,6 +36,11 @@ struct SimLan {
     // By channel: "VXP", "ONVIF", "RTSP", or "" for a channel without a
     // camera. Channels past the list hold an ONVIF camera.
     std::vector<std::string> channelProtocols;
+    bool protocolsGiven = false;
+    // The protocol channel index reaches its camera with. Without a list in
+    // the profile the odd channels hold VXP cameras and the even ones ONVIF
+    // cameras, so that both kinds are there to set up and to refuse.
+    std::string protocolOf(int index) const;
     int firstHitMs = 300;   // the first search hit after 3801
     int hitIntervalMs = 400; // between hits
     bool lateHits = false;  // hits still come after 3802

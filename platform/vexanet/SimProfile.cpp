@@ -75,6 +75,7 @@
  *     "replayErrorMs": 3000     replays end with reply 3010 and -1 after that
  *   }
  *   The LAN's keys ("lanCameras", "channelProtocols", "lanSearch"): SimLan.cpp.
+ *   The channels' encoding ("streamCaps", "bestParameters"): SimStreams.cpp.
  *   "recordings": {...}         see RecordingProfile.cpp
  */
 
@@ -371,6 +372,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     faults.lostReplies = codeSet(f.value("lostReplies"));
     faults.junkHits = f.value("junkHits").toBool(false);
     lan.read(o, warnings);
+    streams.read(o, channels, warnings);
     faults.replayStallMs = boundedInt(f, "replayStallMs", 0, 0, 24 * 3600 * 1000);
     faults.replayErrorMs = boundedInt(f, "replayErrorMs", 0, 0, 24 * 3600 * 1000);
     if (f.contains("channels")) {

@@ -3,6 +3,7 @@
 #define VEXANET_SIMPROFILE_H
 
 #include "SimLan.h"
+#include "SimStreams.h"
 
 #include <map>
 #include <set>
@@ -172,6 +173,7 @@ struct SimProfile {
     SimFaults faults;
     SimPictures pictures = SimPictures::Plain;
     SimLan lan;
+    SimStreams streams;
     SimRecordings recordings;
 
     // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set.

@@ -318,6 +318,15 @@ QByteArray saveReplies(Session& s, const char* suffix)
     save("reboot_schedule", QStringLiteral("reply-3020") + suffix, s.reply(3020));
     save("disk_list", QStringLiteral("reply-3500") + suffix, s.reply(3500));
     save("storage_policy", QStringLiteral("reply-3502") + suffix, s.reply(3502));
+    // Channel 1 reports sound and best parameters in the first profile.
+    for (int ch : {0, 1})
+        save("stream_caps", QStringLiteral("reply-2561-channel%1").arg(ch + 1) + suffix,
+             s.set(2561, "<REQUEST_PARAM\r\nChannelId=\"" + QByteArray::number(ch) + "\"\r\n/>"));
+    save("osd_reply", QStringLiteral("reply-2550") + suffix, s.set(2550, "<REQUEST_PARAM\r\nChannelId=\"3\"\r\n/>"));
+    save("osd_reply", QStringLiteral("reply-2550-all") + suffix, s.set(2550, "<REQUEST_PARAM\r\nChannelId=\"0xff\"\r\n/>"));
+    save("stream_encode", QStringLiteral("reply-2560") + suffix, s.set(2560, "<REQUEST_PARAM\r\nChannelId=\"0\"\r\n/>"));
+    save("stream_encode", QStringLiteral("reply-2560-all") + suffix,
+         s.set(2560, "<REQUEST_PARAM\r\nChannelId=\"0xff\"\r\n/>"));
     return list;
 }
 
@@ -335,7 +344,7 @@ int main(int argc, char** argv)
         // Names in GBK, some channels offline, one without a camera.
         Session s(QByteArray("{\"channels\": 8, \"online\": [1, 2, 3, 5], \"audio\": [1],"
                              " \"channelNames\": [\"Gate\", \"\", \"\xe5\xa4\xa7\xe9\x97\xa8\","
-                             " \"\xe5\x90\x8e\xe9\x99\xa2 Yard 2\"], ")
+                             " \"\xe5\x90\x8e\xe9\x99\xa2 Yard 2\"], \"bestParameters\": [1], ")
                       + kDelays + "}",
                   "plain");
         const QByteArray list = saveReplies(s, "");

@@ -12,10 +12,9 @@ Channels::Channels(const SimProfile& profile, LanCameras& lan)
 
 void Channels::restore(Recovery)
 {
-    const std::vector<std::string>& protocols = m_profile.lan.channelProtocols;
     for (int i = 0; i < count(); ++i) {
         ChannelState& ch = m_channels[i];
-        const std::string protocol = i < static_cast<int>(protocols.size()) ? protocols[i] : "ONVIF";
+        const std::string protocol = m_profile.lan.protocolOf(i);
         ch.hasCamera = !protocol.empty();
         ch.camera = ch.hasCamera ? m_lan.camera(i) : Camera();
         if (protocol == "RTSP") {

@@ -7,6 +7,7 @@
 
 #include "Accounts.h"
 #include "Capabilities.h"
+#include "ChannelOsd.h"
 #include "Channels.h"
 #include "Clock.h"
 #include "Cloud.h"
@@ -17,6 +18,7 @@
 #include "Maintenance.h"
 #include "Network.h"
 #include "Recordings.h"
+#include "Streams.h"
 #include "SystemInfo.h"
 
 namespace vexanet {
@@ -51,8 +53,9 @@ void RecorderModel::buildTable()
     on(3811, Kind::Write, config, channels, &Channels::remove);
     on(3809, Kind::Write, config, channels, &Channels::changeCameraAddresses);
     on(3810, Kind::Write, config, channels, &Channels::changeCameraAddresses);
-    accept(2550, Kind::Read, config); // channel OSD
-    accept(2555, Kind::Write, config);
+    ChannelOsd& osd = add<ChannelOsd>(channels);
+    on(2550, Kind::Read, config, osd, &ChannelOsd::read);
+    on(2555, Kind::Write, config, osd, &ChannelOsd::write);
 
     General& general = add<General>();
     on(2500, Kind::Read, kNoRight, general, &General::generalConfig);
@@ -66,9 +69,10 @@ void RecorderModel::buildTable()
     Cloud& cloud = add<Cloud>(p);
     on(2515, Kind::Read, config, cloud, &Cloud::read);
     on(2535, Kind::Write, config, cloud, &Cloud::write);
-    accept(2561, Kind::Read, config); // stream capabilities and encoding
-    accept(2560, Kind::Read, config);
-    accept(2565, Kind::Write, config);
+    Streams& streams = add<Streams>(p);
+    on(2561, Kind::Read, config, streams, &Streams::capabilities);
+    on(2560, Kind::Read, config, streams, &Streams::encoding);
+    on(2565, Kind::Write, config, streams, &Streams::writeEncoding);
     accept(3600, Kind::Read, kNoRight); // record plan
     SystemInfo& info = add<SystemInfo>(p, network);
     on(3000, Kind::Read, kNoRight, info, &SystemInfo::read);

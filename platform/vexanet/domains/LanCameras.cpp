@@ -102,8 +102,7 @@ LanCameras::LanCameras(const SimProfile& profile, const Network& network)
     for (int i = 0; i < profile.channels; ++i) {
         Camera cam;
         cam.ip = withHost(profile.address, 100 + i + 1);
-        const std::vector<std::string>& protocols = profile.lan.channelProtocols;
-        if (i < static_cast<int>(protocols.size()) && protocols[i] == "VXP") {
+        if (profile.lan.protocolOf(i) == "VXP") {
             cam.protocol = "VXP";
             cam.ctrlPort = 8091;
         }
