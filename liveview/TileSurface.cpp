@@ -3,7 +3,6 @@
 #include "liveview/GlContextGuard.h"
 #include "liveview/OpenglRender.h"
 
-#include <QSurfaceFormat>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -18,14 +17,7 @@ TileSurface::TileSurface(QWidget* parent) : QOpenGLWidget(parent)
     // The tiles above it take the mouse; between them it goes to whoever
     // lies beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QSurfaceFormat format;
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setRenderableType(QSurfaceFormat::DefaultRenderableType);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setVersion(2, 0);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    setFormat(format);
+    setFormat(YuvShader::surfaceFormat());
     m_tiles.reserve(64); // a grid's tiles, so that adding them does not reallocate
 }
 
