@@ -10,7 +10,9 @@
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
 #include "playback/device/QVexanetEvent.h"
+#include "playback/device/RecordReplies.h"
 #include "playback/device/VexanetImpl.h"
+#include "playback/device/VexanetTask.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +20,6 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -697,37 +698,43 @@ void RecordWnd::onCalendarCurrentPageChanged(int year, int month)
 
 void RecordWnd::onMonthRecords(const char* text)
 {
-    if (!text || !*text)
+    std::string month;
+    std::string days;
+    int channelId = 0;
+    if (!text || !*text || !RecordReplies::readMonthMap(text, &month, &channelId, &days))
         return;
-    QDomDocument doc;
-    if (!doc.setContent(QString::fromLatin1(text)))
-        return;
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("RESPONSE_PARAM"))
-        return;
-    const QString time = root.attribute(QStringLiteral("Time"));
-    const QByteArray channel = root.attribute(QStringLiteral("ChannelId")).toLatin1();
-    const QString days = root.attribute(QStringLiteral("RecordData"));
     // The calendar reads the year and the month out of the text.
-    bool digits = time.size() == 6;
-    for (const QChar c : time)
-        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!digits || days.isEmpty())
+    if (month.size() != 6 || month.find_first_not_of("0123456789") != std::string::npos)
         return;
     std::shared_ptr<Global> global = Global::instance();
-    PlayerDevicePtr ch = global ? global->findChannelByIndex(std::atoi(channel.constData()) - 1) : PlayerDevicePtr();
+    PlayerDevicePtr ch = global ? global->findChannelByIndex(channelId - 1) : PlayerDevicePtr();
     if (!ch)
         return;
-    const std::string month = time.toStdString();
-    const std::string marks = days.toLatin1().toStdString();
-    ch->setMonthDays(month.c_str(), marks.c_str());
-    m_calendar->setMonthMarks(month, marks);
+    ch->setMonthDays(month.c_str(), days.c_str());
+    m_calendar->setMonthMarks(month, days);
 }
 
-void RecordWnd::onDayRecords(int, int, const char*)
+// The device a day result is for: the login's own, or the recorder's
+// channel the result names. Results come late, when another device may be
+// the selected one.
+PlayerDevicePtr RecordWnd::dayResultDevice(int loginId, const char* text) const
+{
+    std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance();
+    std::shared_ptr<Global> global = Global::instance();
+    PlayerDevicePtr dev = impl ? impl->findByLoginId(loginId) : PlayerDevicePtr();
+    if (!dev || !global || dev->kind == PlayerDevice::Direct)
+        return dev;
+    RecordReplies::DayHead head;
+    QString slices;
+    if (!text || RecordReplies::readTimeSlices(text, &head, &slices) != 0)
+        return PlayerDevicePtr();
+    return global->findDevice(VexanetTask::makeChannelId(dev->id, head.channelId - 1).c_str());
+}
+
+void RecordWnd::onDayRecords(int, int loginId, const char* text)
 {
     m_calendar->setEnabled(true);
-    PlayerDevicePtr d = selectedDevice();
+    PlayerDevicePtr d = dayResultDevice(loginId, text);
     if (!d)
         return;
     const std::vector<ArchiveRecordPtr> recs = d->records();

@@ -175,6 +175,7 @@ private:
     void recordTypeClicked(const char* name, bool RecordFilters::*flag, bool checked);
     void stopDeviceOfLogin(int loginId);
     PlayerDevicePtr selectedDevice() const;
+    PlayerDevicePtr dayResultDevice(int loginId, const char* text) const;
 
     int m_treeTimerId = 0;
     int m_repaintTimerId = 0;

@@ -9,3 +9,4 @@ coravel_add_test(tst_playbacktab SOURCES tst_playbacktab.cpp LIBS coravel_core v
 # The playback window: its cells and grid, its device tree, and the window
 # in the control against the simulated recorder.
 coravel_add_test(tst_playbackrender SOURCES tst_playbackrender.cpp LIBS coravel_core LABELS playback)
+coravel_add_test(tst_playbackwindowsim SOURCES tst_playbackwindowsim.cpp LIBS coravel_core vexanet LABELS playback)
