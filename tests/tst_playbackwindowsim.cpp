@@ -82,11 +82,13 @@ private slots:
     void calendarMarksTheFirstChannelsDays();
     void refusedDaySearchLeavesTheWindowUsable();
     void replayLimitStopsOnlyTheRefusedChannel();
+    void recordTypeSwitchesNeedTheCapability_data();
+    void recordTypeSwitchesNeedTheCapability();
     void styleSheetHoldsToThePlaybackWindow();
 
 private:
     // extra: more of the recordings' keys; delays: more of the delays' keys.
-    void start(const QByteArray& extra, const QByteArray& delays = QByteArray(),
+    void start(const QByteArray& extra, const QByteArray& delays = QByteArray(), const QByteArray& top = QByteArray(),
                const QString& user = AppSettings::defaultUser(),
                const QString& password = AppSettings::defaultPassword());
     RecordWnd* window() const { return m_control->playbackTab()->window(); }
@@ -103,12 +105,12 @@ void TestPlaybackWindowSim::initTestCase()
     QVERIFY(useLocalFoldersIn(m_dir));
 }
 
-void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& delays, const QString& user,
-                                  const QString& password)
+void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& delays, const QByteArray& top,
+                                  const QString& user, const QString& password)
 {
     QFile profile(m_dir.filePath("profile.json"));
     QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write(R"({"channels": 4, "online": [1, 2, 3], "channelNames": ["Gate"], "keepState": false,
+    profile.write("{" + top + R"("channels": 4, "online": [1, 2, 3], "channelNames": ["大门"], "keepState": false,
         "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + delays + R"(},
         "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("},
                      {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
@@ -168,8 +170,8 @@ void TestPlaybackWindowSim::treeShowsTheRecorderAndFilters()
     QCOMPARE(top->rowCount(), 4);
     // A node carries its device's id; names come from the live side's list.
     QCOMPARE(tree->itemData(nodeOf(channel(0))).toString(), QString::fromStdString(channel(0)->id));
-    QTRY_COMPARE_WITH_TIMEOUT(top->child(0)->text(), QStringLiteral("01-Gate"), kWait);
-    QCOMPARE(channel(0)->channelName, QStringLiteral("01-Gate"));
+    QTRY_COMPARE_WITH_TIMEOUT(top->child(0)->text(), QString::fromUtf8("01-大门"), kWait);
+    QCOMPARE(channel(0)->channelName, QString::fromUtf8("01-大门"));
     QCOMPARE(top->child(1)->text(), QStringLiteral("CH_02"));
 
     const QString recorderName = top->text();
@@ -182,8 +184,8 @@ void TestPlaybackWindowSim::treeShowsTheRecorderAndFilters()
     const Case cases[] = {
         {QString(), true, {0, 1, 2, 3}},
         {recorderName.left(5), true, {0, 1, 2, 3}}, // the recorder keeps all its channels
-        {QStringLiteral("Gate"), true, {0}},         // a channel keeps its recorder
-        {QStringLiteral("gate"), false, {}},         // case-sensitive
+        {QString::fromUtf8("大门"), true, {0}},      // a channel keeps its recorder
+        {QStringLiteral("ch_0"), false, {}},         // case-sensitive
         {QStringLiteral("CH_0"), true, {1, 2, 3}},
         {QStringLiteral("nothing"), false, {}},
     };
@@ -343,18 +345,43 @@ void TestPlaybackWindowSim::calendarMarksTheFirstChannelsDays()
     QVERIFY(marksMatch(past.year(), past.month()));
     QCOMPARE(vxsim_last_record_query(&q), 0);
     QCOMPARE(q.kind, 2);
+
+    // Month replies as they come: only a month of six digits and a known
+    // channel are taken, into that channel's cache and the calendar.
+    struct Reply {
+        const char* text;
+        bool taken;
+    };
+    const Reply replies[] = {
+        {R"(<RESPONSE_PARAM Time="209901" ChannelId="3" RecordData="0100"/>)", true},
+        {R"(<RESPONSE_PARAM Time="2099" ChannelId="3" RecordData="1111"/>)", false},
+        {R"(<RESPONSE_PARAM Time="20990x" ChannelId="3" RecordData="1111"/>)", false},
+        {R"(<RESPONSE_PARAM Time="209902" ChannelId="9" RecordData="1111"/>)", false},
+        {R"(<RESPONSE_PARAM Time="209903" ChannelId="3"/>)", false},
+        {R"(<OTHER Time="209904" ChannelId="3" RecordData="1111"/>)", false},
+        {R"(<RESPONSE_PARAM Time="2099)", false},
+    };
+    for (const Reply& r : replies) {
+        const std::string before = calendar->month();
+        w->onMonthRecords(r.text);
+        QCOMPARE(calendar->month() != before, r.taken);
+    }
+    QCOMPARE(channel(2)->monthDays("209901"), std::string("0100"));
+    QVERIFY(calendar->isMarked(QDate(2099, 1, 2)));
+    QVERIFY(!calendar->isMarked(QDate(2099, 1, 1)));
+    QVERIFY(channel(0)->monthDays("209901").empty());
 }
 
 void TestPlaybackWindowSim::refusedDaySearchLeavesTheWindowUsable()
 {
-    start("", "", QStringLiteral("viewer"), QStringLiteral("135790"));
+    start("", "", "", QStringLiteral("viewer"), QStringLiteral("135790"));
     RecordWnd* w = window();
     clickNode(channel(1));
     // A day chosen on the calendar disables it until a day result comes.
     emit w->calendar()->clicked(QDate::currentDate());
     QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()),
-                              QStringLiteral("No remote permissions, the logged in user does not have "
-                                             "corresponding remote permissions"),
+                              RecordWnd::tr("No remote permissions, the logged in user does not have "
+                                            "corresponding remote permissions"),
                               kWait);
     QVERIFY(w->calendar()->isEnabled());
     QVERIFY(channel(1)->replayState != PlayerDevice::Playing);
@@ -363,7 +390,7 @@ void TestPlaybackWindowSim::refusedDaySearchLeavesTheWindowUsable()
     clickNode(channel(0));
     QCOMPARE(w->currentDevice(), channel(0));
     QCOMPARE(channel(0)->renderIndex.load(), 0);
-    QCOMPARE(w->currentDeviceLabel()->toolTip(), QString::fromStdString(channel(0)->name) + QStringLiteral("(01-Gate)"));
+    QCOMPARE(w->currentDeviceLabel()->toolTip(), QString::fromStdString(channel(0)->name) + QString::fromUtf8("(01-大门)"));
     QTRY_VERIFY_WITH_TIMEOUT(w->messageBox()->isVisible(), kWait);
 }
 
@@ -385,7 +412,7 @@ void TestPlaybackWindowSim::replayLimitStopsOnlyTheRefusedChannel()
     QTest::mouseClick(w->grid()->cellAt(0), Qt::LeftButton);
     QCOMPARE(w->currentDevice(), first);
     QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()),
-                              QStringLiteral("The maximum number of connections has been reached"), kWait);
+                              RecordWnd::tr("The maximum number of connections has been reached"), kWait);
     QCOMPARE(second->replayState.load(), int(PlayerDevice::Stopped));
     QVERIFY(!second->replayOpen);
     QVERIFY(w->grid()->cellAt(1)->isStopped());
@@ -396,6 +423,47 @@ void TestPlaybackWindowSim::replayLimitStopsOnlyTheRefusedChannel()
     QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(first->loginId.load()), &replay) == 0 && replay.frames > frames + 5,
                              kWait);
     QVERIFY(replay.running);
+}
+
+void TestPlaybackWindowSim::recordTypeSwitchesNeedTheCapability_data()
+{
+    QTest::addColumn<QByteArray>("top");
+    QTest::addColumn<bool>("switches");
+    QTest::newRow("recorder with record-type search") << QByteArray() << true;
+    QTest::newRow("recorder without") << QByteArray(R"("capabilities": "GB28181_NVR",)") << false;
+}
+
+void TestPlaybackWindowSim::recordTypeSwitchesNeedTheCapability()
+{
+    QFETCH(QByteArray, top);
+    QFETCH(bool, switches);
+    start("", "", top);
+    RecordWnd* w = window();
+    PlayerDevicePtr nvr = Global::instance()->findDevice(AppSettings::deviceId().toLatin1().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!nvr->capabilityString.empty(), kWait);
+    w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    PlayerDevicePtr ch = channel(1);
+    clickNode(ch);
+    VXSIM_REPLAY_STATE replay{};
+    QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(ch->loginId.load()), &replay) == 0 && replay.frames > 0, kWait);
+    const int allTypes = replay.mask;
+    QCOMPARE(allTypes, RecordFilters().mask());
+
+    auto* move = child<QPushButton>(w, "btn_move");
+    QTest::mouseClick(move, Qt::LeftButton);
+    QCOMPARE(move->isChecked(), !switches);
+    QCOMPARE(ch->filters.move, !switches);
+    if (switches) {
+        // The search runs again and the replay asks for the other types only.
+        QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(ch->loginId.load()), &replay) == 0 &&
+                                     replay.running && replay.mask == ch->filters.mask(),
+                                 kWait);
+        QVERIFY(replay.mask != allTypes);
+    } else {
+        QTest::qWait(200);
+        QCOMPARE(vxsim_replay_state(int(ch->loginId.load()), &replay), 0);
+        QCOMPARE(replay.mask, allTypes);
+    }
 }
 
 void TestPlaybackWindowSim::styleSheetHoldsToThePlaybackWindow()
