@@ -2,6 +2,7 @@
 
 #include "common/DebugLog.h"
 #include "common/QCoravelMessageBox.h"
+#include "device/DeviceRequests.h"
 #include "device/AudioPlayer.h"
 #include "playback/DeviceTree.h"
 #include "playback/MyCalendar.h"
@@ -53,6 +54,8 @@ enum TaskCode { kLocalRecordsReady = 2, kRecordEnd = 3 };
 enum ReplyResult { kNoPermission = -12, kConnectionLimit = -14, kNoVideo = -15, kDownloadDone = -16 };
 
 const char* const kTimeFormat = "yyyyMMddHHmmss";
+constexpr int kMaxSpeed = 32;
+constexpr int kReopenPauseMs = 300;
 
 // The transport buttons, in the order the bar and onUpdatePlayButtons use.
 const char* const kTransport[] = {"btn_play", "btn_frame_skip", "btn_stop",   "btn_prev",
@@ -432,9 +435,7 @@ int RecordWnd::onAuxResult(int result, int loginId, int type, const char* text)
         }
         break;
     case kReplayEnded:
-        if (r != 0)
-            dev->restartReplay();
-        break;
+        break; // the bridge has restarted a replay that ended in error
     case kDownload:
         if (r == 0 || r == -101)
             break;
@@ -890,7 +891,8 @@ int RecordWnd::startReplay(int renderIndex, ArchiveRecordPtr record, int64_t tim
         d->replayBase = double(record->startTime());
         result = d->openReplayFile(renderIndex, record->filePath.c_str());
     } else if (d->kind == PlayerDevice::Recorder) {
-        d->replayBase = double(record->startTime());
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(time);
+        d->replayBase = double(QDateTime(at.date(), QTime(0, 0)).toMSecsSinceEpoch());
         const QByteArray text = QDateTime::fromMSecsSinceEpoch(time).toString(QLatin1String(kTimeFormat)).toLatin1();
         debugLog(0, "startReplay:time=%s", text.constData());
         result = d->openReplayAt(renderIndex, text.constData());
@@ -959,16 +961,14 @@ void RecordWnd::onUpdateSurface()
         base = r ? r->startTime() : 0;
     } else if (d->kind == PlayerDevice::Recorder) {
         base = m_timeLine->dayStart();
-        if (d->replayPosition.load() == 0) {
-            const std::vector<ArchiveRecordPtr> recs = d->records();
-            if (!recs.empty() && recs.front())
-                base = recs.front()->startTime();
-        }
     }
     if (d->replayState != PlayerDevice::Playing)
         return;
+    // A channel's frame times count from midnight of its day; before its
+    // first picture the cursor stays at the time the replay was opened at.
+    const bool noPicture = d->kind == PlayerDevice::Recorder && d->replayPosition.load() == 0;
     const int64_t time = base + int64_t(d->replayPosition.load());
-    if (time != m_lastCursorTime) {
+    if (!noPicture && time != m_lastCursorTime) {
         m_timeLine->setCursorTime(time);
         m_lastCursorTime = time;
     }
@@ -977,15 +977,278 @@ void RecordWnd::onUpdateSurface()
             play->setChecked(true);
 }
 
-// The rest of the transport, the download, capture and view controls come
-// with their own parts of the window.
-void RecordWnd::onTimeLineRecordSelected(ArchiveRecordPtr, int, int64_t) {}
-void RecordWnd::onBtnPlayClicked(bool) {}
-void RecordWnd::onBtnFrameSkipClicked(bool) {}
-void RecordWnd::onBtnPrevClicked(bool) {}
-void RecordWnd::onBtnNextClicked(bool) {}
-void RecordWnd::onBtnSlowClicked(bool) {}
-void RecordWnd::onBtnFastClicked(bool) {}
+// ---- transport ----
+
+namespace {
+
+QByteArray timeText(int64_t ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QLatin1String(kTimeFormat)).toLatin1();
+}
+
+// Whole seconds from a record's start, toward zero.
+intptr_t secondsInto(const ArchiveRecordPtr& record, int64_t time)
+{
+    return intptr_t((time - record->startTime()) / 1000);
+}
+
+} // namespace
+
+VideoWidget* RecordWnd::cellOf(const PlayerDevicePtr& dev) const
+{
+    return dev ? m_grid->cellAt(dev->renderIndex) : nullptr;
+}
+
+void RecordWnd::onTimeLineRecordSelected(ArchiveRecordPtr record, int index, int64_t time)
+{
+    setFocus(Qt::OtherFocusReason);
+    std::shared_ptr<Global> global = Global::instance();
+    PlayerDevicePtr d = record && global ? global->findDevice(record->deviceId.c_str()) : PlayerDevicePtr();
+    if (!d || m_reopening)
+        return;
+    d->setRenderer(m_grid->cellAt(m_selectedCell));
+    d->renderIndex = m_selectedCell;
+    m_currentDevice = d;
+    AudioPlayer::instance()->setIdentity(m_selectedCell);
+    const ArchiveRecordPtr previous = d->currentRecord();
+    d->setCurrentRecord(record, index);
+    if (d->kind != PlayerDevice::Recorder) // a channel's frame times count from its day's midnight
+        d->replayBase = double(record->startTime());
+    const int state = d->replayState;
+    if (state == PlayerDevice::NeverStarted || state == PlayerDevice::Stopped) {
+        if (d->replayOpen)
+            stopReplay(d);
+        startReplay(m_selectedCell, record, time);
+        if (d->kind == PlayerDevice::Direct)
+            d->controlReplay(VexanetImpl::kSeek, secondsInto(record, time));
+        else if (d->kind == PlayerDevice::Recorder)
+            debugLog(0, "replay seek: time=%s", timeText(time).constData());
+        return;
+    }
+    if (state != PlayerDevice::Playing && state != PlayerDevice::Paused)
+        return;
+    if (d->kind == PlayerDevice::Direct) {
+        if (record != previous) {
+            stopReplay(d);
+            startReplay(m_selectedCell, record, time);
+        }
+        if (d->replayState == PlayerDevice::Paused)
+            onBtnPlayClicked(true);
+        d->controlReplay(VexanetImpl::kSeek, secondsInto(record, time));
+    } else if (d->kind == PlayerDevice::Recorder) {
+        if (d->replayState == PlayerDevice::Paused)
+            onBtnPlayClicked(true);
+        const QByteArray text = timeText(time);
+        debugLog(0, "replay seek: time=%s", text.constData());
+        d->controlReplay(VexanetImpl::kSeek, reinterpret_cast<intptr_t>(text.constData()));
+    }
+}
+
+void RecordWnd::onBtnPlayClicked(bool checked)
+{
+    PlayerDevicePtr d = m_currentDevice;
+    if (!d)
+        return;
+    d->speed = 0;
+    VideoWidget* cell = cellOf(d);
+    if (cell)
+        cell->setOverlayText(QString());
+    ArchiveRecordPtr record = d->currentRecord();
+    if (!record) {
+        record = m_timeLine->firstRecord();
+        if (!record)
+            return;
+        d->setCurrentRecord(record, 0);
+    }
+    setButtonsEnabled({"btn_stop", "btn_prev", "btn_next", "btn_fast", "btn_capture"}, true);
+    if (d->replayState == PlayerDevice::Stopped) {
+        m_timeLine->seek(record->startTime());
+        return;
+    }
+    if (!checked) {
+        d->replayState = PlayerDevice::Paused;
+        if (cell)
+            cell->setPaused(true);
+        d->controlReplay(VexanetImpl::kPause, 0);
+        d->setAudioPause(true);
+        setPlayChecked(false);
+        setButtonsEnabled({"btn_capture", "btn_fast"}, false);
+        return;
+    }
+    if (d->isReplayAtEnd())
+        return;
+    d->replayState = PlayerDevice::Playing;
+    if (cell)
+        cell->setPaused(false);
+    d->controlReplay(VexanetImpl::kResume, 0);
+    d->setAudioPause(false);
+    setPlayChecked(true);
+}
+
+// Sends the device's speed with a fast or slow command and shows it: fast
+// speeds as "%1X" over the picture, slow ones leave the text as it is.
+void RecordWnd::applySpeed(const PlayerDevicePtr& dev, int command)
+{
+    const int speed = dev->speed;
+    dev->setAudioPause(speed != 0);
+    dev->controlReplay(command, speed);
+    VideoWidget* cell = cellOf(dev);
+    if (cell && command == VexanetImpl::kFast)
+        cell->setOverlayText(speed == 0 ? QString() : tr("%1X").arg(speed));
+}
+
+void RecordWnd::onBtnFastClicked(bool)
+{
+    PlayerDevicePtr d = m_currentDevice;
+    if (!d)
+        return;
+    // After slow the steps start again at 2.
+    int speed = d->speed <= 0 ? 2 : d->speed * 2;
+    if (speed > kMaxSpeed)
+        speed = 0;
+    d->speed = speed;
+    applySpeed(d, VexanetImpl::kFast);
+}
+
+void RecordWnd::onBtnSlowClicked(bool)
+{
+    PlayerDevicePtr d = m_currentDevice;
+    if (!d)
+        return;
+    int speed = d->speed == 0 ? -2 : -2 * std::abs(int(d->speed));
+    if (speed < -kMaxSpeed)
+        speed = 0;
+    d->speed = speed;
+    applySpeed(d, VexanetImpl::kSlow);
+}
+
+void RecordWnd::onBtnFrameSkipClicked(bool)
+{
+    PlayerDevicePtr d = m_currentDevice;
+    if (!d)
+        return;
+    d->speed = 0;
+    setPlayChecked(false);
+    setButtonsEnabled({"btn_prev", "btn_next", "btn_fast", "btn_capture"}, false);
+    d->setAudioPause(true);
+    d->controlReplay(VexanetImpl::kSingleFrame, 0);
+}
+
+void RecordWnd::onBtnPrevClicked(bool)
+{
+    PlayerDevicePtr d = m_currentDevice;
+    if (!d || d->kind != PlayerDevice::Direct)
+        return;
+    if (ArchiveRecordPtr r = m_timeLine->recordBefore(d->currentRecordIndex()))
+        m_timeLine->seek(r->startTime());
+}
+
+void RecordWnd::onBtnNextClicked(bool)
+{
+    PlayerDevicePtr d = m_currentDevice;
+    if (!d || d->kind != PlayerDevice::Direct)
+        return;
+    if (ArchiveRecordPtr r = m_timeLine->recordAfter(d->currentRecordIndex()))
+        m_timeLine->seek(r->startTime());
+}
+
+// Close, wait, open: the wait lets the device let go of the old replay.
+// Nothing starts another replay while it lasts.
+void RecordWnd::reopenReplay(const PlayerDevicePtr& dev, ArchiveRecordPtr record, int64_t time)
+{
+    m_reopening = true;
+    stopReplay(dev);
+    DeviceRequests::pause(kReopenPauseMs);
+    startReplay(dev->renderIndex, record, time);
+    m_reopening = false;
+}
+
+int RecordWnd::onReplayEnd(const char* devId)
+{
+    std::shared_ptr<Global> global = Global::instance();
+    PlayerDevicePtr d = global && devId ? global->findDevice(devId) : PlayerDevicePtr();
+    if (!d)
+        return -1;
+    if (m_reopening)
+        return 0;
+    if (d->nextRecord()) {
+        ArchiveRecordPtr next = d->currentRecord();
+        reopenReplay(d, next, next ? next->startTime() : 0);
+        return 0;
+    }
+    d->replayState = PlayerDevice::Paused;
+    if (PlaybackRenderer* r = d->renderer())
+        r->setStopped(true);
+    d->controlReplay(VexanetImpl::kPause, 0);
+    setPlayChecked(false);
+    return 0;
+}
+
+// A channel replays across its records by itself, so its current record
+// is the one the replay has reached; the end test and the advance read it.
+void RecordWnd::followChannelRecord(const PlayerDevicePtr& dev, int64_t time)
+{
+    const std::vector<ArchiveRecordPtr> records = dev->records();
+    int reached = -1;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i] && records[i]->startTime() <= time)
+            reached = int(i);
+    if (reached >= 0)
+        dev->setCurrentRecord(records[size_t(reached)], reached);
+}
+
+void RecordWnd::onRenderTimeout(int index)
+{
+    std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance();
+    PlayerDevicePtr d = impl ? impl->findByRenderIndex(index) : PlayerDevicePtr();
+    if (!d || m_reopening)
+        return;
+    if (d->liveStreamOpen) {
+        d->stopRealPlay();
+        d->startRealPlay(index);
+        return;
+    }
+    if (!d->replayOpen)
+        return;
+    const int64_t restart = int64_t(d->replayBase + d->replayPosition.load());
+    if (d->isNvrChannel())
+        followChannelRecord(d, restart);
+    debugLog(0, "onRenderTimeout:index=%d, time=%s", index, timeText(restart).constData());
+    if (!d->isReplayAtEnd()) {
+        reopenReplay(d, d->currentRecord(), restart);
+    } else if (d->nextRecord()) {
+        ArchiveRecordPtr next = d->currentRecord();
+        reopenReplay(d, next, next ? next->startTime() : 0);
+    } else {
+        // The day's recordings are over: stop once.
+        d->speed = 0;
+        if (VideoWidget* cell = cellOf(d))
+            cell->setOverlayText(QString());
+        stopReplay(d);
+        onUpdatePlayButtons();
+        return;
+    }
+    if (d->speed != 0)
+        applySpeed(d, d->speed > 0 ? VexanetImpl::kFast : VexanetImpl::kSlow);
+}
+
+int RecordWnd::onLocalRecordsReady(const char* devId)
+{
+    std::shared_ptr<Global> global = Global::instance();
+    PlayerDevicePtr d = global && devId ? global->findDevice(devId) : PlayerDevicePtr();
+    if (!d)
+        return -1;
+    if (d->renderIndex == m_selectedCell) {
+        m_timeLine->clear();
+        m_timeLine->setRecords(d->records());
+        const QDate day = QDate::fromString(QString::fromStdString(d->queryDayText), QStringLiteral("yyyyMMdd"));
+        m_timeLine->setDate(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+    }
+    return 0;
+}
+
+// The download, capture and view controls come with their own parts of
+// the window.
 void RecordWnd::onBtnCaptureClicked(bool) {}
 void RecordWnd::onBtnFullScreenClicked(bool) {}
 void RecordWnd::onBtnVolumeClicked(bool) {}
@@ -995,7 +1258,6 @@ void RecordWnd::onBtnStartDownoadClicked(bool) {}
 void RecordWnd::onBtnEndDownoadClicked(bool) {}
 void RecordWnd::onStartDownloadTimeout() {}
 void RecordWnd::onRenderCustomContextMenuRequested(QPoint) {}
-void RecordWnd::onRenderTimeout(int) {}
 void RecordWnd::onRenderMousePress(QMouseEvent*) {}
 void RecordWnd::onRenderFullScreen(bool) {}
 void RecordWnd::onRenderMouseDoubleClick() {}
@@ -1005,14 +1267,6 @@ void RecordWnd::onActCapture() {}
 void RecordWnd::onActFullMode() {}
 void RecordWnd::onActStandardMode() {}
 void RecordWnd::onOpenDirectory() {}
-int RecordWnd::onReplayEnd(const char*)
-{
-    return -1;
-}
-int RecordWnd::onLocalRecordsReady(const char*)
-{
-    return -1;
-}
 
 void RecordWnd::setFullScreen(bool on)
 {
@@ -1038,6 +1292,7 @@ void RecordWnd::timerEvent(QTimerEvent* e)
         m_treeTimerId = 0;
         m_deviceTree->expandAll();
     } else if (e->timerId() == m_repaintTimerId) {
+        onUpdateSurface(); // the cursor follows on every tick, not only on the window's own paints
         (m_fullGrid ? m_fullGrid : m_grid)->update();
         m_timeLine->update();
     }

@@ -24,6 +24,7 @@ class QPushButton;
 class QTimer;
 class QToolBox;
 class TimeLine;
+class VideoWidget;
 class VideoWnd;
 
 // The remote-playback window: the device tree, the calendar and the
@@ -176,6 +177,10 @@ private:
     void stopDeviceOfLogin(int loginId);
     PlayerDevicePtr selectedDevice() const;
     PlayerDevicePtr dayResultDevice(int loginId, const char* text) const;
+    VideoWidget* cellOf(const PlayerDevicePtr& dev) const;
+    void applySpeed(const PlayerDevicePtr& dev, int command);
+    void reopenReplay(const PlayerDevicePtr& dev, ArchiveRecordPtr record, int64_t time);
+    void followChannelRecord(const PlayerDevicePtr& dev, int64_t time);
 
     int m_treeTimerId = 0;
     int m_repaintTimerId = 0;
@@ -211,6 +216,7 @@ private:
     int64_t m_lastSeenPos = 0;
     QString m_currentFilePath;
     QString m_lastRestartText;
+    bool m_reopening = false; // between the close and the open of a replay
 };
 
 #endif // RECORDWND_H
