@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QSaveFile>
 #include <QStandardItemModel>
 
@@ -289,11 +291,14 @@ double ffmpegPerPicture()
 int main(int argc, char** argv)
 {
     double seconds = 5;
+    QString shot;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--seconds" && i + 1 < argc) {
             seconds = std::max(1.0, std::atof(argv[++i]));
+        } else if (QByteArray(argv[i]) == "--shot" && i + 1 < argc) {
+            shot = QString::fromLocal8Bit(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds S]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds S] [--shot FILE.png]\n", argv[0]);
             return 2;
         }
     }
@@ -338,22 +343,38 @@ int main(int argc, char** argv)
         std::printf("click on channel %d to its first picture drawn: %s%.0f ms\n", i + 1, ok ? "" : "none in ", t);
         runFor(0.5);
     }
-    // Back to the first cell for the transport.
-    PlayerDevicePtr first = channelDevice(0);
+    // The second channel's cell for the transport (the first channel's list
+    // is the calendar's month search's too).
+    PlayerDevicePtr first = channelDevice(1);
     emit w->grid()->cellAt(first->renderIndex)->checked();
     runFor(1.0);
     const QDateTime day(QDate::currentDate().addDays(-1), QTime(0, 0));
     for (const QTime& t : {QTime(10, 4, 58), QTime(14, 30), QTime(3, 15)}) {
         double took = 0;
         const bool ok = bench.seekToFirstPicture(first, QDateTime(day.date(), t).toMSecsSinceEpoch(), &took);
-        std::printf("seek to %s to its first picture drawn: %s%.0f ms\n", qPrintable(t.toString()), ok ? "" : "none in ",
-                    took);
+        std::printf("seek to %s to its first picture drawn: %s%.0f ms (position %s)\n", qPrintable(t.toString()),
+                    ok ? "" : "none in ", took,
+                    qPrintable(QTime::fromMSecsSinceStartOfDay(int(first->replayPosition.load())).toString()));
         runFor(1.0);
     }
     std::printf("pictures decoded after pause: %.1f frames\n", bench.picturesAfterPause(first));
     runFor(1.0);
     bench.cursorRates(first);
     bench.fourCells(ffmpeg);
+    if (!shot.isEmpty()) {
+        // The window during the replay, the time line zoomed in around the cursor.
+        TimeLine* line = w->timeLine();
+        const QPointF at(line->xOf(line->cursorTime()), line->height() / 2);
+        for (int i = 0; i < 12; ++i) {
+            QWheelEvent e(at, line->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(line, &e);
+        }
+        runFor(1.0);
+        const bool saved = control->screen()->grabWindow(control->winId()).save(shot);
+        std::printf("shot %s: %s, time line zoom %.2f\n", qPrintable(shot), saved ? "saved" : "not saved",
+                    double(line->zoom()));
+    }
     control.reset();
     return 0;
 }

@@ -2581,6 +2581,10 @@ get the device ID</source>
         <source>Please select the device to operate</source>
         <translation>请选择要操作的设备</translation>
     </message>
+    <message>
+        <source>%1X</source>
+        <translation>%1X</translation>
+    </message>
 </context>
 <context>
     <name>RunPresetDlg</name>
