@@ -6,7 +6,6 @@
 #include "playback/VideoWidget.h"
 #include "playback/VideoWnd.h"
 
-#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -231,11 +230,7 @@ void TestPlaybackRender::frameShowsTheSelection()
 {
     ShownCell shown(200, 150);
     VideoWidget& cell = shown.cell;
-    auto screen = [&] {
-        cell.update();
-        QTest::qWait(100);
-        return cell.screen()->grabWindow(cell.winId()).toImage();
-    };
+    auto screen = [&] { return cell.grabFramebuffer(); };
     cell.setSelected(true);
     QImage image = screen();
     for (const QPoint p : {QPoint(1, 0), QPoint(199, 0), QPoint(1, 148), QPoint(100, 148), QPoint(199, 75)})
