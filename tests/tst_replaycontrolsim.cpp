@@ -64,6 +64,7 @@ private slots:
     void timeLineSeeksInTheOpenReplay();
     void stalledReplayReopensAtItsPositionWithItsSpeed();
     void endOfTheDayStopsOnce();
+    void directDeviceStepsThroughItsRecords();
 
 private:
     // Starts the control, chooses yesterday and replays channel 2 from its
@@ -307,6 +308,74 @@ void TestReplayControlSim::endOfTheDayStopsOnce()
     QVERIFY(!m_ch->replayOpen);
     QVERIFY(!replayOf(m_ch).running);
     QVERIFY(!child<QPushButton>(w, "btn_play")->isEnabled());
+}
+
+// A device whose recordings are files: previous and next walk the time
+// line's list, the end of a record opens the next after the pause, the end
+// of the last one leaves the cell black and the replay paused. (Its files
+// do not open on the simulated recorder, so each start leaves it stopped.)
+void TestReplayControlSim::directDeviceStepsThroughItsRecords()
+{
+    startReplaying();
+    RecordWnd* w = window();
+    PlayerDevicePtr dev = PlayerDevice::create();
+    dev->id = "direct-1";
+    dev->kind = PlayerDevice::Direct;
+    Global::instance()->addOrUpdateDevice(dev, false);
+    std::vector<ArchiveRecordPtr> recs;
+    for (int i = 0; i < 3; ++i) {
+        auto r = std::make_shared<ArchiveRecord>();
+        r->startMs = at(8 + i, 0, 0);
+        r->durationMs = 600000;
+        r->filePath = "/records/" + std::to_string(i) + ".vxr";
+        r->deviceId = dev->id;
+        dev->addRecord(r);
+        recs.push_back(r);
+    }
+    w->timeLine()->setRecords(recs);
+    w->timeLine()->seek(at(8, 0, 5));
+    QCOMPARE(w->currentDevice(), dev);
+    QCOMPARE(dev->currentRecordIndex(), 0);
+    QCOMPARE(dev->replayState.load(), int(PlayerDevice::Stopped)); // the file did not open
+
+    // What each button leaves as the current record.
+    struct Step {
+        const char* slot;
+        int index;
+    };
+    const Step steps[] = {{"onBtnPrevClicked", 0}, {"onBtnNextClicked", 1}, {"onBtnNextClicked", 2},
+                          {"onBtnNextClicked", 2}, {"onBtnPrevClicked", 1}};
+    for (const Step& s : steps) {
+        call(w, s.slot);
+        QVERIFY2(dev->currentRecordIndex() == s.index, s.slot);
+    }
+
+    // The end of record 1: close, pause, open the next from its start.
+    QStringList order;
+    DeviceRequests::setPauseHook([&](int ms) {
+        order << QStringLiteral("pause %1, state %2").arg(ms).arg(dev->replayState.load());
+    });
+    QCOMPARE(w->onReplayEnd(dev->id.c_str()), 0);
+    QCOMPARE(order, QStringList({"pause 300, state 7"}));
+    QCOMPARE(dev->currentRecord(), recs[2]);
+    // The end of the last one: paused, the cell black.
+    dev->replayState = PlayerDevice::Playing;
+    QCOMPARE(w->onReplayEnd(dev->id.c_str()), 0);
+    QCOMPARE(order.size(), 1);
+    QCOMPARE(dev->replayState.load(), int(PlayerDevice::Paused));
+    QVERIFY(w->grid()->cellAt(w->selectedCell())->isStopped());
+    QVERIFY(!child<QPushButton>(w, "btn_play")->isChecked());
+    QCOMPARE(w->onReplayEnd("nobody"), -1);
+
+    // A channel ignores previous and next.
+    w->timeLine()->setRecords(m_ch->records());
+    w->timeLine()->seek(at(14, 0, 0));
+    QCOMPARE(w->currentDevice(), m_ch);
+    const int index = m_ch->currentRecordIndex();
+    call(w, "onBtnNextClicked");
+    call(w, "onBtnPrevClicked");
+    QCOMPARE(m_ch->currentRecordIndex(), index);
+    Global::instance()->removeDevice(dev);
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestReplayControlSim)
