@@ -279,8 +279,9 @@ void TestReplayControlSim::stalledReplayReopensAtItsPositionWithItsSpeed()
         // A second time-out during the wait starts nothing.
         QMetaObject::invokeMethod(w, "onRenderTimeout", Q_ARG(int, 0));
     });
-    QMetaObject::invokeMethod(w, "onRenderTimeout", Q_ARG(int, 0));
-    QCOMPARE(pauses, QList<int>({300}));
+    // The cell's own silence watch, its clock moved past 15 s of silence.
+    w->grid()->cellAt(0)->setClock([] { return FrameWatch::systemClock() + 16000; });
+    QTRY_COMPARE_WITH_TIMEOUT(pauses, QList<int>({300}), kWait);
     QVERIFY(closedDuringPause);
     QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Playing));
     QTRY_VERIFY_WITH_TIMEOUT(replayOf(m_ch).frames > 0, kWait);
