@@ -22,3 +22,7 @@ target_link_libraries(bench_soak PRIVATE liveview_bench_setup)
 # figures: none of the program's code.
 add_executable(bench_bare_surface bench_bare_surface.cpp)
 target_link_libraries(bench_bare_surface PRIVATE Qt5::Widgets)
+# The playback window against the simulated recorder: latencies of a click
+# and a seek, the cursor's rate, four cells' pictures and decoders.
+add_executable(bench_playback bench_playback.cpp)
+target_link_libraries(bench_playback PRIVATE liveview_bench_setup)

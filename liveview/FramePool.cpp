@@ -1,6 +1,9 @@
 #include "liveview/FramePool.h"
 
+#include "liveview/YuvPicture.h"
+
 #include <chrono>
+#include <cstring>
 
 FramePool::FramePool()
 {
@@ -88,4 +91,20 @@ long long FramePool::steadyNow()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+void FramePool::input(const unsigned char* data, int len, int width, int height)
+{
+    // A picture shorter than its planes would make the upload read past it.
+    if (!YuvPicture::isComplete(data, len, width, height))
+        return;
+    FrameBuffer* buffer = acquire();
+    if (!buffer)
+        return;
+    buffer->width = width;
+    buffer->height = height;
+    if (buffer->data.size() < size_t(len))
+        buffer->data.resize(size_t(len));
+    std::memcpy(buffer->data.data(), data, size_t(len));
+    commit(buffer);
 }

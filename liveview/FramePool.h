@@ -30,6 +30,9 @@ public:
     // Decoder thread. The written buffer waits to be drawn (or becomes free
     // when the pool was cleared meanwhile).
     void commit(FrameBuffer* buffer);
+    // Decoder thread. A decoded picture (YuvPicture) copied in, when it
+    // holds all its planes and a buffer is to be had.
+    void input(const unsigned char* data, int len, int width, int height);
 
     // GUI thread. Calls draw(const FrameBuffer&) with the oldest waiting
     // picture under the pool lock, frees it and moves it to the back of the

@@ -1,13 +1,12 @@
 #include "liveview/OpenglRender.h"
 
-#include "common/AppFolder.h"
 #include "liveview/TileSurface.h"
+#include "liveview/WaitAnimation.h"
 #include "liveview/YuvShader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QOpenGLContext>
 
 #include <cstring>
@@ -56,15 +55,8 @@ void OpenglRender::build()
     setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* layout = new QHBoxLayout(this);
-    m_waitLabel = new QLabel(this);
-    m_waitLabel->setFixedSize(40, 40);
-    m_waitLabel->setStyleSheet(QStringLiteral("QLabel {background: transparent; border:none}"));
-    // A missing animation leaves the label empty; nothing else depends on it.
-    m_waitMovie = new QMovie(appFolder() + QStringLiteral("/images/wait.gif"), QByteArray(), this);
-    m_waitMovie->setScaledSize(QSize(32, 32));
-    m_waitLabel->setMovie(m_waitMovie);
-    m_waitLabel->hide();
-    layout->addWidget(m_waitLabel);
+    m_wait = std::make_unique<WaitAnimation>(this);
+    layout->addWidget(m_wait->label());
 }
 
 OpenglRender::~OpenglRender()
@@ -93,18 +85,7 @@ void OpenglRender::checkGlError(const char* op)
 
 void OpenglRender::inputFrame(const unsigned char* data, int len, int width, int height)
 {
-    // A picture shorter than its planes would make the upload read past it.
-    if (!YuvPicture::isComplete(data, len, width, height))
-        return;
-    FrameBuffer* buffer = m_pool.acquire();
-    if (!buffer)
-        return;
-    buffer->width = width;
-    buffer->height = height;
-    if (buffer->data.size() < size_t(len))
-        buffer->data.resize(size_t(len));
-    std::memcpy(buffer->data.data(), data, size_t(len));
-    m_pool.commit(buffer);
+    m_pool.input(data, len, width, height);
 }
 
 void OpenglRender::setGlReady(bool ready)
@@ -117,10 +98,8 @@ void OpenglRender::clear(bool stop)
 {
     m_stopped = stop;
     m_pool.setAccepting(m_glReady && !m_stopped);
-    if (stop) {
-        m_waitMovie->stop();
-        m_waitLabel->hide();
-    }
+    if (stop)
+        m_wait->stop();
     m_pool.clear();
     // Each start counts its silence anew: a picture of the last stream must
     // neither hold back the animation nor end in a time-out at once.
@@ -171,17 +150,13 @@ void OpenglRender::cleanup()
 void OpenglRender::updateWaiting(bool drew, qint64 now)
 {
     if (drew) {
-        if (!m_waitLabel->isHidden()) {
-            m_waitLabel->hide();
-            m_waitMovie->stop();
-        }
+        if (m_wait->isShown())
+            m_wait->stop();
         m_watch.pictureDrawn(now);
         return;
     }
-    if (m_watch.animationDue(now, !m_waitLabel->isHidden())) {
-        m_waitMovie->start();
-        m_waitLabel->show();
-    }
+    if (m_watch.animationDue(now, m_wait->isShown()))
+        m_wait->start();
     if (m_watch.takeTimeout(now))
         emit renderTimeout(m_index);
 }

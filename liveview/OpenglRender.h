@@ -10,11 +10,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 #include <qopengl.h>
 
 class QLabel;
 class QMovie;
 class TileSurface;
+class WaitAnimation;
 
 // A live video tile: takes decoded YUV 4:2:0 pictures on decoder threads
 // into a three-picture pool and, on each repaint, draws the oldest waiting
@@ -111,8 +114,7 @@ private:
 
     TileSurface* m_surface = nullptr; // not owned; tells this tile when it goes
     bool m_ownSurface = false; // a child that covers this renderer alone
-    QLabel* m_waitLabel = nullptr;
-    QMovie* m_waitMovie = nullptr;
+    std::unique_ptr<WaitAnimation> m_wait;
     FrameWatch m_watch;
 };
 

@@ -75,6 +75,18 @@ void dropInfoLog(QOpenGLFunctions* gl, GLuint object, GetParameter parameter, Ge
 
 } // namespace
 
+QSurfaceFormat YuvShader::surfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRenderableType(QSurfaceFormat::DefaultRenderableType);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setVersion(2, 0);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    return format;
+}
+
 GLuint YuvShader::loadShader(QOpenGLFunctions* gl, GLenum type, const char* source)
 {
     GLuint shader = gl->glCreateShader(type);

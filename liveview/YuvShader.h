@@ -1,6 +1,8 @@
 #ifndef YUVSHADER_H
 #define YUVSHADER_H
 
+#include <QSurfaceFormat>
+
 #include <qopengl.h>
 
 class QOpenGLFunctions;
@@ -10,6 +12,10 @@ class YuvTextures;
 // quad filling the current viewport, converting to RGB. One per context.
 class YuvShader {
 public:
+    // The surface a widget needs to run the program in: double buffered,
+    // GL 2.0, depth 24 and stencil 8.
+    static QSurfaceFormat surfaceFormat();
+
     // Writes the driver's version, vendor, renderer and extensions to the
     // debug log, then compiles and links. False leaves nothing behind, so
     // that creation can be tried again later.

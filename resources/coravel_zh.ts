@@ -2901,6 +2901,193 @@ get the device ID</source>
     </message>
 </context>
 <context>
+    <name>RecordWnd</name>
+    <message>
+        <source>Record Backup</source>
+        <translation>录像备份</translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Download Progress:</source>
+        <translation>下载进度：</translation>
+    </message>
+    <message>
+        <source>Start Download</source>
+        <translation>开始下载</translation>
+    </message>
+    <message>
+        <source>End Download</source>
+        <translation>结束下载</translation>
+    </message>
+    <message>
+        <source>Current Device:</source>
+        <translation>当前设备：</translation>
+    </message>
+    <message>
+        <source>Inquire</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>Front end video</source>
+        <translation>前端录像</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Timed video</source>
+        <translation>定时录像</translation>
+    </message>
+    <message>
+        <source>IO alarm</source>
+        <translation>IO报警</translation>
+    </message>
+    <message>
+        <source>Motion Detection</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Audio and video</source>
+        <translation>音视频</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Main stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub-stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Frame skip</source>
+        <translation>单帧</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>快放</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一段</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一段</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>慢放</translation>
+    </message>
+    <message>
+        <source>Ordinary</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>Vehicle shape</source>
+        <translation>车形</translation>
+    </message>
+    <message>
+        <source>Human shape</source>
+        <translation>人形</translation>
+    </message>
+    <message>
+        <source>License plate</source>
+        <translation>车牌</translation>
+    </message>
+    <message>
+        <source>Human face</source>
+        <translation>人脸</translation>
+    </message>
+    <message>
+        <source>animal</source>
+        <translation>动物</translation>
+    </message>
+    <message>
+        <source>high altitude parabola</source>
+        <translation>高空抛物</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The maximum number of connections has been reached</source>
+        <translation>已达到最大连接数</translation>
+    </message>
+    <message>
+        <source>There is no video in this time period.</source>
+        <translation>该时间段内没有录像。</translation>
+    </message>
+    <message>
+        <source>prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Download failed, please download again!</source>
+        <translation>下载失败，请重新下载！</translation>
+    </message>
+    <message>
+        <source>No remote permissions, the logged in user does not have corresponding remote permissions</source>
+        <translation>没有远程权限，登录用户没有相应的远程权限</translation>
+    </message>
+    <message>
+        <source>The device is not online and can not be queried.</source>
+        <translation>设备不在线，无法查询。</translation>
+    </message>
+    <message>
+        <source>Please select the device to operate</source>
+        <translation>请选择要操作的设备</translation>
+    </message>
+    <message>
+        <source>%1X</source>
+        <translation>%1X</translation>
+    </message>
+</context>
+<context>
     <name>RunPresetDlg</name>
     <message>
         <source>Form</source>

@@ -6,3 +6,10 @@ coravel_add_test(tst_playbacksim SOURCES tst_playbacksim.cpp LIBS coravel_core v
 # The control's windows bring Qt's own threads (D-Bus, the display) that the
 # thread sanitizer reports on; the layer's threads are tst_playbacksim's.
 coravel_add_test(tst_playbacktab SOURCES tst_playbacktab.cpp LIBS coravel_core vexanet LABELS playback)
+# The playback window: its cells and grid, its device tree, and the window
+# in the control against the simulated recorder.
+coravel_add_test(tst_playbackrender SOURCES tst_playbackrender.cpp LIBS coravel_core LABELS playback)
+coravel_add_test(tst_playbackwindowsim SOURCES tst_playbackwindowsim.cpp LIBS coravel_core vexanet LABELS playback)
+# The time line, and the replay control against the simulated recorder.
+coravel_add_test(tst_timeline SOURCES tst_timeline.cpp LIBS coravel_core LABELS playback)
+coravel_add_test(tst_replaycontrolsim SOURCES tst_replaycontrolsim.cpp LIBS coravel_core vexanet LABELS playback)

@@ -45,7 +45,9 @@ QList<VXSIM_REQUEST> requestsOf(int code, long long seq, QList<QByteArray>* bodi
 // Counts the statuses of a code that reach the control.
 class StatusWatch : public QObject {
 public:
-    explicit StatusWatch(int status) : m_status(status) {}
+    // Of one login only when handle is not 0: the playback side logs its
+    // first channel in as well.
+    explicit StatusWatch(int status, int handle = 0) : m_status(status), m_handle(handle) {}
     int seen = 0;
 
 protected:
@@ -53,7 +55,7 @@ protected:
     {
         if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
             auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(static_cast<KorvanaEvent*>(event)->param1());
-            if (info && info->status == m_status)
+            if (info && info->status == m_status && (m_handle == 0 || info->loginHandle == m_handle))
                 ++seen;
         }
         return false;
@@ -61,6 +63,7 @@ protected:
 
 private:
     int m_status;
+    int m_handle;
 };
 
 const char* kProfile = R"({"clock": {"timezone": 13, "time": "2026-03-05 07:08:09"},
@@ -303,10 +306,10 @@ void TestConfigPagesSim::formatFollowsTheDisksThroughTheRefresh()
 void TestConfigPagesSim::fullRecoveryEndsTheLogin()
 {
     start(QByteArray(kProfile).replace("%1", "false"));
-    StatusWatch ended(VX_STATUS_LOGIN_ENDED);
-    m_f->control->installEventFilter(&ended);
     show(12, 14);
     const int handle = m_f->nvr->loginHandle;
+    StatusWatch ended(VX_STATUS_LOGIN_ENDED, handle);
+    m_f->control->installEventFilter(&ended);
     const long long mark = vxsim_journal_count();
     child<QPushButton>(page(14), "m_btnFullRecovery")->click();
     QCOMPARE(takeHint(), QString());

@@ -57,11 +57,7 @@ void TestPlaybackTab::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     // The playback folders and the local settings' default folder go here.
-    QFile ini(m_dir.filePath("coravel.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[local]\ndefaultFolder=" + m_dir.path().toUtf8() + "/local/\n");
-    ini.close();
-    AppSettings::setFile(ini.fileName());
+    QVERIFY(useLocalFoldersIn(m_dir));
     QDir::setCurrent(m_dir.path());
     QFile profile(m_dir.filePath("profile.json"));
     QVERIFY(profile.open(QIODevice::WriteOnly));

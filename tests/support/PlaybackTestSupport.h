@@ -10,7 +10,11 @@
 #include "playback/device/QVexanetEvent.h"
 #include "tests/CountingSink.h"
 
+#include "common/AppSettings.h"
+
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -97,5 +101,17 @@ public:
     std::atomic<bool> frameWatch{true};
     int captures = 0;
 };
+
+// Settings whose local folders (and so the playback side's) lie in dir.
+inline bool useLocalFoldersIn(const QTemporaryDir& dir)
+{
+    QFile ini(dir.filePath(QStringLiteral("coravel.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write("[local]\ndefaultFolder=" + dir.path().toUtf8() + "/local/\n");
+    ini.close();
+    AppSettings::setFile(ini.fileName());
+    return true;
+}
 
 #endif // PLAYBACKTESTSUPPORT_H

@@ -1,0 +1,383 @@
+// The playback window's transport against the simulated recorder: a
+// channel's day replayed from its first recording, the cursor on the frame
+// times, pause, single frame, the steps of fast and slow, seeks from the
+// time line, the restart of a stalled replay and the end of the day.
+#include "tests/support/ChildWidget.h"
+#include "tests/support/PlaybackTestSupport.h"
+#include "tests/support/ProgramTestMain.h"
+#include "tests/support/SimTestSupport.h"
+
+#include "app/Coravel.h"
+#include "common/AppSettings.h"
+#include "device/DeviceRequests.h"
+#include "playback/CRecordPlayBack.h"
+#include "playback/DeviceTree.h"
+#include "playback/MyCalendar.h"
+#include "playback/MySortFilterProxyModel.h"
+#include "playback/RecordWnd.h"
+#include "playback/TimeLine.h"
+#include "playback/VideoWidget.h"
+#include "playback/VideoWnd.h"
+#include "playback/device/Global.h"
+#include "playback/device/VexanetImpl.h"
+#include "playback/device/VexanetTask.h"
+
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kWait = 10000;
+constexpr int kFrameMs = 1000 / VXSIM_FPS;
+
+PlayerDevicePtr channel(int index)
+{
+    const std::string id = VexanetTask::makeChannelId(AppSettings::deviceId().toStdString(), index);
+    return Global::instance()->findDevice(id.c_str());
+}
+
+VXSIM_REPLAY_STATE replayOf(const PlayerDevicePtr& dev)
+{
+    VXSIM_REPLAY_STATE s{};
+    s.positionMs = -2;
+    vxsim_replay_state(int(dev->loginId.load()), &s);
+    return s;
+}
+
+void call(QObject* w, const char* slot, bool on = false)
+{
+    QVERIFY(QMetaObject::invokeMethod(w, slot, Q_ARG(bool, on)));
+}
+
+} // namespace
+
+class TestReplayControlSim : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void replayFollowsTheDaysRecordings();
+    void fastAndSlowSteps();
+    void timeLineSeeksInTheOpenReplay();
+    void stalledReplayReopensAtItsPositionWithItsSpeed();
+    void endOfTheDayStopsOnce();
+    void directDeviceStepsThroughItsRecords();
+
+private:
+    // Starts the control, chooses yesterday and replays channel 2 from its
+    // first recording.
+    void startReplaying(const QByteArray& faults = QByteArray());
+    RecordWnd* window() const { return m_control->playbackTab()->window(); }
+    int64_t at(int h, int m, int s) const
+    {
+        return QDateTime(QDate::currentDate().addDays(-1), QTime(h, m, s)).toMSecsSinceEpoch();
+    }
+    QByteArray text(int64_t ms) const { return QDateTime::fromMSecsSinceEpoch(ms).toString("yyyyMMddHHmmss").toLatin1(); }
+
+    QTemporaryDir m_dir;
+    Coravel* m_control = nullptr;
+    PlayerDevicePtr m_ch;
+};
+
+void TestReplayControlSim::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(useLocalFoldersIn(m_dir));
+}
+
+void TestReplayControlSim::cleanup()
+{
+    DeviceRequests::setPauseHook(nullptr);
+    delete m_control;
+    m_control = nullptr;
+    m_ch.reset();
+}
+
+void TestReplayControlSim::startReplaying(const QByteArray& faults)
+{
+    QFile profile(m_dir.filePath("profile.json"));
+    QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    profile.write(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
+        "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + faults + R"(},
+        "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("}],
+        "recordings": {"days": 7, "segments": [
+            {"channel": 2, "daysBack": 1, "start": "10:00:00", "end": "10:00:03", "type": "A"},
+            {"channel": 2, "daysBack": 1, "start": "10:00:10", "end": "10:00:40", "type": "A"},
+            {"channel": 2, "daysBack": 1, "start": "14:00:00", "end": "15:00:00", "type": "A"}]}})");
+    profile.close();
+    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
+
+    m_control = new Coravel;
+    m_control->resize(1100, 760);
+    m_control->show();
+    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp());
+    m_control->LoginCoravel(AppSettings::defaultUser(), AppSettings::defaultPassword());
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(channel(3), kWait);
+    m_control->onTabClicked(Coravel::kTabPlayback);
+    RecordWnd* w = window();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    DeviceTree* tree = w->deviceTree();
+    m_ch = channel(1);
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::NeverStarted));
+    auto node = [&] {
+        QStandardItem* item = tree->findItemById(m_ch->id.c_str());
+        return item ? tree->proxy()->mapFromSource(item->index()) : QModelIndex();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(node().isValid() && tree->isExpanded(node().parent()), kWait);
+    w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(node()).center());
+    QTRY_VERIFY_WITH_TIMEOUT(m_ch->replayState == PlayerDevice::Playing && replayOf(m_ch).frames > 3, kWait);
+    QCOMPARE(QByteArray(replayOf(m_ch).start), text(at(10, 0, 0)));
+    QCOMPARE(w->timeLine()->records().size(), size_t(3));
+}
+
+void TestReplayControlSim::replayFollowsTheDaysRecordings()
+{
+    startReplaying();
+    RecordWnd* w = window();
+    TimeLine* line = w->timeLine();
+    auto* play = child<QPushButton>(w, "btn_play");
+    // The cursor stands on the frame times, counted from midnight.
+    QTRY_VERIFY_WITH_TIMEOUT(line->cursorTime() > at(10, 0, 0), kWait);
+    QVERIFY(line->cursorTime() < at(10, 0, 3));
+    QTRY_VERIFY(play->isChecked());
+    QCOMPARE(play->toolTip(), RecordWnd::tr("Pause"));
+    QVERIFY(w->grid()->cellAt(0)->isActive());
+
+    // Pause holds the replay and the cursor.
+    play->click();
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Paused));
+    QCOMPARE(play->toolTip(), RecordWnd::tr("Play"));
+    QVERIFY(replayOf(m_ch).paused);
+    QVERIFY(w->grid()->cellAt(0)->isPaused());
+    QTest::qWait(200);
+    const int64_t held = line->cursorTime();
+    const int frames = replayOf(m_ch).frames;
+    const int64_t position = int64_t(m_ch->replayPosition.load());
+    QTest::qWait(300);
+    QCOMPARE(line->cursorTime(), held);
+    QCOMPARE(replayOf(m_ch).frames, frames);
+
+    // Single frame: one picture further, still paused; play resumes.
+    call(w, "onBtnFrameSkipClicked");
+    QTRY_COMPARE(replayOf(m_ch).frames, frames + 1);
+    QVERIFY(!play->isChecked());
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Paused));
+    QTRY_COMPARE(int64_t(m_ch->replayPosition.load()), position + kFrameMs);
+    play->click();
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Playing));
+    QVERIFY(!replayOf(m_ch).paused);
+
+    // Past the first recording the replay goes on with the next one.
+    QTRY_VERIFY_WITH_TIMEOUT(line->cursorTime() >= at(10, 0, 10), kWait);
+    QVERIFY(line->cursorTime() < at(10, 0, 20));
+    QCOMPARE(QByteArray(replayOf(m_ch).start), text(at(10, 0, 0))); // the same replay
+
+    // Stop; play on a stopped channel starts its record from the beginning.
+    child<QPushButton>(w, "btn_stop")->click();
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Stopped));
+    QCOMPARE(line->cursorTime(), int64_t(0));
+    QVERIFY(!m_ch->replayOpen);
+    play->setEnabled(true);
+    play->click();
+    QTRY_COMPARE(m_ch->replayState.load(), int(PlayerDevice::Playing));
+    QTRY_VERIFY_WITH_TIMEOUT(replayOf(m_ch).running && replayOf(m_ch).frames > 0, kWait);
+    QCOMPARE(QByteArray(replayOf(m_ch).start), text(at(10, 0, 0)));
+}
+
+void TestReplayControlSim::fastAndSlowSteps()
+{
+    startReplaying();
+    RecordWnd* w = window();
+    VideoWidget* cell = w->grid()->cellAt(0);
+    // What the recorder was sent and what the cell shows after each press.
+    struct Step {
+        const char* slot;
+        int speed;
+        const char* overlay;
+    };
+    const Step steps[] = {
+        {"onBtnFastClicked", 2, "2X"},  {"onBtnFastClicked", 4, "4X"},   {"onBtnFastClicked", 8, "8X"},
+        {"onBtnFastClicked", 16, "16X"}, {"onBtnFastClicked", 32, "32X"}, {"onBtnFastClicked", 0, ""},
+        {"onBtnSlowClicked", -2, ""},   {"onBtnSlowClicked", -4, ""},    {"onBtnSlowClicked", -8, ""},
+        {"onBtnSlowClicked", -16, ""},  {"onBtnSlowClicked", -32, ""},   {"onBtnSlowClicked", 0, ""},
+        // slow keeps the text it finds; fast after slow starts again at 2
+        {"onBtnFastClicked", 2, "2X"},  {"onBtnFastClicked", 4, "4X"},   {"onBtnSlowClicked", -8, "4X"},
+        {"onBtnFastClicked", 2, "2X"},
+    };
+    for (const Step& s : steps) {
+        call(w, s.slot);
+        const VXSIM_REPLAY_STATE r = replayOf(m_ch);
+        QVERIFY2(r.speed == s.speed, s.slot);
+        QCOMPARE(r.lastValue, s.speed);
+        QCOMPARE(m_ch->speed.load(), s.speed);
+        QCOMPARE(cell->overlayText(), QString::fromLatin1(s.overlay));
+    }
+    // Play goes back to normal speed.
+    call(w, "onBtnPlayClicked", true);
+    QCOMPARE(m_ch->speed.load(), 0);
+    QCOMPARE(cell->overlayText(), QString());
+}
+
+void TestReplayControlSim::timeLineSeeksInTheOpenReplay()
+{
+    startReplaying();
+    RecordWnd* w = window();
+    TimeLine* line = w->timeLine();
+    const int logins = vxsim_login_count();
+    line->seek(at(14, 30, 0));
+    VXSIM_REPLAY_STATE r = replayOf(m_ch);
+    QCOMPARE(QByteArray(r.lastSeek), text(at(14, 30, 0)));
+    QCOMPARE(QByteArray(r.start), text(at(10, 0, 0))); // no new replay
+    QVERIFY(r.running);
+    QCOMPARE(vxsim_login_count(), logins);
+    QTRY_VERIFY_WITH_TIMEOUT(line->cursorTime() >= at(14, 30, 0), kWait);
+
+    // A click between recordings does nothing; a click on one seeks there,
+    // and resumes a paused replay first.
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(int(line->xOf(at(12, 0, 0))), 10));
+    QCOMPARE(QByteArray(replayOf(m_ch).lastSeek), text(at(14, 30, 0)));
+    call(w, "onBtnPlayClicked", false);
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Paused));
+    const int x = int(std::ceil(line->xOf(at(14, 45, 0))));
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
+    r = replayOf(m_ch);
+    QCOMPARE(QByteArray(r.lastSeek), text(line->timeAt(x)));
+    QVERIFY(!r.paused);
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Playing));
+    QCOMPARE(QByteArray(r.start), text(at(10, 0, 0)));
+}
+
+// Frames stop after a while and no reply comes: the cell's time-out
+// reopens the channel where it stood, after the pause, with its speed.
+void TestReplayControlSim::stalledReplayReopensAtItsPositionWithItsSpeed()
+{
+    startReplaying(R"(, "replayStallMs": 1500)");
+    RecordWnd* w = window();
+    call(w, "onBtnFastClicked");
+    call(w, "onBtnFastClicked");
+    QCOMPARE(m_ch->speed.load(), 4);
+    // Wait until the stall: two looks apart show the same count.
+    int last = -1;
+    for (int i = 0; i < 50 && replayOf(m_ch).frames != last; ++i) {
+        last = replayOf(m_ch).frames;
+        QTest::qWait(200);
+    }
+    QCOMPARE(replayOf(m_ch).frames, last);
+    const int64_t position = int64_t(m_ch->replayBase + m_ch->replayPosition.load());
+    QVERIFY(position > at(10, 0, 0));
+
+    QList<int> pauses;
+    bool closedDuringPause = false;
+    DeviceRequests::setPauseHook([&](int ms) {
+        pauses << ms;
+        closedDuringPause = !m_ch->replayOpen && m_ch->replayState == PlayerDevice::Stopped;
+        // A second time-out during the wait starts nothing.
+        QMetaObject::invokeMethod(w, "onRenderTimeout", Q_ARG(int, 0));
+    });
+    // The cell's own silence watch, its clock moved past 15 s of silence.
+    w->grid()->cellAt(0)->setClock([] { return FrameWatch::systemClock() + 16000; });
+    QTRY_COMPARE_WITH_TIMEOUT(pauses, QList<int>({300}), kWait);
+    QVERIFY(closedDuringPause);
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Playing));
+    QTRY_VERIFY_WITH_TIMEOUT(replayOf(m_ch).frames > 0, kWait);
+    const VXSIM_REPLAY_STATE r = replayOf(m_ch);
+    QCOMPARE(QByteArray(r.start), text(position));
+    QCOMPARE(r.speed, 4);
+    QCOMPARE(w->grid()->cellAt(0)->overlayText(), QStringLiteral("4X"));
+}
+
+// After the last recording of the day the replay ends: the time-out that
+// follows stops it, once, and no replay starts again.
+void TestReplayControlSim::endOfTheDayStopsOnce()
+{
+    startReplaying();
+    RecordWnd* w = window();
+    w->timeLine()->seek(at(14, 59, 58));
+    QTRY_VERIFY_WITH_TIMEOUT(!replayOf(m_ch).running, kWait);
+    QVERIFY(m_ch->replayPosition.load() >= double(at(14, 59, 58) - w->timeLine()->dayStart()));
+    int pauses = 0;
+    DeviceRequests::setPauseHook([&](int) { ++pauses; });
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(w, "onRenderTimeout", Q_ARG(int, 0));
+    QCOMPARE(pauses, 0);
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Stopped));
+    QVERIFY(!m_ch->replayOpen);
+    QVERIFY(!replayOf(m_ch).running);
+    QVERIFY(!child<QPushButton>(w, "btn_play")->isEnabled());
+}
+
+// A device whose recordings are files: previous and next walk the time
+// line's list, the end of a record opens the next after the pause, the end
+// of the last one leaves the cell black and the replay paused. (Its files
+// do not open on the simulated recorder, so each start leaves it stopped.)
+void TestReplayControlSim::directDeviceStepsThroughItsRecords()
+{
+    startReplaying();
+    RecordWnd* w = window();
+    PlayerDevicePtr dev = PlayerDevice::create();
+    dev->id = "direct-1";
+    dev->kind = PlayerDevice::Direct;
+    Global::instance()->addOrUpdateDevice(dev, false);
+    std::vector<ArchiveRecordPtr> recs;
+    for (int i = 0; i < 3; ++i) {
+        auto r = std::make_shared<ArchiveRecord>();
+        r->startMs = at(8 + i, 0, 0);
+        r->durationMs = 600000;
+        r->filePath = "/records/" + std::to_string(i) + ".vxr";
+        r->deviceId = dev->id;
+        dev->addRecord(r);
+        recs.push_back(r);
+    }
+    w->timeLine()->setRecords(recs);
+    w->timeLine()->seek(at(8, 0, 5));
+    QCOMPARE(w->currentDevice(), dev);
+    QCOMPARE(dev->currentRecordIndex(), 0);
+    QCOMPARE(dev->replayState.load(), int(PlayerDevice::Stopped)); // the file did not open
+
+    // What each button leaves as the current record.
+    struct Step {
+        const char* slot;
+        int index;
+    };
+    const Step steps[] = {{"onBtnPrevClicked", 0}, {"onBtnNextClicked", 1}, {"onBtnNextClicked", 2},
+                          {"onBtnNextClicked", 2}, {"onBtnPrevClicked", 1}};
+    for (const Step& s : steps) {
+        call(w, s.slot);
+        QVERIFY2(dev->currentRecordIndex() == s.index, s.slot);
+    }
+
+    // The end of record 1: close, pause, open the next from its start.
+    QStringList order;
+    DeviceRequests::setPauseHook([&](int ms) {
+        order << QStringLiteral("pause %1, state %2").arg(ms).arg(dev->replayState.load());
+    });
+    QCOMPARE(w->onReplayEnd(dev->id.c_str()), 0);
+    QCOMPARE(order, QStringList({"pause 300, state 7"}));
+    QCOMPARE(dev->currentRecord(), recs[2]);
+    // The end of the last one: paused, the cell black.
+    dev->replayState = PlayerDevice::Playing;
+    QCOMPARE(w->onReplayEnd(dev->id.c_str()), 0);
+    QCOMPARE(order.size(), 1);
+    QCOMPARE(dev->replayState.load(), int(PlayerDevice::Paused));
+    QVERIFY(w->grid()->cellAt(w->selectedCell())->isStopped());
+    QVERIFY(!child<QPushButton>(w, "btn_play")->isChecked());
+    QCOMPARE(w->onReplayEnd("nobody"), -1);
+
+    // A channel ignores previous and next.
+    w->timeLine()->setRecords(m_ch->records());
+    w->timeLine()->seek(at(14, 0, 0));
+    QCOMPARE(w->currentDevice(), m_ch);
+    const int index = m_ch->currentRecordIndex();
+    call(w, "onBtnNextClicked");
+    call(w, "onBtnPrevClicked");
+    QCOMPARE(m_ch->currentRecordIndex(), index);
+    Global::instance()->removeDevice(dev);
+}
+
+CORAVEL_PROGRAM_TEST_MAIN(TestReplayControlSim)
+#include "tst_replaycontrolsim.moc"
