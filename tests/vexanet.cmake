@@ -15,3 +15,6 @@ coravel_add_test(tst_vexanetnetwork SOURCES tst_vexanetnetwork.cpp
 # Its LAN cameras and the channels that hold them.
 coravel_add_test(tst_vexanetlan SOURCES tst_vexanetlan.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet tsan)
+# Its downloads of recordings into MP4 files.
+coravel_add_test(tst_vexanetdownload SOURCES tst_vexanetdownload.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml PkgConfig::FFMPEG LABELS vexanet tsan)
