@@ -50,7 +50,7 @@ enum Reply {
 };
 enum Status { kChannelCount = 50 };
 enum TaskCode { kLocalRecordsReady = 2, kRecordEnd = 3 };
-enum ReplyResult { kNoPermission = -12, kConnectionLimit = -14, kNoVideo = -15, kDownloadDone = -16 };
+enum ReplyResult { kNoPermission = -12, kConnectionLimit = -14 };
 
 const char* const kTimeFormat = "yyyyMMddHHmmss";
 
@@ -410,13 +410,6 @@ int RecordWnd::onAuxResult(int result, int loginId, int type, const char* text)
         return -1;
     const int code = type & 0xFFFFFF;
     const int r = int(int8_t(uint32_t(type) >> 24));
-    auto endDownload = [this, &impl] {
-        onBtnEndDownoadClicked(true);
-        if (m_downloadDevice) {
-            impl->deviceLogout(m_downloadDevice);
-            m_downloadDevice.reset();
-        }
-    };
     switch (code) {
     case kRecordFiles:
         onRecordFiles(result, loginId, text);
@@ -436,17 +429,8 @@ int RecordWnd::onAuxResult(int result, int loginId, int type, const char* text)
             dev->restartReplay();
         break;
     case kDownload:
-        if (r == 0 || r == -101)
-            break;
-        endDownload();
-        if (r == kConnectionLimit)
-            showMessage(tr("Hint"), tr("The maximum number of connections has been reached"));
-        else if (r == kNoVideo)
-            showMessage(tr("Hint"), tr("There is no video in this time period."));
-        else if (r == kDownloadDone)
-            m_lblProgress->setText(QStringLiteral("Download finished...100%"));
-        else
-            showMessage(tr("prompt"), tr("Download failed, please download again!"));
+        if (m_downloadDevice && m_downloadDevice->loginId.load() == loginId)
+            onDownloadReply(r);
         break;
     case kMonthMap:
         onMonthRecords(text);
@@ -473,8 +457,10 @@ int RecordWnd::onAuxResult(int result, int loginId, int type, const char* text)
     return 0;
 }
 
-int RecordWnd::onStatusResult(long loginId, long status, const char*)
+int RecordWnd::onStatusResult(long loginId, long status, const char* text)
 {
+    if (onDownloadStatus(loginId, status, text))
+        return 0;
     std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance();
     PlayerDevicePtr dev = impl ? impl->findByLoginId(int(loginId)) : PlayerDevicePtr();
     if (!dev)
@@ -991,9 +977,6 @@ void RecordWnd::onBtnFullScreenClicked(bool) {}
 void RecordWnd::onBtnVolumeClicked(bool) {}
 void RecordWnd::onVolumeChanged(int) {}
 void RecordWnd::onVolumeEnable(bool) {}
-void RecordWnd::onBtnStartDownoadClicked(bool) {}
-void RecordWnd::onBtnEndDownoadClicked(bool) {}
-void RecordWnd::onStartDownloadTimeout() {}
 void RecordWnd::onRenderCustomContextMenuRequested(QPoint) {}
 void RecordWnd::onRenderTimeout(int) {}
 void RecordWnd::onRenderMousePress(QMouseEvent*) {}

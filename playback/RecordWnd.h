@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class DeviceTree;
@@ -75,6 +76,19 @@ public:
     const std::string& selectedDeviceId() const { return m_selectedDeviceId; }
     int selectedCell() const { return m_selectedCell; }
     bool isMonthQueryPending() const { return m_monthQueryPending; }
+    PlayerDevicePtr downloadDevice() const { return m_downloadDevice; }
+    QLabel* backupLabel() const { return m_lblBackup; }
+    QLabel* progressLabel() const { return m_lblProgress; }
+    QDateTimeEdit* startTimeEdit() const { return m_startTimeEdit; }
+    QDateTimeEdit* endTimeEdit() const { return m_endTimeEdit; }
+    QTimer* stallTimer() const { return m_stallTimer; }
+    const QString& currentFilePath() const { return m_currentFilePath; }
+    int64_t downloadPosition() const { return m_downloadPos; }
+
+    // The modal question before a download stops a replay; tests replace
+    // it. An empty hook restores the message box's own.
+    using Question = std::function<bool(const QString& title, const QString& text)>;
+    static void setQuestionHook(Question hook);
 
     QObject* eventTarget() override { return this; }
     void emitDevDataChange() override { emit devDataChange(); }
@@ -176,6 +190,15 @@ private:
     void stopDeviceOfLogin(int loginId);
     PlayerDevicePtr selectedDevice() const;
     PlayerDevicePtr dayResultDevice(int loginId, const char* text) const;
+
+    // The download of recordings (RecordWndDownload.cpp).
+    bool onDownloadStatus(long loginId, long status, const char* text);
+    void onDownloadReply(int result);
+    void onDownloadProgress(const char* xml);
+    QString downloadFolder(const PlayerDevice& dev) const;
+    bool makeDownloadFolder(const QString& folder);
+    bool callDownload(const QString& path, const QByteArray& startText);
+    void dropDownloadDevice();
 
     int m_treeTimerId = 0;
     int m_repaintTimerId = 0;

@@ -10,3 +10,6 @@ coravel_add_test(tst_playbacktab SOURCES tst_playbacktab.cpp LIBS coravel_core v
 # in the control against the simulated recorder.
 coravel_add_test(tst_playbackrender SOURCES tst_playbackrender.cpp LIBS coravel_core LABELS playback)
 coravel_add_test(tst_playbackwindowsim SOURCES tst_playbackwindowsim.cpp LIBS coravel_core vexanet LABELS playback)
+# The playback window's download, capture and view controls against the simulated recorder.
+coravel_add_test(tst_playbackdownloadsim SOURCES tst_playbackdownloadsim.cpp
+    LIBS coravel_core vexanet PkgConfig::FFMPEG LABELS playback)
