@@ -972,7 +972,6 @@ void RecordWnd::onBtnPrevClicked(bool) {}
 void RecordWnd::onBtnNextClicked(bool) {}
 void RecordWnd::onBtnSlowClicked(bool) {}
 void RecordWnd::onBtnFastClicked(bool) {}
-void RecordWnd::onBtnCaptureClicked(bool) {}
 void RecordWnd::onBtnFullScreenClicked(bool) {}
 void RecordWnd::onBtnVolumeClicked(bool) {}
 void RecordWnd::onVolumeChanged(int) {}
@@ -982,12 +981,9 @@ void RecordWnd::onRenderTimeout(int) {}
 void RecordWnd::onRenderMousePress(QMouseEvent*) {}
 void RecordWnd::onRenderFullScreen(bool) {}
 void RecordWnd::onRenderMouseDoubleClick() {}
-void RecordWnd::onCaptured(char*, int, int, char*, int) {}
 void RecordWnd::onActStop() {}
-void RecordWnd::onActCapture() {}
 void RecordWnd::onActFullMode() {}
 void RecordWnd::onActStandardMode() {}
-void RecordWnd::onOpenDirectory() {}
 int RecordWnd::onReplayEnd(const char*)
 {
     return -1;

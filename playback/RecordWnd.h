@@ -200,6 +200,9 @@ private:
     bool callDownload(const QString& path, const QByteArray& startText);
     void dropDownloadDevice();
 
+    // Capture (RecordWndCapture.cpp).
+    void captureToFile(const PlayerDevicePtr& dev);
+
     int m_treeTimerId = 0;
     int m_repaintTimerId = 0;
     QToolBox* m_leftBox = nullptr;

@@ -14,6 +14,7 @@
 #include "device/DeviceRequests.h"
 #include "playback/CRecordPlayBack.h"
 #include "playback/DeviceTree.h"
+#include "playback/MyCalendar.h"
 #include "playback/MySortFilterProxyModel.h"
 #include "playback/RecordWnd.h"
 #include "playback/VideoWidget.h"
@@ -69,6 +70,10 @@ private slots:
     void endButtonLeavesAPartialFile();
     void refusedCallIsNotShownAsStarted();
 
+    void captureWritesThePictureShown_data();
+    void captureWritesThePictureShown();
+    void pausedCellCapturesOnceItDraws();
+
 private:
     // faults and recordings: more keys of the profile's objects.
     void start(const QByteArray& faults = QByteArray(), const QByteArray& recordings = QByteArray(),
@@ -80,6 +85,9 @@ private:
     // Channel 2 chosen in the tree, yesterday's span in the editors, Start.
     void downloadYesterday(QTime from, QTime to, bool hideBox = false);
     QString progress() const { return window()->progressLabel()->text(); }
+    // Channel 2 replaying yesterday in cell 0, its pictures drawn.
+    VideoWidget* replayingCell();
+    void setPictureType(int type);
 
     QTemporaryDir m_dir;
     Coravel* m_control = nullptr;
@@ -386,6 +394,103 @@ void TestPlaybackDownloadSim::refusedCallIsNotShownAsStarted()
     QVERIFY(!w->downloadDevice());
     QVERIFY(!w->stallTimer()->isActive());
     QVERIFY(progress() != text("Start download"));
+}
+
+VideoWidget* TestPlaybackDownloadSim::replayingCell()
+{
+    RecordWnd* w = window();
+    w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    select(channel(1));
+    VideoWidget* cell = w->grid()->cellAt(0);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(channel(1)->replayState == PlayerDevice::Playing && !cell->lastViewport().isEmpty(), kWait); }();
+    return QTest::currentTestFailed() ? nullptr : cell;
+}
+
+void TestPlaybackDownloadSim::setPictureType(int type)
+{
+    SYSCNF_LOCAL_CONFIG_INFO info = *Global::instance()->settings();
+    info.pictureType = type;
+    QVERIFY(Global::instance()->setSettings(&info));
+}
+
+void TestPlaybackDownloadSim::captureWritesThePictureShown_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("jpg") << 0 << "jpg";
+    QTest::newRow("bmp") << 1 << "bmp";
+    QTest::newRow("raw") << 2 << "yuv";
+}
+
+void TestPlaybackDownloadSim::captureWritesThePictureShown()
+{
+    QFETCH(int, type);
+    QFETCH(QString, suffix);
+    start();
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    setPictureType(type);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QDir(folder).removeRecursively();
+    // Two captures in one second: two files, the first one kept.
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 2, kWait);
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QVERIFY2(QRegularExpression("^\\d{14}(_1)?\\." + suffix + "$").match(files[0]).hasMatch(), qPrintable(files[0]));
+    const QString path = folder + files[0];
+    QVERIFY(boxText(w->messageBox()) == text("Save path:%1").arg(folder + files[0])
+            || boxText(w->messageBox()) == text("Save path:%1").arg(folder + files[1]));
+
+    int x, y, wd, hh, cy, cu, cv, r, g, b;
+    vxsim_patch_rect(1, &x, &y, &wd, &hh);
+    vxsim_patch_yuv(2, 1, &cy, &cu, &cv);
+    vxsim_patch_rgb(2, 1, &r, &g, &b);
+    const int px = x + wd / 2, py = y + hh / 2;
+    if (type == 2) {
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QCOMPARE(bytes.size(), 16 + VXSIM_SUB_WIDTH * VXSIM_SUB_HEIGHT * 3 / 2);
+        QVERIFY(qAbs(uchar(bytes[16 + py * VXSIM_SUB_WIDTH + px]) - cy) <= 4);
+        return;
+    }
+    QImage image(path);
+    if (type == 0) {
+        // A folder called "yuv" does not make a picture a raw frame.
+        SYSCNF_LOCAL_CONFIG_INFO info = *Global::instance()->settings();
+        const QByteArray shots = QFile::encodeName(m_dir.filePath("yuv/"));
+        std::memset(info.screenshotPath, 0, sizeof(info.screenshotPath));
+        std::memcpy(info.screenshotPath, shots.constData(), size_t(shots.size()));
+        QVERIFY(Global::instance()->setSettings(&info));
+        const QString yuvFolder = m_dir.filePath("yuv/") + AppSettings::defaultRecorderIp() + "/CH_02/";
+        clickButton("btn_capture");
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(yuvFolder).entryList(QDir::Files).size(), 1, kWait);
+        image = QImage(yuvFolder + QDir(yuvFolder).entryList(QDir::Files)[0], "JPG");
+    }
+    QCOMPARE(image.size(), QSize(VXSIM_SUB_WIDTH, VXSIM_SUB_HEIGHT));
+    const QColor c = image.pixelColor(px, py);
+    QVERIFY2(qAbs(c.red() - r) <= 12 && qAbs(c.green() - g) <= 12 && qAbs(c.blue() - b) <= 12,
+             qPrintable(QString("%1 %2 %3 / %4 %5 %6").arg(c.red()).arg(c.green()).arg(c.blue()).arg(r).arg(g).arg(b)));
+}
+
+void TestPlaybackDownloadSim::pausedCellCapturesOnceItDraws()
+{
+    start();
+    VideoWidget* cell = replayingCell();
+    QVERIFY(cell);
+    setPictureType(2);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QDir(folder).removeRecursively();
+    cell->setPaused(true);
+    clickButton("btn_capture");
+    QVERIFY(cell->isCaptureArmed());
+    QTest::qWait(500);
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    cell->setPaused(false);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    QVERIFY(!cell->isCaptureArmed());
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestPlaybackDownloadSim)
