@@ -972,18 +972,9 @@ void RecordWnd::onBtnPrevClicked(bool) {}
 void RecordWnd::onBtnNextClicked(bool) {}
 void RecordWnd::onBtnSlowClicked(bool) {}
 void RecordWnd::onBtnFastClicked(bool) {}
-void RecordWnd::onBtnFullScreenClicked(bool) {}
-void RecordWnd::onBtnVolumeClicked(bool) {}
-void RecordWnd::onVolumeChanged(int) {}
-void RecordWnd::onVolumeEnable(bool) {}
-void RecordWnd::onRenderCustomContextMenuRequested(QPoint) {}
 void RecordWnd::onRenderTimeout(int) {}
 void RecordWnd::onRenderMousePress(QMouseEvent*) {}
 void RecordWnd::onRenderFullScreen(bool) {}
-void RecordWnd::onRenderMouseDoubleClick() {}
-void RecordWnd::onActStop() {}
-void RecordWnd::onActFullMode() {}
-void RecordWnd::onActStandardMode() {}
 int RecordWnd::onReplayEnd(const char*)
 {
     return -1;
@@ -991,12 +982,6 @@ int RecordWnd::onReplayEnd(const char*)
 int RecordWnd::onLocalRecordsReady(const char*)
 {
     return -1;
-}
-
-void RecordWnd::setFullScreen(bool on)
-{
-    if (!on)
-        m_fullScreen = false;
 }
 
 // A text-command channel that is never opened here.

@@ -66,6 +66,7 @@ public:
 
     // What the window shows and holds, for its neighbours and tests.
     VideoWnd* grid() const { return m_grid; }
+    VideoWnd* fullScreenGrid() const { return m_fullGrid; }
     DeviceTree* deviceTree() const { return m_deviceTree; }
     MyCalendar* calendar() const { return m_calendar; }
     TimeLine* timeLine() const { return m_timeLine; }
@@ -202,6 +203,10 @@ private:
 
     // Capture (RecordWndCapture.cpp).
     void captureToFile(const PlayerDevicePtr& dev);
+
+    // Full screen (RecordWndView.cpp).
+    void enterFullScreen();
+    void leaveFullScreen();
 
     int m_treeTimerId = 0;
     int m_repaintTimerId = 0;

@@ -11,6 +11,7 @@
 #include "app/Coravel.h"
 #include "common/AppSettings.h"
 #include "common/QCoravelMessageBox.h"
+#include "device/AudioPlayer.h"
 #include "device/DeviceRequests.h"
 #include "playback/CRecordPlayBack.h"
 #include "playback/DeviceTree.h"
@@ -23,6 +24,9 @@
 #include "playback/device/VexanetTask.h"
 
 #include <QDateTimeEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSlider>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +77,11 @@ private slots:
     void captureWritesThePictureShown_data();
     void captureWritesThePictureShown();
     void pausedCellCapturesOnceItDraws();
+
+    void fullScreenHandsTheReplaysOverAndBack();
+    void fullScreenOfOneShownCell();
+    void cellMenuOffersItsEntries();
+    void muteAndVolume();
 
 private:
     // faults and recordings: more keys of the profile's objects.
@@ -132,6 +141,7 @@ void TestPlaybackDownloadSim::start(const QByteArray& faults, const QByteArray& 
                      {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
         "faults": {)" + faults + R"(},
         "recordings": {"days": 2, "downloadSpeed": 150, "segments": [
+            {"channel": 1, "start": "00:00:00", "end": "24:00:00", "type": "A"},
             {"channel": 2, "start": "00:00:00", "end": "24:00:00", "type": "A"}])" + recordings + "}}");
     profile.close();
     qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
@@ -491,6 +501,151 @@ void TestPlaybackDownloadSim::pausedCellCapturesOnceItDraws()
     cell->setPaused(false);
     QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
     QVERIFY(!cell->isCaptureArmed());
+}
+
+void TestPlaybackDownloadSim::fullScreenHandsTheReplaysOverAndBack()
+{
+    start();
+    RecordWnd* w = window();
+    VideoWidget* first = replayingCell();
+    QVERIFY(first);
+    select(channel(0));
+    VideoWidget* second = w->grid()->cellAt(1);
+    QTRY_VERIFY_WITH_TIMEOUT(channel(0)->replayState == PlayerDevice::Playing && !second->lastViewport().isEmpty(), kWait);
+    channel(1)->speed = 4;
+
+    for (int way = 0; way < 2; ++way) { // left by a double click, then by Escape
+        clickButton("btn_full_screen");
+        QPointer<VideoWnd> full = w->fullScreenGrid();
+        QVERIFY(full && w->isFullScreenMode());
+        QVERIFY(full->isFullScreen());
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(w->grid()->cellAt(i)->isHandedOver());
+            QVERIFY(w->grid()->cellAt(i)->isPaused());
+            QVERIFY(full->cellAt(i)->isActive());
+            QVERIFY(!full->cellAt(i)->isHidden());
+        }
+        QVERIFY(full->cellAt(2)->isStopped());
+        QCOMPARE(channel(1)->renderer(), static_cast<PlaybackRenderer*>(full->cellAt(0)));
+        QCOMPARE(channel(0)->renderer(), static_cast<PlaybackRenderer*>(full->cellAt(1)));
+        QCOMPARE(full->cellAt(0)->overlayText(), QStringLiteral("4X"));
+        QCOMPARE(full->cellAt(1)->overlayText(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!full->cellAt(0)->lastViewport().isEmpty() && !full->cellAt(1)->lastViewport().isEmpty(),
+                                 kWait);
+        if (way == 0)
+            QTest::mouseDClick(full->cellAt(1), Qt::LeftButton);
+        else
+            QTest::keyClick(full, Qt::Key_Escape);
+        QVERIFY(!w->fullScreenGrid() && !w->isFullScreenMode());
+        QTRY_VERIFY_WITH_TIMEOUT(!full, kWait); // deleted once its handler returned
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!w->grid()->cellAt(i)->isHandedOver());
+            QVERIFY(w->grid()->cellAt(i)->isActive());
+        }
+        QCOMPARE(channel(1)->renderer(), static_cast<PlaybackRenderer*>(first));
+        QCOMPARE(channel(0)->renderer(), static_cast<PlaybackRenderer*>(second));
+        QCOMPARE(channel(1)->replayState.load(), int(PlayerDevice::Playing));
+        QCOMPARE(channel(0)->replayState.load(), int(PlayerDevice::Playing));
+        // The normal cells draw again.
+        QTRY_VERIFY_WITH_TIMEOUT(first->lastViewport().isValid(), kWait);
+    }
+    // Leaving twice does nothing.
+    w->setFullScreen(false);
+    QVERIFY(!w->fullScreenGrid());
+}
+
+void TestPlaybackDownloadSim::fullScreenOfOneShownCell()
+{
+    start();
+    RecordWnd* w = window();
+    VideoWidget* first = replayingCell();
+    QVERIFY(first);
+    // A double click shows the selected cell alone, and full screen then too.
+    QTest::mouseDClick(first, Qt::LeftButton);
+    QVERIFY(w->grid()->cellAt(1)->isHidden() && !first->isHidden());
+    clickButton("btn_full_screen");
+    VideoWnd* full = w->fullScreenGrid();
+    QVERIFY(full);
+    QVERIFY(!full->cellAt(0)->isHidden());
+    for (int i = 1; i < RecordWnd::kCellCount; ++i)
+        QVERIFY(full->cellAt(i)->isHidden());
+    w->setFullScreen(false);
+    QTest::mouseDClick(first, Qt::LeftButton);
+    QVERIFY(!w->grid()->cellAt(1)->isHidden());
+}
+
+void TestPlaybackDownloadSim::cellMenuOffersItsEntries()
+{
+    start();
+    RecordWnd* w = window();
+    VideoWidget* cell = replayingCell();
+    QVERIFY(cell);
+    QStringList entries;
+    QString choose;
+    auto openMenu = [&](VideoWidget* on) {
+        entries.clear();
+        QTimer::singleShot(200, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    entries << a->text();
+                for (QAction* a : menu->actions())
+                    if (a->text() == choose)
+                        a->trigger();
+                menu->close();
+            }
+        });
+        emit on->customContextMenuRequested(QPoint(10, 10));
+        QTest::qWait(300);
+    };
+    choose = text("Full screen display");
+    openMenu(cell);
+    QCOMPARE(entries, (QStringList{text("Full screen display"), text("Capture")}));
+    QCOMPARE(cell->displayMode(), int(OpenglRender2::Stretch));
+    choose = text("Standard display");
+    openMenu(cell);
+    QCOMPARE(entries, (QStringList{text("Standard display"), text("Capture")}));
+    QCOMPARE(cell->displayMode(), int(OpenglRender2::AspectZoom));
+    // Capture from the menu writes the cell's picture.
+    setPictureType(2);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QDir(folder).removeRecursively();
+    choose = text("Capture");
+    openMenu(cell);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    // No menu on a cell without a replay, nor in full screen.
+    choose.clear();
+    openMenu(w->grid()->cellAt(2));
+    QVERIFY(entries.isEmpty());
+    clickButton("btn_full_screen");
+    openMenu(cell);
+    QVERIFY(entries.isEmpty());
+    w->setFullScreen(false);
+}
+
+void TestPlaybackDownloadSim::muteAndVolume()
+{
+    start();
+    RecordWnd* w = window();
+    auto* volume = w->findChild<QPushButton*>(QStringLiteral("btn_volume"));
+    auto* slider = w->findChild<QSlider*>(QStringLiteral("sld_volume"));
+    QVERIFY(volume && slider);
+    AudioPlayer* audio = AudioPlayer::instance();
+    audio->setVolumeEnable(true);
+    QVERIFY(!volume->isChecked());
+    slider->setValue(30);
+    QCOMPARE(audio->volume(), 0.3);
+    volume->setEnabled(true);
+    volume->click();
+    QVERIFY(volume->isChecked());
+    QVERIFY(!audio->isVolumeEnabled());
+    volume->click();
+    QVERIFY(audio->isVolumeEnabled());
+    QCOMPARE(audio->volume(), 0.3);
+    // A mute set elsewhere checks the button.
+    audio->setVolumeEnable(false);
+    QVERIFY(volume->isChecked());
+    audio->setVolumeEnable(true);
+    QVERIFY(!volume->isChecked());
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestPlaybackDownloadSim)
