@@ -2,6 +2,7 @@
 
 #include "liveview/GlContextGuard.h"
 #include "liveview/OpenglRender.h"
+#include "liveview/TileFrame.h"
 
 #include <QTimerEvent>
 
@@ -132,13 +133,7 @@ QRect TileSurface::tileRect(const OpenglRender* tile) const
 
 QRect TileSurface::glRect(const QRect& logical) const
 {
-    const qreal ratio = devicePixelRatioF();
-    const int x = int(std::lround(logical.x() * ratio));
-    const int y = int(std::lround(logical.y() * ratio));
-    const int right = int(std::lround((logical.x() + logical.width()) * ratio));
-    const int bottom = int(std::lround((logical.y() + logical.height()) * ratio));
-    const int h = int(std::lround(height() * ratio));
-    return QRect(x, h - bottom, right - x, bottom - y);
+    return TileFrame::glRect(logical, devicePixelRatioF(), height());
 }
 
 void TileSurface::fillRect(const QRect& logical, const QColor& colour)
@@ -149,21 +144,13 @@ void TileSurface::fillRect(const QRect& logical, const QColor& colour)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// The one-pixel frame of the tile, red when it is selected: the outline of
-// the rectangle from (1, 0) to (width - 1, height - 2).
+// The one-pixel frame of the tile, red when it is selected.
 void TileSurface::drawFrame(const QRect& rect, bool selected)
 {
     const QColor colour = selected ? QColor(Qt::red) : QColor(Qt::black);
-    const int x = rect.x();
-    const int y = rect.y();
-    const int w = rect.width();
-    const int h = rect.height();
-    if (w < 2 || h < 2)
-        return;
-    fillRect(QRect(x + 1, y, w - 1, 1), colour);
-    fillRect(QRect(x + 1, y + h - 2, w - 1, 1), colour);
-    fillRect(QRect(x + 1, y, 1, h - 1), colour);
-    fillRect(QRect(x + w - 1, y, 1, h - 1), colour);
+    for (const QRect& bar : TileFrame::bars(rect))
+        if (!bar.isEmpty())
+            fillRect(bar, colour);
 }
 
 void TileSurface::drawTile(OpenglRender* tile, const QRect& rect)

@@ -243,7 +243,8 @@ bool OpenglRender2::createProgram()
 void OpenglRender2::clearBlack()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The frame's painter finds its stencil and depth as it expects them.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void OpenglRender2::setViewport(const QRect& logical)

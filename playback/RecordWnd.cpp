@@ -85,7 +85,24 @@ RecordWnd::RecordWnd(QWidget* parent) : QWidget(parent)
     m_messageBox = new QCoravelMessageBox(this);
 }
 
-RecordWnd::~RecordWnd() = default;
+// A device must not keep drawing into a cell that goes with the window
+// (the page's shutdown has let go of them all already).
+RecordWnd::~RecordWnd()
+{
+    std::shared_ptr<Global> global = Global::instance();
+    if (!global)
+        return;
+    auto release = [this](const std::map<std::string, PlayerDevicePtr>& devices) {
+        for (const auto& d : devices) {
+            PlaybackRenderer* renderer = d.second->renderer();
+            for (int i = 0; renderer && i < kCellCount; ++i)
+                if (renderer == static_cast<PlaybackRenderer*>(m_grid->cellAt(i)))
+                    d.second->setRenderer(nullptr);
+        }
+    };
+    release(global->devices());
+    release(global->channelDevices());
+}
 
 void RecordWnd::init()
 {

@@ -1,6 +1,6 @@
 #include "playback/VideoWidget.h"
 
-#include <QPainter>
+#include "liveview/TileFrame.h"
 
 VideoWidget::VideoWidget(QWidget* parent) : OpenglRender2(parent) {}
 
@@ -20,8 +20,29 @@ void VideoWidget::mousePressEvent(QMouseEvent* e)
 void VideoWidget::paintEvent(QPaintEvent* e)
 {
     OpenglRender2::paintEvent(e);
-    QPainter painter(this);
-    painter.setPen(QPen(isSelected() ? Qt::red : Qt::black, 1));
-    painter.setBrush(isStopped() ? QBrush(Qt::black, Qt::SolidPattern) : QBrush(Qt::NoBrush));
-    painter.drawRect(QRect(QPoint(1, 0), QPoint(width() - 1, height() - 2)));
+}
+
+// The frame and the black of a stopped cell are drawn in GL after the
+// picture: a painter on the GL widget, mixed with the cell's own GL
+// drawing, showed its frame late or not at all in a composed window.
+void VideoWidget::paintGL()
+{
+    OpenglRender2::paintGL();
+    const QRect all = rect();
+    glEnable(GL_SCISSOR_TEST);
+    if (isStopped())
+        fillRect(TileFrame::area(all), Qt::black);
+    const QColor colour = isSelected() ? QColor(Qt::red) : QColor(Qt::black);
+    for (const QRect& bar : TileFrame::bars(all))
+        if (!bar.isEmpty())
+            fillRect(bar, colour);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void VideoWidget::fillRect(const QRect& logical, const QColor& colour)
+{
+    const QRect r = TileFrame::glRect(logical, devicePixelRatioF(), height());
+    glScissor(r.x(), r.y(), r.width(), r.height());
+    glClearColor(GLfloat(colour.redF()), GLfloat(colour.greenF()), GLfloat(colour.blueF()), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }

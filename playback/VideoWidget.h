@@ -19,8 +19,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void paintGL() override;
 
 private:
+    void fillRect(const QRect& logical, const QColor& colour);
+
     bool m_handOver = false;
 };
 

@@ -50,6 +50,7 @@ private slots:
     void shortStoppedAndPausedPicturesAreDropped();
     void captureWaitsForADrawnPicture();
     void gridChoosesAndTogglesCells();
+    void frameShowsTheSelection();
 };
 
 void TestPlaybackRender::viewportPerDisplayMode_data()
@@ -223,6 +224,23 @@ void TestPlaybackRender::gridChoosesAndTogglesCells()
     grid.toggleSingleCell(2);
     for (int i = 0; i < 4; ++i)
         QVERIFY(grid.cellAt(i)->isVisible());
+}
+
+void TestPlaybackRender::frameShowsTheSelection()
+{
+    ShownCell shown(200, 150);
+    VideoWidget& cell = shown.cell;
+    auto screen = [&] { return cell.grabFramebuffer(); };
+    cell.setSelected(true);
+    QImage image = screen();
+    for (const QPoint p : {QPoint(1, 0), QPoint(199, 0), QPoint(1, 148), QPoint(100, 148), QPoint(199, 75)})
+        QVERIFY2(QColor(image.pixel(p)) == QColor(Qt::red), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    // Inside, a stopped cell is black.
+    for (const QPoint p : {QPoint(100, 75), QPoint(3, 3), QPoint(196, 145)})
+        QCOMPARE(QColor(image.pixel(p)), QColor(Qt::black));
+    cell.setSelected(false);
+    image = screen();
+    QCOMPARE(QColor(image.pixel(1, 0)), QColor(Qt::black));
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestPlaybackRender)

@@ -80,6 +80,7 @@ private slots:
     void treeIconsFollowTheStates();
     void clickReplaysTheChannelInTheFirstFreeCell();
     void calendarMarksTheFirstChannelsDays();
+    void allCellsBusyHandsTheCurrentCellOver();
     void refusedDaySearchLeavesTheWindowUsable();
     void replayLimitStopsOnlyTheRefusedChannel();
     void recordTypeSwitchesNeedTheCapability_data();
@@ -110,7 +111,7 @@ void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& del
 {
     QFile profile(m_dir.filePath("profile.json"));
     QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write("{" + top + R"("channels": 4, "online": [1, 2, 3], "channelNames": ["大门"], "keepState": false,
+    profile.write("{" + top + R"("channels": 5, "online": [1, 2, 3, 5], "channelNames": ["大门"], "keepState": false,
         "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + delays + R"(},
         "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("},
                      {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
@@ -118,7 +119,10 @@ void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& del
             {"channel": 1, "daysBack": 0, "start": "00:00:00", "end": "00:00:01", "type": "A"},
             {"channel": 1, "daysBack": 1, "start": "08:00:00", "end": "09:00:00", "type": "A"},
             {"channel": 1, "daysBack": 3, "start": "10:00:00", "end": "11:00:00", "type": "A"},
-            {"channel": 2, "daysBack": 1, "start": "00:00:00", "end": "24:00:00", "type": "A"}])"
+            {"channel": 2, "daysBack": 1, "start": "00:00:00", "end": "24:00:00", "type": "A"},
+            {"channel": 3, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"},
+            {"channel": 4, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"},
+            {"channel": 5, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"}])"
                   + extra + "}}");
     profile.close();
     qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
@@ -129,12 +133,12 @@ void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& del
     m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp());
     m_control->LoginCoravel(user, password);
     QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(channel(3), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(channel(4), kWait);
     m_control->onTabClicked(Coravel::kTabPlayback);
     QVERIFY(window());
     QVERIFY(QTest::qWaitForWindowExposed(window()));
     // The tree is expanded by the window's first timer tick.
-    QTRY_VERIFY_WITH_TIMEOUT(nodeOf(channel(3)).isValid() && window()->deviceTree()->isExpanded(nodeOf(channel(3)).parent()),
+    QTRY_VERIFY_WITH_TIMEOUT(nodeOf(channel(4)).isValid() && window()->deviceTree()->isExpanded(nodeOf(channel(4)).parent()),
                              kWait);
 }
 
@@ -167,7 +171,7 @@ void TestPlaybackWindowSim::treeShowsTheRecorderAndFilters()
     QStandardItem* top = tree->findItemById(nvr->id.c_str());
     QVERIFY(top);
     QCOMPARE(tree->model()->rowCount(), 1);
-    QCOMPARE(top->rowCount(), 4);
+    QCOMPARE(top->rowCount(), 5);
     // A node carries its device's id; names come from the live side's list.
     QCOMPARE(tree->itemData(nodeOf(channel(0))).toString(), QString::fromStdString(channel(0)->id));
     QTRY_COMPARE_WITH_TIMEOUT(top->child(0)->text(), QString::fromUtf8("01-大门"), kWait);
@@ -182,11 +186,11 @@ void TestPlaybackWindowSim::treeShowsTheRecorderAndFilters()
         QList<int> channels;
     };
     const Case cases[] = {
-        {QString(), true, {0, 1, 2, 3}},
-        {recorderName.left(5), true, {0, 1, 2, 3}}, // the recorder keeps all its channels
+        {QString(), true, {0, 1, 2, 3, 4}},
+        {recorderName.left(5), true, {0, 1, 2, 3, 4}}, // the recorder keeps all its channels
         {QString::fromUtf8("大门"), true, {0}},      // a channel keeps its recorder
         {QStringLiteral("ch_0"), false, {}},         // case-sensitive
-        {QStringLiteral("CH_0"), true, {1, 2, 3}},
+        {QStringLiteral("CH_0"), true, {1, 2, 3, 4}},
         {QStringLiteral("nothing"), false, {}},
     };
     auto* filter = child<QLineEdit>(window(), "txt_filter");
@@ -195,7 +199,7 @@ void TestPlaybackWindowSim::treeShowsTheRecorderAndFilters()
         const QModelIndex topIndex = tree->proxy()->mapFromSource(top->index());
         QVERIFY2(topIndex.isValid() == c.recorder, qPrintable(c.filter));
         QList<int> shown;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             if (nodeOf(channel(i)).isValid())
                 shown << i;
         QVERIFY2(shown == c.channels, qPrintable(c.filter));
@@ -233,7 +237,7 @@ void TestPlaybackWindowSim::treeIconsFollowTheStates()
     nvr->loginReported = false;
     Global::instance()->notifyDevStatusChange();
     QCOMPARE(iconOf(nvr), key(DeviceTree::ErrPwService));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         QCOMPARE(iconOf(channel(i)), key(DeviceTree::ErrPwCamera));
     nvr->loginReported = true;
     Global::instance()->notifyDevStatusChange(nvr->id.c_str());
@@ -370,6 +374,33 @@ void TestPlaybackWindowSim::calendarMarksTheFirstChannelsDays()
     QVERIFY(calendar->isMarked(QDate(2099, 1, 2)));
     QVERIFY(!calendar->isMarked(QDate(2099, 1, 1)));
     QVERIFY(channel(0)->monthDays("209901").empty());
+}
+
+void TestPlaybackWindowSim::allCellsBusyHandsTheCurrentCellOver()
+{
+    start("");
+    RecordWnd* w = window();
+    w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    for (int i = 0; i < RecordWnd::kCellCount; ++i) {
+        clickNode(channel(i));
+        QCOMPARE(channel(i)->renderIndex.load(), i);
+        QTRY_VERIFY_WITH_TIMEOUT(channel(i)->replayState == PlayerDevice::Playing && channel(i)->replayOpen, kWait);
+    }
+    QCOMPARE(w->grid()->firstFreeCell(), -1);
+    QCOMPARE(w->currentDevice(), channel(3));
+
+    // The fifth takes the current device's cell; the others play on.
+    PlayerDevicePtr fifth = channel(4);
+    clickNode(fifth);
+    QCOMPARE(fifth->renderIndex.load(), 3);
+    QCOMPARE(w->currentDevice(), fifth);
+    QCOMPARE(channel(3)->renderIndex.load(), -1);
+    QVERIFY(!channel(3)->replayOpen);
+    QCOMPARE(channel(3)->replayState.load(), int(PlayerDevice::Stopped));
+    QTRY_VERIFY_WITH_TIMEOUT(fifth->replayState == PlayerDevice::Playing && fifth->replayOpen, kWait);
+    QCOMPARE(w->grid()->cellAt(3)->deviceId(), QString::fromStdString(fifth->id));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(channel(i)->replayOpen);
 }
 
 void TestPlaybackWindowSim::refusedDaySearchLeavesTheWindowUsable()
