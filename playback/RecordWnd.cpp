@@ -96,7 +96,8 @@ RecordWnd::~RecordWnd()
         for (const auto& d : devices) {
             PlaybackRenderer* renderer = d.second->renderer();
             for (int i = 0; renderer && i < kCellCount; ++i)
-                if (renderer == static_cast<PlaybackRenderer*>(m_grid->cellAt(i)))
+                if (renderer == static_cast<PlaybackRenderer*>(m_grid->cellAt(i))
+                    || (m_fullGrid && renderer == static_cast<PlaybackRenderer*>(m_fullGrid->cellAt(i))))
                     d.second->setRenderer(nullptr);
         }
     };
