@@ -42,8 +42,9 @@ void DownloadSession::stop()
     }
     m_wake.notify_all();
     endThread(m_thread);
-    // Called from the download's own thread the saver is its own to close.
-    if (!m_thread.joinable() && m_saver)
+    // The thread has ended, or this is the thread itself inside one of its
+    // reports, after which it writes nothing more.
+    if (m_saver)
         m_saver->close();
 }
 
