@@ -37,6 +37,7 @@ public:
     void setPause(bool pause);
     void stop(int identity);
     void setVolume(double volume);
+    double volume() const { return m_volume; } // the level the mute goes back to
     void setVolumeEnable(bool enable);
     bool isVolumeEnabled() const { return m_soundEnabled; }
 

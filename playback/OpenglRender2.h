@@ -55,6 +55,7 @@ public:
     void setDeviceId(const char* id);
     QString deviceId() const { return m_deviceId; }
     void setFullScreen(bool on);
+    bool isOwnFullScreen() const { return m_fullScreen; }
 
     void setIndex(int index) { m_index = index; }
     int index() const { return m_index; }

@@ -51,7 +51,7 @@ enum Reply {
 };
 enum Status { kChannelCount = 50 };
 enum TaskCode { kLocalRecordsReady = 2, kRecordEnd = 3 };
-enum ReplyResult { kNoPermission = -12, kConnectionLimit = -14, kNoVideo = -15, kDownloadDone = -16 };
+enum ReplyResult { kNoPermission = -12, kConnectionLimit = -14 };
 
 const char* const kTimeFormat = "yyyyMMddHHmmss";
 constexpr int kMaxSpeed = 32;
@@ -99,7 +99,8 @@ RecordWnd::~RecordWnd()
         for (const auto& d : devices) {
             PlaybackRenderer* renderer = d.second->renderer();
             for (int i = 0; renderer && i < kCellCount; ++i)
-                if (renderer == static_cast<PlaybackRenderer*>(m_grid->cellAt(i)))
+                if (renderer == static_cast<PlaybackRenderer*>(m_grid->cellAt(i))
+                    || (m_fullGrid && renderer == static_cast<PlaybackRenderer*>(m_fullGrid->cellAt(i))))
                     d.second->setRenderer(nullptr);
         }
     };
@@ -430,13 +431,6 @@ int RecordWnd::onAuxResult(int result, int loginId, int type, const char* text)
         return -1;
     const int code = type & 0xFFFFFF;
     const int r = int(int8_t(uint32_t(type) >> 24));
-    auto endDownload = [this, &impl] {
-        onBtnEndDownoadClicked(true);
-        if (m_downloadDevice) {
-            impl->deviceLogout(m_downloadDevice);
-            m_downloadDevice.reset();
-        }
-    };
     switch (code) {
     case kRecordFiles:
         onRecordFiles(result, loginId, text);
@@ -454,17 +448,8 @@ int RecordWnd::onAuxResult(int result, int loginId, int type, const char* text)
     case kReplayEnded:
         break; // the bridge has restarted a replay that ended in error
     case kDownload:
-        if (r == 0 || r == -101)
-            break;
-        endDownload();
-        if (r == kConnectionLimit)
-            showMessage(tr("Hint"), tr("The maximum number of connections has been reached"));
-        else if (r == kNoVideo)
-            showMessage(tr("Hint"), tr("There is no video in this time period."));
-        else if (r == kDownloadDone)
-            m_lblProgress->setText(QStringLiteral("Download finished...100%"));
-        else
-            showMessage(tr("prompt"), tr("Download failed, please download again!"));
+        if (m_downloadDevice && m_downloadDevice->loginId.load() == loginId)
+            onDownloadReply(r);
         break;
     case kMonthMap:
         onMonthRecords(text);
@@ -491,8 +476,10 @@ int RecordWnd::onAuxResult(int result, int loginId, int type, const char* text)
     return 0;
 }
 
-int RecordWnd::onStatusResult(long loginId, long status, const char*)
+int RecordWnd::onStatusResult(long loginId, long status, const char* text)
 {
+    if (onDownloadStatus(loginId, status, text))
+        return 0;
     std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance();
     PlayerDevicePtr dev = impl ? impl->findByLoginId(int(loginId)) : PlayerDevicePtr();
     if (!dev)
@@ -1264,32 +1251,10 @@ int RecordWnd::onLocalRecordsReady(const char* devId)
     return 0;
 }
 
-// The download, capture and view controls come with their own parts of
-// the window.
-void RecordWnd::onBtnCaptureClicked(bool) {}
-void RecordWnd::onBtnFullScreenClicked(bool) {}
-void RecordWnd::onBtnVolumeClicked(bool) {}
-void RecordWnd::onVolumeChanged(int) {}
-void RecordWnd::onVolumeEnable(bool) {}
-void RecordWnd::onBtnStartDownoadClicked(bool) {}
-void RecordWnd::onBtnEndDownoadClicked(bool) {}
-void RecordWnd::onStartDownloadTimeout() {}
-void RecordWnd::onRenderCustomContextMenuRequested(QPoint) {}
+// Presses and the full-screen switch of a cell reach the window through
+// its menu and double click.
 void RecordWnd::onRenderMousePress(QMouseEvent*) {}
 void RecordWnd::onRenderFullScreen(bool) {}
-void RecordWnd::onRenderMouseDoubleClick() {}
-void RecordWnd::onCaptured(char*, int, int, char*, int) {}
-void RecordWnd::onActStop() {}
-void RecordWnd::onActCapture() {}
-void RecordWnd::onActFullMode() {}
-void RecordWnd::onActStandardMode() {}
-void RecordWnd::onOpenDirectory() {}
-
-void RecordWnd::setFullScreen(bool on)
-{
-    if (!on)
-        m_fullScreen = false;
-}
 
 // A text-command channel that is never opened here.
 void RecordWnd::showUp()

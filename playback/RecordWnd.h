@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class DeviceTree;
@@ -66,6 +67,7 @@ public:
 
     // What the window shows and holds, for its neighbours and tests.
     VideoWnd* grid() const { return m_grid; }
+    VideoWnd* fullScreenGrid() const { return m_fullGrid; }
     DeviceTree* deviceTree() const { return m_deviceTree; }
     MyCalendar* calendar() const { return m_calendar; }
     TimeLine* timeLine() const { return m_timeLine; }
@@ -76,6 +78,19 @@ public:
     const std::string& selectedDeviceId() const { return m_selectedDeviceId; }
     int selectedCell() const { return m_selectedCell; }
     bool isMonthQueryPending() const { return m_monthQueryPending; }
+    PlayerDevicePtr downloadDevice() const { return m_downloadDevice; }
+    QLabel* backupLabel() const { return m_lblBackup; }
+    QLabel* progressLabel() const { return m_lblProgress; }
+    QDateTimeEdit* startTimeEdit() const { return m_startTimeEdit; }
+    QDateTimeEdit* endTimeEdit() const { return m_endTimeEdit; }
+    QTimer* stallTimer() const { return m_stallTimer; }
+    const QString& currentFilePath() const { return m_currentFilePath; }
+    int64_t downloadPosition() const { return m_downloadPos; }
+
+    // The modal question before a download stops a replay; tests replace
+    // it. An empty hook restores the message box's own.
+    using Question = std::function<bool(const QString& title, const QString& text)>;
+    static void setQuestionHook(Question hook);
 
     QObject* eventTarget() override { return this; }
     void emitDevDataChange() override { emit devDataChange(); }
@@ -181,6 +196,22 @@ private:
     void applySpeed(const PlayerDevicePtr& dev, int command);
     void reopenReplay(const PlayerDevicePtr& dev, ArchiveRecordPtr record, int64_t time);
     void followChannelRecord(const PlayerDevicePtr& dev, int64_t time);
+
+    // The download of recordings (RecordWndDownload.cpp).
+    bool onDownloadStatus(long loginId, long status, const char* text);
+    void onDownloadReply(int result);
+    void onDownloadProgress(const char* xml);
+    QString downloadFolder(const PlayerDevice& dev) const;
+    bool makeDownloadFolder(const QString& folder);
+    bool callDownload(const QString& path, const QByteArray& startText);
+    void dropDownloadDevice();
+
+    // Capture (RecordWndCapture.cpp).
+    void captureToFile(const PlayerDevicePtr& dev);
+
+    // Full screen (RecordWndView.cpp).
+    void enterFullScreen();
+    void leaveFullScreen();
 
     int m_treeTimerId = 0;
     int m_repaintTimerId = 0;

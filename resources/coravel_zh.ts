@@ -3086,6 +3086,66 @@ get the device ID</source>
         <source>%1X</source>
         <translation>%1X</translation>
     </message>
+    <message>
+        <source>Failed to create file directory</source>
+        <translation>创建文件目录失败</translation>
+    </message>
+    <message>
+        <source>Save path:%1</source>
+        <translation>保存路径:%1</translation>
+    </message>
+    <message>
+        <source>Video is downloading, please wait for the download to finish.</source>
+        <translation>正在下载录像，请等待下载完成。</translation>
+    </message>
+    <message>
+        <source>Start time can not be greater than the end time.</source>
+        <translation>开始时间不能大于结束时间。</translation>
+    </message>
+    <message>
+        <source>Only videos from the same day can be downloaded.</source>
+        <translation>只能下载同一天的录像。</translation>
+    </message>
+    <message>
+        <source>Stop playback and start downloading videos?</source>
+        <translation>停止回放并开始下载录像？</translation>
+    </message>
+    <message>
+        <source>Start download</source>
+        <translation>开始下载</translation>
+    </message>
+    <message>
+        <source>download is over</source>
+        <translation>下载结束</translation>
+    </message>
+    <message>
+        <source>Download finished...100%</source>
+        <translation>下载完成...100%</translation>
+    </message>
+    <message>
+        <source>Download success!</source>
+        <translation>下载成功！</translation>
+    </message>
+    <message>
+        <source>Download finished...</source>
+        <translation>下载完成...</translation>
+    </message>
+    <message>
+        <source>downloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message>
+        <source>Standard display</source>
+        <translation>标准显示</translation>
+    </message>
+    <message>
+        <source>Full screen display</source>
+        <translation>全屏显示</translation>
+    </message>
+    <message>
+        <source>Browse the catalog</source>
+        <translation>浏览目录</translation>
+    </message>
 </context>
 <context>
     <name>RunPresetDlg</name>

@@ -13,3 +13,6 @@ coravel_add_test(tst_playbackwindowsim SOURCES tst_playbackwindowsim.cpp LIBS co
 # The time line, and the replay control against the simulated recorder.
 coravel_add_test(tst_timeline SOURCES tst_timeline.cpp LIBS coravel_core LABELS playback)
 coravel_add_test(tst_replaycontrolsim SOURCES tst_replaycontrolsim.cpp LIBS coravel_core vexanet LABELS playback)
+# The playback window's download, capture and view controls against the simulated recorder.
+coravel_add_test(tst_playbackdownloadsim SOURCES tst_playbackdownloadsim.cpp
+    LIBS coravel_core vexanet PkgConfig::FFMPEG LABELS playback)

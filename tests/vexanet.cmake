@@ -21,3 +21,6 @@ coravel_add_test(tst_vexanetlan SOURCES tst_vexanetlan.cpp
 # Its channels' on-screen display, whose title is the channel's name.
 coravel_add_test(tst_vexanetosd SOURCES tst_vexanetosd.cpp
     LIBS vexanet Qt5::Core Qt5::Xml LABELS vexanet)
+# Its downloads of recordings into MP4 files.
+coravel_add_test(tst_vexanetdownload SOURCES tst_vexanetdownload.cpp
+    LIBS vexanet Qt5::Core Qt5::Xml PkgConfig::FFMPEG LABELS vexanet tsan)

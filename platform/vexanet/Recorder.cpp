@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include "CallbackRegistry.h"
+#include "DownloadSession.h"
 #include "LiveStream.h"
 #include "ReplayTable.h"
 #include "ReplyFaults.h"
@@ -64,6 +65,7 @@ void Recorder::shutdown()
     for (auto& s : streams)
         s.second->stop();
     m_replays->stopAll();
+    stopDownloads(0);
 }
 
 void Recorder::log(int level, const std::string& text)
@@ -278,6 +280,7 @@ int Recorder::logout(int loginHandle)
     for (auto& s : streams)
         s->stop();
     m_replays->stopLogin(loginHandle);
+    stopDownloads(loginHandle);
     log(2, "login " + std::to_string(loginHandle) + ": logged out");
     return 0;
 }

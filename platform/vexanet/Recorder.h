@@ -21,6 +21,7 @@
 
 namespace vexanet {
 
+class DownloadSession;
 class LiveStream;
 class ReplayTable;
 struct ChannelState;
@@ -86,6 +87,10 @@ public:
                        const CallGate& gate);
     int playBackControl(int loginHandle, int channelNo, int command, int value, intptr_t value2);
     bool replayState(int loginHandle, ReplaySession::State* out) const;
+    // Downloads by time into a file (RecorderDownloads.cpp).
+    int downloadByTime(int loginHandle, int channelNo, const char* start, const char* end,
+                       const char* path, const CallGate& gate);
+    int stopDownload(int loginHandle, int channelNo);
     RecordQueryNote lastRecordQuery();
     int loginCount() const { return m_logins.load(); }
 
@@ -121,6 +126,9 @@ private:
     // recordings, else the no-right result.
     int recordRight(const Session& s) const;
     ReplaySession::LoginPhase loginPhase(int loginHandle);
+    // Ends the downloads of a login (every one with 0); nothing of them
+    // is reported after.
+    void stopDownloads(int loginHandle);
 
     const std::shared_ptr<RecorderState> m_state;
     const SimProfile& m_profile;
@@ -136,6 +144,10 @@ private:
     // The replays have their own lock; they post through m_dispatcher.
     std::unique_ptr<ReplayTable> m_replays;
     RecordQueryNote m_lastQuery;
+    std::mutex m_downloadMutex; // guards m_downloads, m_downloadsStarted
+    // By login and channel; an ended download stays until the next.
+    std::map<std::pair<int, int>, std::shared_ptr<DownloadSession>> m_downloads;
+    int m_downloadsStarted = 0;
 };
 
 } // namespace vexanet

@@ -5,6 +5,8 @@
 //                               (one letter per minute)
 //     "maxReplays": 16          replays at once; one more is refused (-14)
 //     "stream": 1               whose pictures replays show: 0 main, 1 sub
+//     "maxDownloads": 4         downloads at once; one more is refused (-14)
+//     "downloadSpeed": 60       recorded seconds a download writes a second
 //     "segments": [{"channel": 1, "daysBack": 0, "start": "08:00:00",
 //                   "end": "24:00:00", "type": "A"}]
 //                               the recorded spans; they replace the
@@ -71,6 +73,10 @@ void SimRecordings::read(const QJsonObject& o, int channels, std::vector<std::st
     }
     if (o.contains("maxReplays"))
         maxReplays = std::clamp(o.value("maxReplays").toInt(maxReplays), 0, 1024);
+    if (o.contains("maxDownloads"))
+        maxDownloads = std::clamp(o.value("maxDownloads").toInt(maxDownloads), 0, 1024);
+    if (o.contains("downloadSpeed"))
+        downloadSpeed = std::clamp(o.value("downloadSpeed").toInt(downloadSpeed), 1, 100000);
     if (o.contains("stream"))
         stream = o.value("stream").toInt(stream) == 0 ? 0 : 1;
     if (!o.contains("segments"))

@@ -73,6 +73,13 @@
  *     "formatFails": true | [1] the format of these disks (DevIndex) fails
  *     "replayStallMs": 3000     replays stop sending frames after that long
  *     "replayErrorMs": 3000     replays end with reply 3010 and -1 after that
+ *     "downloadStall": {"atPercent": 40, "downloads": 1}
+ *                               the first downloads stop there, silent
+ *     "downloadResults": [-14, -15, -16, -3], "downloadResultAt": 20
+ *                               the next downloads end with reply 3013 and
+ *                               each result in turn at that percentage
+ *     "downloadTimestamp": "missing" or {"shiftMs": -90000}
+ *                               status 55 without its Timestamp, or shifted
  *   }
  *   The LAN's keys ("lanCameras", "channelProtocols", "lanSearch"): SimLan.cpp.
  *   The channels' encoding ("streamCaps", "bestParameters"): SimStreams.cpp.
@@ -120,6 +127,28 @@ int boundedInt(const QJsonObject& o, const char* key, int fallback, int lo, int 
     if (!o.contains(key))
         return fallback;
     return std::clamp(o.value(key).toInt(fallback), lo, hi);
+}
+
+void readDownloadFaults(const QJsonObject& f, SimFaults* faults, std::vector<std::string>* warnings)
+{
+    const QJsonObject stall = f.value("downloadStall").toObject();
+    faults->stallDownloads = boundedInt(stall, "downloads", 0, 0, 1 << 20);
+    faults->stallPercent = boundedInt(stall, "atPercent", 40, 0, 99);
+    for (const QJsonValue& v : f.value("downloadResults").toArray()) {
+        const int r = v.toInt(0);
+        if (r < -128 || r > 127 || r == 0)
+            warn(warnings, "faults.downloadResults: a result out of -128..127 or 0 ignored");
+        else
+            faults->downloadResults.push_back(r);
+    }
+    faults->downloadResultPercent = boundedInt(f, "downloadResultAt", 20, 0, 99);
+    const QJsonValue stamp = f.value("downloadTimestamp");
+    if (stamp.isString() && stamp.toString() == QLatin1String("missing"))
+        faults->downloadNoTimestamp = true;
+    else if (stamp.isObject())
+        faults->downloadTimestampShiftMs = boundedInt(stamp.toObject(), "shiftMs", 0, -24 * 3600 * 1000, 24 * 3600 * 1000);
+    else if (!stamp.isUndefined())
+        warn(warnings, "faults.downloadTimestamp: neither \"missing\" nor an object, ignored");
 }
 
 // {"code": value, ...} with codes of 1..0xFFFFFF and bounded values.
@@ -375,6 +404,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     streams.read(o, channels, warnings);
     faults.replayStallMs = boundedInt(f, "replayStallMs", 0, 0, 24 * 3600 * 1000);
     faults.replayErrorMs = boundedInt(f, "replayErrorMs", 0, 0, 24 * 3600 * 1000);
+    readDownloadFaults(f, &faults, warnings);
     if (f.contains("channels")) {
         const std::vector<bool> listed = channelList(f.value("channels"), channels, &ok);
         if (!ok)

@@ -73,6 +73,16 @@ struct SimFaults {
     int refuseLiveStarts = 0; // the first N live starts of each channel fail
     int replayStallMs = 0; // replays stop sending that long after they start; 0: never
     int replayErrorMs = 0; // replays end with 3010 and -1 that long after they start
+    // The first stallDownloads downloads stop at that percentage of their
+    // span and report nothing more.
+    int stallDownloads = 0;
+    int stallPercent = 40;
+    // The downloads after those end, one result each in turn, with reply
+    // 3013 at that percentage.
+    std::vector<int> downloadResults;
+    int downloadResultPercent = 20;
+    bool downloadNoTimestamp = false; // status 55 without its Timestamp
+    int downloadTimestampShiftMs = 0;
     // Channels (1-based) whose streams carry the stream faults above
     // (trailer gap, bad header, garbage, refused starts); empty: every
     // channel.
@@ -116,6 +126,8 @@ struct SimRecordings {
     int dayReply = 3017;  // the answer to a day query: 3017 slices or 3001 minutes
     int maxReplays = 16;  // replays at once; one more gets -14
     int stream = 1;       // the pictures replays show: 0 main, 1 sub stream
+    int maxDownloads = 4; // downloads at once; one more gets reply 3013 -14
+    int downloadSpeed = 60; // recorded seconds a download writes per second
     bool custom = false;  // segments given: they replace the defaults
     std::vector<SimSegment> segments;
 

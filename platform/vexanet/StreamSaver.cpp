@@ -21,6 +21,13 @@ StreamSaver::StreamSaver(std::string folder, int maxSeconds, int maxMegabytes)
 {
 }
 
+std::unique_ptr<StreamSaver> StreamSaver::toFile(std::string path)
+{
+    auto saver = std::make_unique<StreamSaver>(std::string(), 0, 0);
+    saver->m_fixedPath = std::move(path);
+    return saver;
+}
+
 StreamSaver::~StreamSaver()
 {
     close();
@@ -46,7 +53,7 @@ std::string StreamSaver::fileNameFor(const std::string& folder)
 
 bool StreamSaver::open(const Format& format, int64_t ms)
 {
-    m_path = fileNameFor(m_folder);
+    m_path = m_fixedPath.empty() ? fileNameFor(m_folder) : m_fixedPath;
     AVFormatContext* raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, "mp4", m_path.c_str()) < 0 || !raw)
         return false;

@@ -6,6 +6,7 @@
 #include "FfmpegHolders.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     StreamSaver(std::string folder, int maxSeconds, int maxMegabytes);
     ~StreamSaver();
 
+    // One file at exactly this path, unbounded (a download).
+    static std::unique_ptr<StreamSaver> toFile(std::string path);
+
     // Frames before the first key frame are dropped: a file starts with one.
     // False once writing failed; the file is then closed.
     bool video(const uint8_t* data, int len, bool key, int64_t ms, const Format& format);
@@ -41,6 +45,7 @@ private:
     bool write(AVPacket* pkt, AVStream* st, AVRational from);
 
     std::string m_folder;
+    std::string m_fixedPath; // empty: a new name in m_folder per file
     int64_t m_maxMs;
     int64_t m_maxBytes;
     std::string m_path;

@@ -279,12 +279,26 @@ int VX_PlayBackControlEx(int loginHandle, int channelNo, int command, int value,
     return r ? r->playBackControl(loginHandle, channelNo, command, value, value2) : -1;
 }
 
+int VX_DownloadByTime(int loginHandle, int channelNo, const char* start, const char* end,
+                      const char* filePath)
+{
+    auto r = current();
+    if (!r)
+        return -1;
+    ReturnGate g;
+    return r->downloadByTime(loginHandle, channelNo, start, end, filePath, g.gate);
+}
+
+int VX_StopDownload(int loginHandle, int channelNo)
+{
+    auto r = current();
+    return r ? r->stopDownload(loginHandle, channelNo) : -1;
+}
+
 // Recordings are replayed by time only (the program replays recorder
-// channels); there are no downloads, no local record files and no cloud yet.
+// channels); there are no local record files and no cloud yet.
 int VX_PlayBackByName(int, const char*) { return -1; }
 int VX_PlayBackControl(int, int, int) { return -1; }
-int VX_DownloadByTime(int, int, const char*, const char*, const char*) { return -1; }
-int VX_StopDownload(int, int) { return -1; }
 int VX_GetRecordTimeFromFile(const char*) { return -1; }
 int VX_CloudLogin(const char*, const char*, const char*, int, const char*, const char*) { return -1; }
 int VX_CloudLogout(void) { return -1; }

@@ -1,0 +1,196 @@
+#include "DownloadSession.h"
+
+#include "CallbackRegistry.h"
+#include "LoopCache.h"
+#include "StreamMaterial.h"
+#include "StreamSaver.h"
+#include "ThreadEnd.h"
+#include "vexanet.h"
+#include "vexanet_sim.h"
+
+namespace vexanet {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const int kFrameMs = 1000 / VXSIM_FPS;
+const int kKeyMs = VXSIM_KEY_INTERVAL * kFrameMs;
+const int kReportMs = 500;
+const int kDownloadReply = 3013;
+
+} // namespace
+
+DownloadSession::DownloadSession(Setup setup) : m_setup(std::move(setup)) {}
+
+DownloadSession::~DownloadSession()
+{
+    stop();
+}
+
+void DownloadSession::start()
+{
+    std::shared_ptr<DownloadSession> self = shared_from_this();
+    m_thread = std::thread([self] { self->run(); });
+}
+
+void DownloadSession::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_running = false;
+    }
+    m_wake.notify_all();
+    endThread(m_thread);
+    // The thread has ended, or this is the thread itself inside one of its
+    // reports, after which it writes nothing more.
+    if (m_saver)
+        m_saver->close();
+}
+
+bool DownloadSession::running() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_running;
+}
+
+bool DownloadSession::stopping() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stop;
+}
+
+bool DownloadSession::waitUntil(Clock::time_point due)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return !m_wake.wait_until(lock, due, [this] { return m_stop; });
+}
+
+// Status 55: the position in percent and, unless the fault drops it, the
+// time of the last written picture in milliseconds after local midnight.
+void DownloadSession::report(const std::string& position, int positionMs)
+{
+    std::string text = "<RESPONSE_PARAM DownloadPos=\"" + position + "\"";
+    if (!m_setup.noTimestamp)
+        text += " Timestamp=\"" + std::to_string(positionMs + m_setup.timestampShiftMs) + "\"";
+    text += "/>";
+    CallbackRegistry::instance().status(m_setup.loginHandle, VX_STATUS_DOWNLOAD_POS, text.c_str());
+}
+
+bool DownloadSession::write(const EncodedLoop& loop, const RecordedSpan& span, int pos, int64_t fileMs)
+{
+    const int loopFrames = static_cast<int>(loop.frames.size());
+    const int k = (pos - span.startMs) / kFrameMs % loopFrames;
+    StreamSaver::Format format;
+    format.width = loop.width;
+    format.height = loop.height;
+    format.config = loop.config;
+    format.audio = m_setup.audio;
+    const std::vector<uint8_t>& frame = loop.frames[k];
+    if (!m_saver->video(frame.data(), static_cast<int>(frame.size()), loop.key[k], fileMs, format))
+        return false;
+    if (m_sound.empty())
+        return true;
+    const size_t from = (size_t((pos - span.startMs) / kFrameMs) * VXSIM_AUDIO_PACKET) % m_sound.size();
+    return m_saver->audio(m_sound.data() + from, VXSIM_AUDIO_PACKET, fileMs);
+}
+
+// Ended by itself: nothing more is reported, and stop() finds it ended.
+void DownloadSession::finish()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_running = false;
+}
+
+void DownloadSession::run()
+{
+    CallbackRegistry::markLibraryThread();
+    while (m_setup.gate && !m_setup.gate->load()) {
+        if (stopping())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (;;) {
+        const ReplaySession::LoginPhase phase = m_setup.loginPhase();
+        if (phase == ReplaySession::LoginPhase::Online)
+            break;
+        if (phase == ReplaySession::LoginPhase::Ended || !waitUntil(Clock::now() + std::chrono::milliseconds(5)))
+            return finish();
+    }
+    std::string error;
+    std::shared_ptr<const EncodedLoop> loop = LoopCache::instance().get(
+        m_setup.channel, 0, m_setup.pictures, [this] { return stopping(); }, &error);
+    if (!loop) {
+        if (!error.empty())
+            m_setup.log(0, "download on login " + std::to_string(m_setup.loginHandle) + ": " + error);
+        return finish();
+    }
+    if (m_setup.audio)
+        m_sound = toneLoop(m_setup.channel);
+    m_saver = StreamSaver::toFile(m_setup.path);
+
+    const int from = m_setup.startMs;
+    // Today's recording goes on while it is written: the download ends at
+    // what had been recorded when it began.
+    const int to = m_setup.day == RecordingSchedule::today()
+                       ? std::min(m_setup.endMs, RecordingSchedule::nowMs())
+                       : m_setup.endMs;
+    const std::vector<RecordedSpan> spans = m_setup.schedule->spans(m_setup.channel - 1, m_setup.day);
+    const int64_t length = std::max(1, m_setup.endMs - from);
+    auto percentOf = [&](int pos) { return int(std::max<int64_t>(0, int64_t(pos - from)) * 100 / length); };
+
+    Clock::time_point due = Clock::now();
+    int64_t fileMs = 0;
+    int pos = from;
+    int written = 0; // recorded milliseconds in this report's share
+    const int share = m_setup.speed * kReportMs;
+    for (const RecordedSpan& span : spans) {
+        if (span.endMs <= from)
+            continue;
+        if (span.startMs >= to)
+            break;
+        pos = from <= span.startMs ? span.startMs : span.startMs + (from - span.startMs) / kKeyMs * kKeyMs;
+        const int spanTo = std::min(span.endMs, to);
+        for (; pos < spanTo; pos += kFrameMs, fileMs += kFrameMs, written += kFrameMs) {
+            if (written >= share) {
+                written = 0;
+                due += std::chrono::milliseconds(kReportMs);
+                if (!waitUntil(due))
+                    return;
+                const int percent = std::min(99, percentOf(pos));
+                if (m_setup.fail && percent >= m_setup.failPercent) {
+                    m_saver->close();
+                    finish();
+                    CallbackRegistry::instance().reply(m_setup.loginHandle,
+                                                       VX_REPLY_TYPE(kDownloadReply, m_setup.failResult), "");
+                    return;
+                }
+                if (m_setup.stall && percent >= m_setup.stallPercent) {
+                    // Stuck: no more pictures and no more reports until stopped.
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    m_wake.wait(lock, [this] { return m_stop; });
+                    return;
+                }
+                report(std::to_string(percent), pos);
+            }
+            if (stopping())
+                return;
+            if (!write(*loop, span, pos, fileMs)) {
+                m_setup.log(0, "download on login " + std::to_string(m_setup.loginHandle) + ": cannot write "
+                                   + m_setup.path);
+                m_saver->close();
+                finish();
+                CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
+                return;
+            }
+        }
+    }
+    m_saver->close();
+    if (stopping())
+        return;
+    report("100", std::min(pos, to));
+    finish();
+    CallbackRegistry::instance().status(m_setup.loginHandle, VX_STATUS_DOWNLOAD_END, nullptr);
+}
+
+} // namespace vexanet

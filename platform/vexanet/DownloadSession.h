@@ -1,0 +1,87 @@
+// One download of a channel's recordings between two times of a day into an
+// MP4 file: its own thread writes the main stream's pictures from the key
+// frame at or before the start, gaps left out, faster than they were
+// recorded, and reports its position every half second (status 55); the
+// file is closed before the last position ("100") and the end (status 80).
+#ifndef VEXANET_DOWNLOADSESSION_H
+#define VEXANET_DOWNLOADSESSION_H
+
+#include "Dispatcher.h"
+#include "ReplaySession.h"
+#include "SimProfile.h"
+#include "domains/RecordingSchedule.h"
+#include <QDate>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vexanet {
+
+struct EncodedLoop;
+class StreamSaver;
+
+class DownloadSession : public std::enable_shared_from_this<DownloadSession> {
+public:
+    using Logger = std::function<void(int level, const std::string& text)>;
+
+    struct Setup {
+        int loginHandle = 0;
+        int channel = 1; // 1-based
+        SimPictures pictures = SimPictures::Plain;
+        bool audio = false;
+        QDate day;
+        int startMs = 0; // after midnight of day
+        int endMs = 0;
+        std::string path;
+        int speed = 60; // recorded milliseconds written per millisecond
+        bool stall = false; // stops at stallPercent and reports nothing more
+        int stallPercent = 0;
+        bool fail = false; // ends with reply 3013 and failResult at failPercent
+        int failResult = 0;
+        int failPercent = 0;
+        bool noTimestamp = false;
+        int timestampShiftMs = 0;
+        std::shared_ptr<const RecordingSchedule> schedule;
+        CallGate gate;
+        std::function<ReplaySession::LoginPhase()> loginPhase;
+        Logger log;
+    };
+
+    explicit DownloadSession(Setup setup);
+    ~DownloadSession();
+
+    void start();
+    // The file is closed and playable when it returns; nothing of the
+    // download is reported after it.
+    void stop();
+    bool running() const;
+    int loginHandle() const { return m_setup.loginHandle; }
+    int channel() const { return m_setup.channel; }
+
+private:
+    void run();
+    bool stopping() const;
+    // False when stopped while it waited.
+    bool waitUntil(std::chrono::steady_clock::time_point due);
+    void report(const std::string& position, int positionMs);
+    bool write(const EncodedLoop& loop, const RecordedSpan& span, int pos, int64_t fileMs);
+    void finish();
+
+    Setup m_setup;
+    std::thread m_thread;
+    std::unique_ptr<StreamSaver> m_saver; // only the download's thread, then stop()
+    std::vector<uint8_t> m_sound;
+    mutable std::mutex m_mutex; // guards m_stop, m_running
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    bool m_running = true;
+};
+
+} // namespace vexanet
+
+#endif

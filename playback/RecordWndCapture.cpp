@@ -1,0 +1,133 @@
+// The playback window's capture: a cell is armed with a file name and hands
+// its next drawn picture back, which is written as JPG, BMP or the raw
+// decoded frame, by the picture type of the local settings.
+#include "playback/RecordWnd.h"
+
+#include "common/FileHelpers.h"
+#include "common/QCoravelMessageBox.h"
+#include "playback/device/Global.h"
+#include "playback/device/VexanetImpl.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+
+#include <vector>
+
+namespace {
+
+enum PictureType { kJpg = 0, kBmp = 1, kRaw = 2 };
+const char* const kRawSuffix = "yuv";
+
+int pictureType()
+{
+    std::shared_ptr<Global> global = Global::instance();
+    const SYSCNF_LOCAL_CONFIG_INFO* settings = global ? global->settings() : nullptr;
+    return settings ? settings->pictureType : kJpg;
+}
+
+QString extensionOf(int type)
+{
+    switch (type) {
+    case kJpg:
+        return QStringLiteral(".jpg");
+    case kBmp:
+        return QStringLiteral(".bmp");
+    case kRaw:
+        return QStringLiteral(".yuv");
+    default:
+        return QString();
+    }
+}
+
+// A capture of the same second keeps the earlier one: a count goes behind
+// the time.
+QString unusedName(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + suffix;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+void RecordWnd::captureToFile(const PlayerDevicePtr& dev)
+{
+    if (!dev)
+        return;
+    std::shared_ptr<Global> global = Global::instance();
+    QString folder = global ? global->snapshotFolder() : QString();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    folder += safePathComponent(QString::fromLatin1(
+                  dev->block.address, int(strnlen(dev->block.address, sizeof(dev->block.address)))))
+              + QString::asprintf("/CH_%02d/", dev->channelIndex + 1);
+    if (!QDir().mkpath(folder)) {
+        showMessage(tr("Hint"), tr("Failed to create file directory"));
+        return;
+    }
+    const QString name =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + extensionOf(pictureType());
+    dev->capture(QFile::encodeName(folder + name).constData());
+}
+
+void RecordWnd::onBtnCaptureClicked(bool)
+{
+    captureToFile(m_currentDevice);
+}
+
+void RecordWnd::onActCapture()
+{
+    captureToFile(m_menuDevice);
+}
+
+// The cell's next drawn picture; its bytes live only during the call.
+void RecordWnd::onCaptured(char* path, int width, int height, char* data, int size)
+{
+    const QString wanted = QFile::decodeName(path ? path : "");
+    const QString file = wanted.isEmpty() ? QString() : unusedName(wanted);
+    bool saved = false;
+    if (!file.isEmpty() && data && width > 0 && height > 0 && size > 0) {
+        // Raw or RGB by the picture type the name was made for, not by
+        // what the folders are called.
+        if (QFileInfo(file).suffix() == QLatin1String(kRawSuffix)) {
+            QFile out(file);
+            saved = out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(data, size) == size;
+        } else {
+            std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+            std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance();
+            if (impl && impl->savePicture(width, height, data, rgb.data(), 24) == 0) {
+                const QImage image(rgb.data(), width, height, width * 3, QImage::Format_RGB888);
+                saved = image.save(file);
+            }
+        }
+    }
+    if (saved)
+        showMessage(tr("prompt"), tr("Save path:%1").arg(file));
+    else
+        showMessage(tr("Hint"), tr("Failed to create file directory"));
+}
+
+void RecordWnd::onOpenDirectory()
+{
+    const ArchiveRecordPtr record = m_currentDevice ? m_currentDevice->currentRecord() : ArchiveRecordPtr();
+    if (!record)
+        return;
+    QFileDialog dialog(this, QString(), QString(), QString());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setViewMode(QFileDialog::List);
+    dialog.selectFile(QString::fromLocal8Bit(record->filePath.c_str()));
+    dialog.exec();
+}

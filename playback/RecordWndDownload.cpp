@@ -1,0 +1,309 @@
+// The playback window's "Record Backup" row: a download of a span of one
+// day into an MP4 file on a login of its own, its progress, the restart of
+// a stalled download and its ends.
+#include "playback/RecordWnd.h"
+
+#include "common/DebugLog.h"
+#include "common/FileHelpers.h"
+#include "common/QCoravelMessageBox.h"
+#include "device/DeviceRequests.h"
+#include "playback/TimeLine.h"
+#include "playback/device/Global.h"
+#include "playback/device/VexanetImpl.h"
+
+#include "vexanet.h"
+
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+const char* const kTimeFormat = "yyyyMMddHHmmss";
+const int kStallMs = 10000;
+const int kStartPauseMs = 1000;
+const int kRestartPauseMs = 500;
+const int64_t kRestartBackMs = 10000;
+const int64_t kNoVideoMs = 60000;
+enum Status { kDownloadPos = 55, kDownloadEnd = 80 };
+enum Result { kConnectionLimit = -14, kNoVideo = -15, kDownloadDone = -16, kStillRunning = -101 };
+
+RecordWnd::Question& questionHook()
+{
+    static RecordWnd::Question hook;
+    return hook;
+}
+
+QByteArray timeText(int64_t ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QLatin1String(kTimeFormat)).toLatin1();
+}
+
+int channelNumber(const PlayerDevice& dev)
+{
+    return dev.channelIndex + 1;
+}
+
+} // namespace
+
+void RecordWnd::setQuestionHook(Question hook)
+{
+    questionHook() = std::move(hook);
+}
+
+// The record folder, then the recorder's address and the channel, each one
+// safe folder name: texts from the recorder stay inside the chosen folder.
+QString RecordWnd::downloadFolder(const PlayerDevice& dev) const
+{
+    std::shared_ptr<Global> global = Global::instance();
+    QString base = global ? global->recordFolder() : QString();
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QString address = safePathComponent(QString::fromLatin1(
+        dev.block.address, int(strnlen(dev.block.address, sizeof(dev.block.address)))));
+    return base + address + QString::asprintf("/CH_%02d/", channelNumber(dev));
+}
+
+bool RecordWnd::makeDownloadFolder(const QString& folder)
+{
+    if (QDir().mkpath(folder))
+        return true;
+    showMessage(tr("Hint"), tr("Failed to create file directory"));
+    dropDownloadDevice();
+    return false;
+}
+
+void RecordWnd::dropDownloadDevice()
+{
+    if (!m_downloadDevice)
+        return;
+    if (std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance())
+        impl->deviceLogout(m_downloadDevice);
+    m_downloadDevice.reset();
+}
+
+// A call the library refuses ends the download at once: it is not shown
+// as running and not restarted.
+bool RecordWnd::callDownload(const QString& path, const QByteArray& startText)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray endText = timeText(m_downloadEnd);
+    const int result = VX_DownloadByTime(int(m_downloadDevice->loginId.load()), channelNumber(*m_downloadDevice),
+                                         startText.constData(), endText.constData(), file.constData());
+    debugLog(0, "download %s..%s into %s: %d", startText.constData(), endText.constData(), file.constData(), result);
+    if (result != 0) {
+        m_stallTimer->stop();
+        dropDownloadDevice();
+        showMessage(tr("prompt"), tr("Download failed, please download again!"));
+        return false;
+    }
+    m_currentFilePath = path;
+    m_stallTimer->start(kStallMs);
+    return true;
+}
+
+void RecordWnd::onBtnStartDownoadClicked(bool)
+{
+    if (m_selectedDeviceId.empty()) {
+        showMessage(tr("prompt"), tr("Please select the device to operate"));
+        return;
+    }
+    if (m_downloadDevice) {
+        showMessage(tr("Hint"), tr("Video is downloading, please wait for the download to finish."));
+        return;
+    }
+    PlayerDevicePtr selected = selectedDevice();
+    if (!selected)
+        return;
+    const QDateTime start = m_startTimeEdit->dateTime();
+    const QDateTime end = m_endTimeEdit->dateTime();
+    if (start.toSecsSinceEpoch() >= end.toSecsSinceEpoch()) {
+        showMessage(tr("Hint"), tr("Start time can not be greater than the end time."));
+        return;
+    }
+    if (start.date() != end.date()) {
+        showMessage(tr("Hint"), tr("Only videos from the same day can be downloaded."));
+        return;
+    }
+    PlayerDevicePtr dev = PlayerDevice::create();
+    dev->id = selected->id;
+    dev->kind = selected->kind;
+    dev->name = selected->name;
+    dev->parentDevice = selected->parentDevice;
+    dev->channelIndex = selected->channelIndex;
+    dev->block = selected->block;
+    m_downloadDevice = dev;
+
+    if (selected->replayState != PlayerDevice::Stopped) {
+        const QString title = tr("Hint");
+        const QString text = tr("Stop playback and start downloading videos?");
+        bool accepted;
+        if (questionHook()) {
+            accepted = questionHook()(title, text);
+        } else {
+            m_messageBox->setTitle(title);
+            m_messageBox->setMessage(text);
+            m_messageBox->showCancel(true);
+            accepted = m_messageBox->exec() == QDialog::Accepted;
+            m_messageBox->showCancel(false);
+        }
+        if (!accepted) {
+            m_downloadDevice.reset();
+            return;
+        }
+        onBtnStopClicked(true);
+    }
+    std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance();
+    if (!dev->isLoggedIn() && (!impl || impl->deviceLogin(dev) <= 0)) {
+        m_downloadDevice.reset();
+        return;
+    }
+    m_lblBackup->setText(elidedText(selected->displayName(), m_lblBackup->width()));
+    const QString folder = downloadFolder(*dev);
+    if (!makeDownloadFolder(folder))
+        return;
+    const QString path = folder + QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))
+                         + QStringLiteral(".mp4");
+    DeviceRequests::pause(kStartPauseMs);
+    if (!m_downloadDevice)
+        return; // ended while the window waited
+    m_downloadEnd = end.toMSecsSinceEpoch();
+    m_downloadStart = m_downloadPos = m_lastSeenPos = start.toMSecsSinceEpoch();
+    if (callDownload(path, timeText(m_downloadStart)))
+        m_lblProgress->setText(tr("Start download"));
+}
+
+void RecordWnd::onBtnEndDownoadClicked(bool)
+{
+    if (!m_downloadDevice)
+        return;
+    m_stallTimer->stop();
+    VX_StopDownload(int(m_downloadDevice->loginId.load()), channelNumber(*m_downloadDevice));
+    DeviceRequests::pause(kStartPauseMs);
+    m_lblProgress->setText(tr("download is over"));
+    dropDownloadDevice();
+}
+
+// Statuses 55 and 80 of the download's own login; true when taken.
+bool RecordWnd::onDownloadStatus(long loginId, long status, const char* text)
+{
+    if (status != kDownloadPos && status != kDownloadEnd)
+        return false;
+    if (!m_downloadDevice || m_downloadDevice->loginId.load() != loginId)
+        return true;
+    if (status == kDownloadPos) {
+        onDownloadProgress(text);
+    } else {
+        onBtnEndDownoadClicked(true);
+        m_lblProgress->setText(tr("Download finished...100%"));
+    }
+    return true;
+}
+
+void RecordWnd::onDownloadProgress(const char* xml)
+{
+    if (!xml)
+        return;
+    QDomDocument doc;
+    if (!doc.setContent(QString::fromLatin1(xml)))
+        return;
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("RESPONSE_PARAM"))
+        return;
+    const QString position = root.attribute(QStringLiteral("DownloadPos"));
+    if (position == QLatin1String("100")) {
+        dropDownloadDevice();
+        if (!m_messageBox->isVisible())
+            showMessage(tr("prompt"), tr("Download success!"));
+        m_lblProgress->setText(tr("Download finished...") + position + QStringLiteral("%"));
+        return;
+    }
+    if (!root.hasAttribute(QStringLiteral("Timestamp"))) {
+        m_lblProgress->setText(tr("downloading...") + position + QStringLiteral("%"));
+        return;
+    }
+    bool ok = false;
+    const qint64 stamp = root.attribute(QStringLiteral("Timestamp")).toLongLong(&ok);
+    if (!ok)
+        return;
+    const QDateTime midnight = QDateTime::fromMSecsSinceEpoch(m_downloadPos).date().startOfDay();
+    m_downloadPos = midnight.toMSecsSinceEpoch() + stamp;
+    const int64_t span = m_downloadEnd - m_downloadStart;
+    float percent = span > 0 ? float(double(m_downloadPos - m_downloadStart) / double(span) * 100.0) : 0.0f;
+    if (percent < 0) {
+        if (m_downloadPos <= m_downloadStart - kNoVideoMs) {
+            onBtnEndDownoadClicked(true);
+            if (!m_currentFilePath.isEmpty() && QFile::exists(m_currentFilePath))
+                QFile::remove(m_currentFilePath);
+            m_currentFilePath.clear();
+            showMessage(tr("Hint"), tr("There is no video in this time period."));
+            return;
+        }
+        percent = 0;
+    }
+    m_lblProgress->setText(tr("downloading...") + QString::asprintf("%.3f", double(percent)) + QStringLiteral("%"));
+}
+
+// Every 10 s while a download runs: a download that did not move is
+// restarted from 10 s before where it stood, into a new file.
+void RecordWnd::onStartDownloadTimeout()
+{
+    m_stallTimer->stop();
+    if (!m_downloadDevice)
+        return;
+    if (m_downloadPos != m_lastSeenPos) {
+        m_lastSeenPos = m_downloadPos;
+        m_stallTimer->start(kStallMs);
+        return;
+    }
+    VX_StopDownload(int(m_downloadDevice->loginId.load()), channelNumber(*m_downloadDevice));
+    DeviceRequests::pause(kRestartPauseMs);
+    if (!m_downloadDevice)
+        return;
+    // The download's own recorder and channel, whatever the tree shows now.
+    const QString folder = downloadFolder(*m_downloadDevice);
+    if (!makeDownloadFolder(folder))
+        return;
+    const QString path = folder + QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))
+                         + QStringLiteral(".mp4");
+    if (m_downloadPos >= m_downloadEnd) {
+        dropDownloadDevice();
+        m_lblProgress->setText(tr("download is over"));
+        return;
+    }
+    int64_t restart = m_downloadPos - kRestartBackMs;
+    if (restart < m_downloadStart) {
+        m_downloadPos = m_downloadStart;
+        restart = m_downloadStart;
+    }
+    const QByteArray startText = timeText(restart);
+    const QString text = QString::fromLatin1(startText);
+    if (text == m_lastRestartText && m_downloadPos >= m_timeLine->maxEnd() - kNoVideoMs) {
+        dropDownloadDevice();
+        m_lblProgress->setText(tr("download is over"));
+        m_lastRestartText.clear();
+        return;
+    }
+    m_lastRestartText = text;
+    callDownload(path, startText);
+}
+
+// Reply 3013 to the download's own login, by its result.
+void RecordWnd::onDownloadReply(int result)
+{
+    if (result == 0 || result == kStillRunning)
+        return;
+    onBtnEndDownoadClicked(true);
+    if (result == kConnectionLimit)
+        showMessage(tr("Hint"), tr("The maximum number of connections has been reached"));
+    else if (result == kNoVideo)
+        showMessage(tr("Hint"), tr("There is no video in this time period."));
+    else if (result == kDownloadDone)
+        m_lblProgress->setText(tr("Download finished...100%"));
+    else
+        showMessage(tr("prompt"), tr("Download failed, please download again!"));
+}

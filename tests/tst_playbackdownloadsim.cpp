@@ -1,0 +1,652 @@
+// The playback window's download of recordings against the simulated
+// recorder: the default span into an MP4 file, the progress texts, the
+// restart of a stalled download, the recorder's results, the no-video rule
+// and the End button; then capture and the view controls.
+#include "tests/support/Mp4ReadBack.h"
+#include "tests/support/PlaybackTestSupport.h"
+#include "tests/support/ProgramTestMain.h"
+#include "tests/support/SimTestSupport.h"
+#include "vexanet.h"
+
+#include "app/Coravel.h"
+#include "common/AppSettings.h"
+#include "common/QCoravelMessageBox.h"
+#include "device/AudioPlayer.h"
+#include "device/DeviceRequests.h"
+#include "playback/CRecordPlayBack.h"
+#include "playback/DeviceTree.h"
+#include "playback/MyCalendar.h"
+#include "playback/MySortFilterProxyModel.h"
+#include "playback/RecordWnd.h"
+#include "playback/VideoWidget.h"
+#include "playback/VideoWnd.h"
+#include "playback/device/Global.h"
+#include "playback/device/VexanetTask.h"
+
+#include <QDateTimeEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSlider>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+constexpr int kWait = 15000;
+
+PlayerDevicePtr channel(int index)
+{
+    const std::string id = VexanetTask::makeChannelId(AppSettings::deviceId().toStdString(), index);
+    return Global::instance()->findDevice(id.c_str());
+}
+
+// The window's texts as the program shows them.
+QString text(const char* source)
+{
+    return QCoreApplication::translate("RecordWnd", source);
+}
+
+QString boxText(QCoravelMessageBox* box)
+{
+    return box->isVisible() ? box->findChild<QLabel*>(QStringLiteral("m_labelText"))->text() : QString();
+}
+
+} // namespace
+
+class TestPlaybackDownloadSim : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void downloadOfTheDefaultSpan();
+    void startIsChecked();
+    void stalledDownloadRestarts();
+    void recorderResults_data();
+    void recorderResults();
+    void endButtonLeavesAPartialFile();
+    void refusedCallIsNotShownAsStarted();
+
+    void captureWritesThePictureShown_data();
+    void captureWritesThePictureShown();
+    void pausedCellCapturesOnceItDraws();
+
+    void fullScreenHandsTheReplaysOverAndBack();
+    void fullScreenOfOneShownCell();
+    void cellMenuOffersItsEntries();
+    void muteAndVolume();
+
+private:
+    // faults and recordings: more keys of the profile's objects.
+    void start(const QByteArray& faults = QByteArray(), const QByteArray& recordings = QByteArray(),
+               const QString& user = AppSettings::defaultUser(),
+               const QString& password = AppSettings::defaultPassword());
+    RecordWnd* window() const { return m_control->playbackTab()->window(); }
+    void select(const PlayerDevicePtr& dev);
+    void clickButton(const char* name);
+    // Channel 2 chosen in the tree, yesterday's span in the editors, Start.
+    void downloadYesterday(QTime from, QTime to, bool hideBox = false);
+    QString progress() const { return window()->progressLabel()->text(); }
+    // Channel 2 replaying yesterday in cell 0, its pictures drawn.
+    VideoWidget* replayingCell();
+    void setPictureType(int type);
+
+    QTemporaryDir m_dir;
+    Coravel* m_control = nullptr;
+    int m_questions = 0;
+    bool m_answer = true;
+};
+
+void TestPlaybackDownloadSim::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(useLocalFoldersIn(m_dir));
+}
+
+void TestPlaybackDownloadSim::init()
+{
+    // The window's pauses and its modal question would hold the test up.
+    DeviceRequests::setPauseHook([](int) {});
+    m_questions = 0;
+    m_answer = true;
+    RecordWnd::setQuestionHook([this](const QString&, const QString& question) {
+        ++m_questions;
+        return question == text("Stop playback and start downloading videos?") && m_answer;
+    });
+}
+
+void TestPlaybackDownloadSim::cleanup()
+{
+    delete m_control;
+    m_control = nullptr;
+    DeviceRequests::setPauseHook({});
+    RecordWnd::setQuestionHook({});
+}
+
+void TestPlaybackDownloadSim::start(const QByteArray& faults, const QByteArray& recordings, const QString& user,
+                                    const QString& password)
+{
+    QFile profile(m_dir.filePath("profile.json"));
+    QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    profile.write(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
+        "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5},
+        "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("},
+                     {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
+        "faults": {)" + faults + R"(},
+        "recordings": {"days": 2, "downloadSpeed": 150, "segments": [
+            {"channel": 1, "start": "00:00:00", "end": "24:00:00", "type": "A"},
+            {"channel": 2, "start": "00:00:00", "end": "24:00:00", "type": "A"}])" + recordings + "}}");
+    profile.close();
+    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
+
+    m_control = new Coravel;
+    m_control->resize(1100, 760);
+    m_control->show();
+    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp());
+    m_control->LoginCoravel(user, password);
+    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(channel(3), kWait);
+    m_control->onTabClicked(Coravel::kTabPlayback);
+    QVERIFY(window());
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+}
+
+void TestPlaybackDownloadSim::select(const PlayerDevicePtr& dev)
+{
+    DeviceTree* tree = window()->deviceTree();
+    QTRY_VERIFY_WITH_TIMEOUT(dev && tree->findItemById(dev->id.c_str()), kWait);
+    const QModelIndex index = tree->proxy()->mapFromSource(tree->findItemById(dev->id.c_str())->index());
+    QTRY_VERIFY_WITH_TIMEOUT(tree->isExpanded(index.parent()), kWait);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+    QCOMPARE(window()->selectedDeviceId(), dev->id);
+}
+
+void TestPlaybackDownloadSim::clickButton(const char* name)
+{
+    auto* b = window()->findChild<QPushButton*>(QLatin1String(name));
+    QVERIFY(b);
+    b->click();
+}
+
+void TestPlaybackDownloadSim::downloadYesterday(QTime from, QTime to, bool hideBox)
+{
+    select(channel(1));
+    if (hideBox)
+        window()->messageBox()->hide();
+    const QDate day = QDate::currentDate().addDays(-1);
+    window()->startTimeEdit()->setDateTime(QDateTime(day, from));
+    window()->endTimeEdit()->setDateTime(QDateTime(day, to));
+    clickButton("btn_Start_Download");
+}
+
+void TestPlaybackDownloadSim::downloadOfTheDefaultSpan()
+{
+    start();
+    RecordWnd* w = window();
+    PlayerDevicePtr ch = channel(1);
+    select(ch);
+    // The click replays the channel: the download asks first and stops it.
+    QTRY_VERIFY_WITH_TIMEOUT(ch->replayState == PlayerDevice::Playing, kWait);
+    const int logins = vxsim_login_count();
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.isEmpty() || seen.last() != progress())
+            seen << progress();
+    });
+    watch.start(5);
+    clickButton("btn_Start_Download");
+    QCOMPARE(m_questions, 1);
+    QCOMPARE(ch->replayState.load(), int(PlayerDevice::Stopped));
+    PlayerDevicePtr dl = w->downloadDevice();
+    QVERIFY(dl && dl != ch);
+    const int dlLogin = int(dl->loginId.load());
+    QCOMPARE(dl->id, ch->id); // the channel's own id, a login of its own
+    QVERIFY(dl->loginId.load() != ch->loginId.load());
+    QCOMPARE(Global::instance()->findDevice(ch->id.c_str()), ch);
+    QCOMPARE(progress(), text("Start download"));
+    QVERIFY(w->stallTimer()->isActive());
+    QCOMPARE(w->backupLabel()->text(), w->elidedText(ch->displayName(), w->backupLabel()->width()));
+    const QString path = w->currentFilePath();
+    const QString folder = Global::instance()->recordFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(folder) + "\\d{14}\\.mp4$").match(path).hasMatch(),
+             qPrintable(path));
+    QVERIFY(path.startsWith(m_dir.path()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    QCOMPARE(boxText(w->messageBox()), text("Download success!"));
+    QVERIFY(!w->downloadDevice());
+    QCOMPARE(VX_Logout(dlLogin), -1); // the download's login is gone
+    QCOMPARE(vxsim_login_count(), logins + 1);
+    bool running = false;
+    const QRegularExpression runningText("^" + QRegularExpression::escape(text("downloading...")) + "\\d+\\.\\d{3}%$");
+    for (const QString& shown : seen)
+        running = running || runningText.match(shown).hasMatch();
+    QVERIFY2(running, qPrintable(seen.join('|')));
+
+    const FileFacts f = readBack(path);
+    QVERIFY(f.opened);
+    QCOMPARE(f.video, AV_CODEC_ID_H264);
+    QCOMPARE(f.width, VXSIM_MAIN_WIDTH);
+    const double span = w->startTimeEdit()->dateTime().secsTo(w->endTimeEdit()->dateTime());
+    QVERIFY2(qAbs(f.seconds - span) <= 2.0, qPrintable(QString::number(f.seconds)));
+    int x, y, wd, hh, cy, cu, cv;
+    vxsim_patch_rect(0, &x, &y, &wd, &hh);
+    vxsim_patch_yuv(2, 0, &cy, &cu, &cv);
+    QVERIFY(qAbs(uchar(f.y[(y + hh / 2) * f.width + x + wd / 2]) - cy) <= 4);
+
+    // A finished download takes a new start; a late report of the old login is dropped.
+    w->onStatusResult(long(dl->loginId.load()), 80, nullptr);
+    QCOMPARE(progress(), text("Download finished...100%"));
+    clickButton("btn_Start_Download");
+    QCOMPARE(m_questions, 1); // no replay runs now
+    QVERIFY(w->downloadDevice());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+}
+
+void TestPlaybackDownloadSim::startIsChecked()
+{
+    start();
+    RecordWnd* w = window();
+    clickButton("btn_Start_Download");
+    QCOMPARE(boxText(w->messageBox()), text("Please select the device to operate"));
+    select(channel(1));
+    QTRY_VERIFY_WITH_TIMEOUT(channel(1)->replayState == PlayerDevice::Playing, kWait);
+    const QDate day = QDate::currentDate().addDays(-1);
+    struct Case {
+        QDateTime from, to;
+        const char* text;
+    } cases[] = {
+        {QDateTime(day, QTime(10, 0)), QDateTime(day, QTime(10, 0)), "Start time can not be greater than the end time."},
+        {QDateTime(day, QTime(10, 1)), QDateTime(day, QTime(10, 0)), "Start time can not be greater than the end time."},
+        {QDateTime(day, QTime(23, 59)), QDateTime(day.addDays(1), QTime(0, 1)),
+         "Only videos from the same day can be downloaded."},
+    };
+    for (const Case& c : cases) {
+        w->startTimeEdit()->setDateTime(c.from);
+        w->endTimeEdit()->setDateTime(c.to);
+        clickButton("btn_Start_Download");
+        QCOMPARE(boxText(w->messageBox()), text(c.text));
+        QVERIFY(!w->downloadDevice());
+    }
+    QCOMPARE(m_questions, 0);
+    // Cancel leaves no download behind; the next start asks again.
+    w->startTimeEdit()->setDateTime(QDateTime(day, QTime(10, 0)));
+    w->endTimeEdit()->setDateTime(QDateTime(day, QTime(10, 1)));
+    m_answer = false;
+    clickButton("btn_Start_Download");
+    QVERIFY(!w->downloadDevice());
+    QCOMPARE(channel(1)->replayState.load(), int(PlayerDevice::Playing));
+    m_answer = true;
+    clickButton("btn_Start_Download");
+    QCOMPARE(m_questions, 2);
+    QVERIFY(w->downloadDevice());
+    clickButton("btn_Start_Download");
+    QCOMPARE(boxText(w->messageBox()), text("Video is downloading, please wait for the download to finish."));
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+}
+
+void TestPlaybackDownloadSim::stalledDownloadRestarts()
+{
+    start(R"("downloadStall": {"atPercent": 30, "downloads": 1})", R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(10, 5));
+    const QString first = w->currentFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
+    // The first tick sees it moving; a tick without progress restarts it.
+    QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout"));
+    QVERIFY(w->stallTimer()->isActive());
+    // Stuck once the position stays, and a second later on the clock.
+    qint64 stuck = -1;
+    for (int i = 0; i < 20 && stuck != w->downloadPosition(); ++i) {
+        stuck = w->downloadPosition();
+        QTest::qWait(1100);
+    }
+    // The tree shows another channel now: the restart keeps the download's own folder.
+    select(channel(2));
+    QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout")); // moved since the last tick
+    QCOMPARE(w->currentFilePath(), first);
+    QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout")); // not since this one
+    QVERIFY(w->downloadDevice());
+    QVERIFY(w->stallTimer()->isActive());
+    const QString second = w->currentFilePath();
+    QVERIFY(second != first);
+    QCOMPARE(QFileInfo(second).path(), QFileInfo(first).path());
+    QVERIFY(second.contains("/CH_02/"));
+    QVERIFY(QFileInfo::exists(first));
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    const qint64 end = QDateTime(QDate::currentDate().addDays(-1), QTime(10, 5)).toMSecsSinceEpoch();
+    const double expected = double(end - (stuck - 10000)) / 1000.0;
+    const FileFacts f = readBack(second);
+    QVERIFY2(qAbs(f.seconds - expected) <= 2.0, qPrintable(QString("%1 %2").arg(f.seconds).arg(expected)));
+}
+
+void TestPlaybackDownloadSim::recorderResults_data()
+{
+    QTest::addColumn<QByteArray>("faults");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("fileKept");
+    QTest::newRow("-14") << QByteArray(R"("downloadResults": [-14])")
+                         << "The maximum number of connections has been reached" << "download is over" << true;
+    QTest::newRow("-15") << QByteArray(R"("downloadResults": [-15])") << "There is no video in this time period."
+                         << "download is over" << true;
+    QTest::newRow("-16") << QByteArray(R"("downloadResults": [-16])") << QString() << "Download finished...100%"
+                         << true;
+    QTest::newRow("-3") << QByteArray(R"("downloadResults": [-3])") << "Download failed, please download again!"
+                        << "download is over" << true;
+    // A position a minute or more before the start: no video, no file.
+    QTest::newRow("no video") << QByteArray(R"("downloadTimestamp": {"shiftMs": -3700000})")
+                              << "There is no video in this time period." << "download is over" << false;
+}
+
+void TestPlaybackDownloadSim::recorderResults()
+{
+    QFETCH(QByteArray, faults);
+    QFETCH(QString, message);
+    QFETCH(QString, label);
+    QFETCH(bool, fileKept);
+    start(faults + R"(, "downloadResultAt": 10)", R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(10, 5));
+    const QString path = w->currentFilePath();
+    QVERIFY(w->downloadDevice());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    QCOMPARE(progress(), text(label.toLatin1().constData()));
+    if (!message.isEmpty())
+        QCOMPARE(boxText(w->messageBox()), text(message.toLatin1().constData()));
+    QCOMPARE(QFileInfo::exists(path), fileKept);
+    QVERIFY(!w->stallTimer()->isActive());
+    if (!fileKept)
+        return; // the shift stays on every download
+    // The next start is taken and, without the fault, completes.
+    w->messageBox()->hide();
+    clickButton("btn_Start_Download");
+    QVERIFY(w->downloadDevice());
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+}
+
+void TestPlaybackDownloadSim::endButtonLeavesAPartialFile()
+{
+    start(QByteArray(), R"(, "downloadSpeed": 5)");
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(11, 0));
+    const QString path = w->currentFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
+    clickButton("btn_End_Download");
+    QCOMPARE(progress(), text("download is over"));
+    QVERIFY(!w->downloadDevice());
+    QVERIFY(!w->stallTimer()->isActive());
+    const FileFacts f = readBack(path);
+    QVERIFY(f.opened);
+    QCOMPARE(f.video, AV_CODEC_ID_H264);
+    QVERIFY(f.pictures > 0);
+    QVERIFY(f.seconds > 1.0 && f.seconds < 3600.0);
+    // Pressing End again does nothing.
+    clickButton("btn_End_Download");
+    QCOMPARE(progress(), text("download is over"));
+}
+
+void TestPlaybackDownloadSim::refusedCallIsNotShownAsStarted()
+{
+    // The viewer may not download (no remote right 6).
+    start(QByteArray(), QByteArray(), QStringLiteral("viewer"), QStringLiteral("135790"));
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(10, 5), true);
+    QCOMPARE(boxText(w->messageBox()), text("Download failed, please download again!"));
+    QVERIFY(!w->downloadDevice());
+    QVERIFY(!w->stallTimer()->isActive());
+    QVERIFY(progress() != text("Start download"));
+}
+
+VideoWidget* TestPlaybackDownloadSim::replayingCell()
+{
+    RecordWnd* w = window();
+    w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    select(channel(1));
+    VideoWidget* cell = w->grid()->cellAt(0);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(channel(1)->replayState == PlayerDevice::Playing && !cell->lastViewport().isEmpty(), kWait); }();
+    return QTest::currentTestFailed() ? nullptr : cell;
+}
+
+void TestPlaybackDownloadSim::setPictureType(int type)
+{
+    SYSCNF_LOCAL_CONFIG_INFO info = *Global::instance()->settings();
+    info.pictureType = type;
+    QVERIFY(Global::instance()->setSettings(&info));
+}
+
+void TestPlaybackDownloadSim::captureWritesThePictureShown_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("jpg") << 0 << "jpg";
+    QTest::newRow("bmp") << 1 << "bmp";
+    QTest::newRow("raw") << 2 << "yuv";
+}
+
+void TestPlaybackDownloadSim::captureWritesThePictureShown()
+{
+    QFETCH(int, type);
+    QFETCH(QString, suffix);
+    start();
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    setPictureType(type);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QDir(folder).removeRecursively();
+    // Two captures in one second: two files, the first one kept.
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 2, kWait);
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QVERIFY2(QRegularExpression("^\\d{14}(_1)?\\." + suffix + "$").match(files[0]).hasMatch(), qPrintable(files[0]));
+    const QString path = folder + files[0];
+    QVERIFY(boxText(w->messageBox()) == text("Save path:%1").arg(folder + files[0])
+            || boxText(w->messageBox()) == text("Save path:%1").arg(folder + files[1]));
+
+    int x, y, wd, hh, cy, cu, cv, r, g, b;
+    vxsim_patch_rect(1, &x, &y, &wd, &hh);
+    vxsim_patch_yuv(2, 1, &cy, &cu, &cv);
+    vxsim_patch_rgb(2, 1, &r, &g, &b);
+    const int px = x + wd / 2, py = y + hh / 2;
+    if (type == 2) {
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QCOMPARE(bytes.size(), 16 + VXSIM_SUB_WIDTH * VXSIM_SUB_HEIGHT * 3 / 2);
+        QVERIFY(qAbs(uchar(bytes[16 + py * VXSIM_SUB_WIDTH + px]) - cy) <= 4);
+        return;
+    }
+    QImage image(path);
+    if (type == 0) {
+        // A folder called "yuv" does not make a picture a raw frame.
+        SYSCNF_LOCAL_CONFIG_INFO info = *Global::instance()->settings();
+        const QByteArray shots = QFile::encodeName(m_dir.filePath("yuv/"));
+        std::memset(info.screenshotPath, 0, sizeof(info.screenshotPath));
+        std::memcpy(info.screenshotPath, shots.constData(), size_t(shots.size()));
+        QVERIFY(Global::instance()->setSettings(&info));
+        const QString yuvFolder = m_dir.filePath("yuv/") + AppSettings::defaultRecorderIp() + "/CH_02/";
+        clickButton("btn_capture");
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(yuvFolder).entryList(QDir::Files).size(), 1, kWait);
+        image = QImage(yuvFolder + QDir(yuvFolder).entryList(QDir::Files)[0], "JPG");
+    }
+    QCOMPARE(image.size(), QSize(VXSIM_SUB_WIDTH, VXSIM_SUB_HEIGHT));
+    const QColor c = image.pixelColor(px, py);
+    QVERIFY2(qAbs(c.red() - r) <= 12 && qAbs(c.green() - g) <= 12 && qAbs(c.blue() - b) <= 12,
+             qPrintable(QString("%1 %2 %3 / %4 %5 %6").arg(c.red()).arg(c.green()).arg(c.blue()).arg(r).arg(g).arg(b)));
+}
+
+void TestPlaybackDownloadSim::pausedCellCapturesOnceItDraws()
+{
+    start();
+    VideoWidget* cell = replayingCell();
+    QVERIFY(cell);
+    setPictureType(2);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QDir(folder).removeRecursively();
+    cell->setPaused(true);
+    clickButton("btn_capture");
+    QVERIFY(cell->isCaptureArmed());
+    QTest::qWait(500);
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    cell->setPaused(false);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    QVERIFY(!cell->isCaptureArmed());
+}
+
+void TestPlaybackDownloadSim::fullScreenHandsTheReplaysOverAndBack()
+{
+    start();
+    RecordWnd* w = window();
+    VideoWidget* first = replayingCell();
+    QVERIFY(first);
+    select(channel(0));
+    VideoWidget* second = w->grid()->cellAt(1);
+    QTRY_VERIFY_WITH_TIMEOUT(channel(0)->replayState == PlayerDevice::Playing && !second->lastViewport().isEmpty(), kWait);
+    channel(1)->speed = 4;
+
+    for (int way = 0; way < 2; ++way) { // left by a double click, then by Escape
+        clickButton("btn_full_screen");
+        QPointer<VideoWnd> full = w->fullScreenGrid();
+        QVERIFY(full && w->isFullScreenMode());
+        QVERIFY(full->isFullScreen());
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(w->grid()->cellAt(i)->isHandedOver());
+            QVERIFY(w->grid()->cellAt(i)->isPaused());
+            QVERIFY(full->cellAt(i)->isActive());
+            QVERIFY(!full->cellAt(i)->isHidden());
+        }
+        QVERIFY(full->cellAt(2)->isStopped());
+        QCOMPARE(channel(1)->renderer(), static_cast<PlaybackRenderer*>(full->cellAt(0)));
+        QCOMPARE(channel(0)->renderer(), static_cast<PlaybackRenderer*>(full->cellAt(1)));
+        QCOMPARE(full->cellAt(0)->overlayText(), QStringLiteral("4X"));
+        QCOMPARE(full->cellAt(1)->overlayText(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!full->cellAt(0)->lastViewport().isEmpty() && !full->cellAt(1)->lastViewport().isEmpty(),
+                                 kWait);
+        if (way == 0)
+            QTest::mouseDClick(full->cellAt(1), Qt::LeftButton);
+        else
+            QTest::keyClick(full, Qt::Key_Escape);
+        QVERIFY(!w->fullScreenGrid() && !w->isFullScreenMode());
+        QTRY_VERIFY_WITH_TIMEOUT(!full, kWait); // deleted once its handler returned
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!w->grid()->cellAt(i)->isHandedOver());
+            QVERIFY(w->grid()->cellAt(i)->isActive());
+        }
+        QCOMPARE(channel(1)->renderer(), static_cast<PlaybackRenderer*>(first));
+        QCOMPARE(channel(0)->renderer(), static_cast<PlaybackRenderer*>(second));
+        QCOMPARE(channel(1)->replayState.load(), int(PlayerDevice::Playing));
+        QCOMPARE(channel(0)->replayState.load(), int(PlayerDevice::Playing));
+        // The normal cells draw again.
+        QTRY_VERIFY_WITH_TIMEOUT(first->lastViewport().isValid(), kWait);
+    }
+    // Leaving twice does nothing.
+    w->setFullScreen(false);
+    QVERIFY(!w->fullScreenGrid());
+}
+
+void TestPlaybackDownloadSim::fullScreenOfOneShownCell()
+{
+    start();
+    RecordWnd* w = window();
+    VideoWidget* first = replayingCell();
+    QVERIFY(first);
+    // A double click shows the selected cell alone, and full screen then too.
+    QTest::mouseDClick(first, Qt::LeftButton);
+    QVERIFY(w->grid()->cellAt(1)->isHidden() && !first->isHidden());
+    clickButton("btn_full_screen");
+    VideoWnd* full = w->fullScreenGrid();
+    QVERIFY(full);
+    QVERIFY(!full->cellAt(0)->isHidden());
+    for (int i = 1; i < RecordWnd::kCellCount; ++i)
+        QVERIFY(full->cellAt(i)->isHidden());
+    w->setFullScreen(false);
+    QTest::mouseDClick(first, Qt::LeftButton);
+    QVERIFY(!w->grid()->cellAt(1)->isHidden());
+}
+
+void TestPlaybackDownloadSim::cellMenuOffersItsEntries()
+{
+    start();
+    RecordWnd* w = window();
+    VideoWidget* cell = replayingCell();
+    QVERIFY(cell);
+    QStringList entries;
+    QString choose;
+    auto openMenu = [&](VideoWidget* on) {
+        entries.clear();
+        QTimer::singleShot(200, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    entries << a->text();
+                for (QAction* a : menu->actions())
+                    if (a->text() == choose)
+                        a->trigger();
+                menu->close();
+            }
+        });
+        emit on->customContextMenuRequested(QPoint(10, 10));
+        QTest::qWait(300);
+    };
+    choose = text("Full screen display");
+    openMenu(cell);
+    QCOMPARE(entries, (QStringList{text("Full screen display"), text("Capture")}));
+    QCOMPARE(cell->displayMode(), int(OpenglRender2::Stretch));
+    choose = text("Standard display");
+    openMenu(cell);
+    QCOMPARE(entries, (QStringList{text("Standard display"), text("Capture")}));
+    QCOMPARE(cell->displayMode(), int(OpenglRender2::AspectZoom));
+    // Capture from the menu writes the cell's picture.
+    setPictureType(2);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QDir(folder).removeRecursively();
+    choose = text("Capture");
+    openMenu(cell);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    // No menu on a cell without a replay, nor in full screen.
+    choose.clear();
+    openMenu(w->grid()->cellAt(2));
+    QVERIFY(entries.isEmpty());
+    clickButton("btn_full_screen");
+    openMenu(cell);
+    QVERIFY(entries.isEmpty());
+    w->setFullScreen(false);
+}
+
+void TestPlaybackDownloadSim::muteAndVolume()
+{
+    start();
+    RecordWnd* w = window();
+    auto* volume = w->findChild<QPushButton*>(QStringLiteral("btn_volume"));
+    auto* slider = w->findChild<QSlider*>(QStringLiteral("sld_volume"));
+    QVERIFY(volume && slider);
+    AudioPlayer* audio = AudioPlayer::instance();
+    audio->setVolumeEnable(true);
+    QVERIFY(!volume->isChecked());
+    slider->setValue(30);
+    QCOMPARE(audio->volume(), 0.3);
+    volume->setEnabled(true);
+    volume->click();
+    QVERIFY(volume->isChecked());
+    QVERIFY(!audio->isVolumeEnabled());
+    volume->click();
+    QVERIFY(audio->isVolumeEnabled());
+    QCOMPARE(audio->volume(), 0.3);
+    // A mute set elsewhere checks the button.
+    audio->setVolumeEnable(false);
+    QVERIFY(volume->isChecked());
+    audio->setVolumeEnable(true);
+    QVERIFY(!volume->isChecked());
+}
+
+CORAVEL_PROGRAM_TEST_MAIN(TestPlaybackDownloadSim)
+#include "tst_playbackdownloadsim.moc"
