@@ -412,8 +412,9 @@ void TestRecordFormats::streamInfoFromTheHeader()
 void TestRecordFormats::shortHeaderIsRefusedUnread()
 {
     for (int len : {0, 600, 1359}) {
-        std::unique_ptr<unsigned char[]> cut(new unsigned char[size_t(len) + 1]);
-        std::memset(cut.get(), 0xFF, size_t(len) + 1);
+        // Exactly the length given, so that a sanitizer sees a read past it.
+        std::unique_ptr<unsigned char[]> cut(new unsigned char[size_t(len)]);
+        std::memset(cut.get(), 0xFF, size_t(len));
         VideoStreamInfo v;
         AudioStreamInfo a;
         QVERIFY(!StreamInfoBuilder::video(cut.get(), len, &v));
