@@ -143,7 +143,10 @@ void TestControlSim::logsInAtOnceWithAnAddress()
     QCOMPARE(int(nvr->channelCount), 16);
     QCOMPARE(int(nvr->onlineState), 1);
     QVERIFY(!findRecord(host + QStringLiteral("_17")));
-    QTRY_COMPARE_WITH_TIMEOUT(int(findRecord(host + QStringLiteral("_16"))->onlineState), 1, kWait);
+    // Channels 15 and 16 of the built-in recorder hold no camera.
+    QTRY_COMPARE_WITH_TIMEOUT(int(findRecord(host + QStringLiteral("_14"))->onlineState), 1, kWait);
+    QCOMPARE(int(findRecord(host + QStringLiteral("_15"))->onlineState), 0);
+    QCOMPARE(int(findRecord(host + QStringLiteral("_16"))->onlineState), 0);
     // Its LAN settings (reply 2005) reach the record.
     QTRY_VERIFY_WITH_TIMEOUT(nvr->netmask[0] != 0, kWait);
     // The account list (reply 2510) gives the warning its "admin" account.

@@ -88,7 +88,7 @@ private slots:
 
 void TestDeviceList::treeShowsTheRecorderAndItsChannels()
 {
-    LivePageFixture f(R"({"channelNames": ["大门", "", "Yard"]})");
+    LivePageFixture f(R"({"channels": 16, "channelNames": ["大门", "", "Yard"]})");
     QVERIFY(f.ready);
     QTreeView* tree = f.tree();
     auto* model = qobject_cast<QStandardItemModel*>(tree->model());

@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int kWait = LivePageFixture::kWait;
+// The sixteen tiles play a camera on every channel.
+constexpr char kSixteenCameras[] = R"({"channels": 16})";
 
 // The waiting animation's label of a tile.
 QLabel* waitLabel(VideoForm* tile)
@@ -142,7 +144,7 @@ bool TestFaultsLive::openSixteenDrawing(LivePageFixture& f)
 // streams that start at once.
 void TestFaultsLive::initTestCase()
 {
-    LivePageFixture f;
+    LivePageFixture f(kSixteenCameras);
     QVERIFY(f.ready);
     QVERIFY2(openSixteenDrawing(f), qPrintable(tilesNotDrawing(f.grid(), 16)));
     f.grid()->stopAll();
@@ -172,7 +174,9 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     AppSettings::setFile(ini);
     const auto restore = qScopeGuard([] { AppSettings::setFile(QString()); });
     const QByteArray profile =
-        QStringLiteral(R"({"faults": {"dropAfterMs": 2500, "dropStatus": %1}})").arg(dropStatus).toLatin1();
+        QStringLiteral(R"({"channels": 16, "faults": {"dropAfterMs": 2500, "dropStatus": %1}})")
+            .arg(dropStatus)
+            .toLatin1();
     LivePageFixture f(profile, QSize(1400, 900));
     QVERIFY(f.ready);
     StatusWatch statuses(f.control);
@@ -239,7 +243,11 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     }
 
     // The recorder is back (without the fault): a new login plays again.
-    qunsetenv("VEXANET_SIM_PROFILE");
+    QTemporaryFile back;
+    QVERIFY(back.open());
+    back.write(kSixteenCameras);
+    back.flush();
+    qputenv("VEXANET_SIM_PROFILE", back.fileName().toLocal8Bit());
     f.control->LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword());
     QTRY_VERIFY_WITH_TIMEOUT(f.control->isLoggedIn() && f.channel(16)
                                  && f.channel(16)->onlineState == 1,

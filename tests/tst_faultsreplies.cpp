@@ -138,11 +138,11 @@ void TestFaultsReplies::brokenRepliesLeaveThePageWorking_data()
     QTest::addColumn<QByteArray>("profile");
     QTest::addColumn<bool>("readable"); // whether the texts can be read at all
     QTest::newRow("malformed")
-        << QByteArray(R"({"faults": {"malformedReplies": [1020, 2005, 2510, 3803]}})") << false;
+        << QByteArray(R"({"channels": 16, "faults": {"malformedReplies": [1020, 2005, 2510, 3803]}})") << false;
     QTest::newRow("oversized")
-        << QByteArray(R"({"faults": {"oversizedReplies": [1020, 2005, 2510, 3803]}})") << true;
+        << QByteArray(R"({"channels": 16, "faults": {"oversizedReplies": [1020, 2005, 2510, 3803]}})") << true;
     QTest::newRow("every reply both")
-        << QByteArray(R"({"faults": {"malformedReplies": true, "oversizedReplies": true}})") << false;
+        << QByteArray(R"({"channels": 16, "faults": {"malformedReplies": true, "oversizedReplies": true}})") << false;
 }
 
 void TestFaultsReplies::brokenRepliesLeaveThePageWorking()

@@ -205,7 +205,7 @@ void TestLivePage::consoleButtonsDriveTheGrid()
 
 void TestLivePage::patrolSwitch()
 {
-    LivePageFixture f;
+    LivePageFixture f(R"({"channels": 16})"); // the patrol goes round sixteen cameras
     QVERIFY(f.ready);
     MainViewConsoleForm* bar = f.page()->consoleForm();
     auto* button = bar->findChild<QPushButton*>(QStringLiteral("m_btnPatrol"));

@@ -207,7 +207,7 @@ void TestLivePageSim::aUsersRound()
 {
     QTemporaryFile profile;
     QVERIFY(profile.open());
-    profile.write(R"({"channelNames": ["大门", "Yard", "Hall", "", "Lift"],
+    profile.write(R"({"channels": 16, "channelNames": ["大门", "Yard", "Hall", "", "Lift"],
                       "schedule": [{"atMs": 2500, "channel": 3, "online": false}]})");
     profile.flush();
     qputenv("VEXANET_SIM_PROFILE", profile.fileName().toLocal8Bit());

@@ -96,8 +96,13 @@ private:
 
 void TestLiveViewSim::init()
 {
-    qunsetenv("VEXANET_SIM_PROFILE");
     m_dir = std::make_unique<QTemporaryDir>();
+    // The sixteen tiles play a camera on every channel.
+    QFile profile(m_dir->filePath(QStringLiteral("profile.json")));
+    QVERIFY(profile.open(QIODevice::WriteOnly));
+    profile.write(R"({"channels": 16})");
+    profile.close();
+    qputenv("VEXANET_SIM_PROFILE", profile.fileName().toLocal8Bit());
     m_out = m_dir->filePath(QStringLiteral("out"));
     const QString ini = m_dir->filePath(QStringLiteral("coravel.ini"));
     QSettings settings(ini, QSettings::IniFormat);
@@ -112,6 +117,7 @@ void TestLiveViewSim::cleanup()
     delete m_control;
     m_control = nullptr;
     AppSettings::setFile(QString());
+    qunsetenv("VEXANET_SIM_PROFILE");
     m_dir.reset();
 }
 

@@ -205,7 +205,8 @@ private:
 void TestVexanet::init()
 {
     Events::current = &m_events;
-    useProfile("{" + QByteArray(kFastDelays) + "}");
+    // A camera on each of the 16 channels, as the channel tests read them.
+    useProfile(R"({"channels": 16, )" + QByteArray(kFastDelays) + "}");
 }
 
 void TestVexanet::cleanup()
@@ -369,7 +370,7 @@ void TestVexanet::repliesCarryCodeAndBody()
 
 void TestVexanet::writesChangeWhatIsRead()
 {
-    useProfile(R"({"channelNames": ["", "Gate"], )" + QByteArray(kFastDelays) + "}");
+    useProfile(R"({"channels": 16, "channelNames": ["", "Gate"], )" + QByteArray(kFastDelays) + "}");
     int h = loginOk();
     QVERIFY(h > 0);
     QDomDocument doc;

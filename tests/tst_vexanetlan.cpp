@@ -53,6 +53,8 @@ private slots:
     void newSearchEndsTheOldSweep();
     void camerasOfTheProfileAndJunkHits();
     void channelsHoldCamerasByProtocol();
+    void freeChannelsOfTheRecorder_data();
+    void freeChannelsOfTheRecorder();
     void addingChecksTheCamera_data();
     void addingChecksTheCamera();
     void addressChangeRules_data();
@@ -213,6 +215,42 @@ void TestVexanetLan::channelsHoldCamerasByProtocol()
     Event states;
     QVERIFY(m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; }, &states));
     QCOMPARE(states.text, QByteArray("1101"));
+}
+
+void TestVexanetLan::freeChannelsOfTheRecorder_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QStringList>("free"); // channel numbers without camera
+    QTest::newRow("built-in recorder") << QByteArray() << QStringList{"15", "16"};
+    QTest::newRow("profile giving channels") << QByteArray(R"("channels": 16)") << QStringList();
+}
+
+void TestVexanetLan::freeChannelsOfTheRecorder()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(QStringList, free);
+    QVERIFY(m_session.useProfile(profile(keys)));
+    const int h = m_session.loginOk();
+    QDomDocument doc;
+    const QList<QDomElement> list = channelsOf(m_session.ask(h, 3803), &doc);
+    QCOMPARE(list.size(), 16);
+    QStringList seen;
+    for (const QDomElement& c : list)
+        if (c.attribute("Status") == "0" && c.attribute("IpAddr").isEmpty())
+            seen << c.attribute("ChannelId");
+    QCOMPARE(seen, free);
+    if (free.isEmpty())
+        return;
+    // A free channel's camera waits on the LAN and can be added there.
+    const size_t from = m_events.mark();
+    const QByteArray add = "<ChannelInfo\nChannelId=\"14\"\nProtocol=\"ONVIF\"\nIPAddress=\"192.168.1.115\"\n"
+                           "CtrlPort=\"80\"\nUsername=\"admin\"\nPassword=\""
+                           + QByteArray(kPassword) + "\"\n/>\n";
+    QCOMPARE(setConfig(h, 3804, add), 0);
+    Event states;
+    QVERIFY(m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; },
+                             &states, from));
+    QCOMPARE(states.text, QByteArray("1111111111111110"));
 }
 
 void TestVexanetLan::addingChecksTheCamera_data()

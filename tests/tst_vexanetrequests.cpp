@@ -77,7 +77,8 @@ private:
 void TestVexanetRequests::init()
 {
     Events::current = &m_events;
-    QVERIFY(m_session.useProfile("{" + QByteArray(kTwoAccounts) + ", " + kFastDelays + "}"));
+    // A camera on each of the 16 channels, for the channel states below.
+    QVERIFY(m_session.useProfile("{" + QByteArray(kTwoAccounts) + R"(, "channels": 16, )" + kFastDelays + "}"));
 }
 
 void TestVexanetRequests::cleanup()

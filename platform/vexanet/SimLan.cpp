@@ -15,7 +15,9 @@
  *                             cameras on no channel (default: a mixed LAN)
  *   "channelProtocols": ["VXP", "ONVIF", "RTSP", ""]   by channel, ""
  *                             a channel without camera, ONVIF past the list
- *                             (default: VXP on the odd channels, ONVIF on the even)
+ *                             (default: VXP on the odd channels, ONVIF on the even;
+ *                             the built-in recorder's last two channels free, none
+ *                             when the profile gives "channels")
  *   "lanSearch": {"firstHitMs": 300, "hitIntervalMs": 400, "lateHits": false}
  */
 
@@ -92,8 +94,11 @@ void SimLan::read(const QJsonObject& o, std::vector<std::string>* warnings)
 
 std::string SimLan::protocolOf(int index) const
 {
-    if (!protocolsGiven)
+    if (!protocolsGiven) {
+        if (index >= freeFrom)
+            return "";
         return index % 2 == 0 ? "VXP" : "ONVIF";
+    }
     return index >= 0 && index < static_cast<int>(channelProtocols.size()) ? channelProtocols[size_t(index)] : "ONVIF";
 }
 

@@ -37,6 +37,9 @@ struct SimLan {
     // camera. Channels past the list hold an ONVIF camera.
     std::vector<std::string> channelProtocols;
     bool protocolsGiven = false;
+    // Without a list, channels from this index on hold no camera, so that the
+    // built-in recorder has free channels to add cameras to.
+    int freeFrom = 1 << 30;
     // The protocol channel index reaches its camera with. Without a list in
     // the profile the odd channels hold VXP cameras and the even ones ONVIF
     // cameras, so that both kinds are there to set up and to refuse.

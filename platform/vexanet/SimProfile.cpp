@@ -215,6 +215,9 @@ SimProfile SimProfile::defaults()
     for (int i = 0; i < p.channels; i += 2)
         p.audio[i] = true;
     p.channelNames.assign(p.channels, std::string());
+    // Two free channels to try adding on; a profile that gives "channels"
+    // gets a camera on each.
+    p.lan.freeFrom = p.channels - 2;
     SimAccount admin;
     admin.user = "admin";
     admin.password = CORAVEL_DEFAULT_PASSWORD;
@@ -270,6 +273,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
         if (n != o.value("channels").toInt())
             warn(warnings, "channels out of range 1..128, clamped");
         channels = n;
+        lan.freeFrom = channels;
         online.assign(channels, true);
         audio.assign(channels, false);
         for (int i = 0; i < channels; i += 2)
