@@ -1,6 +1,7 @@
 // The "Config" tab's local settings page: its first view, the checks of a
 // save, and what a save reaches.
 #include "tests/support/ControlFixture.h"
+#include "tests/support/LocalSettingsTestSupport.h"
 
 #include "common/CSystemConfig.h"
 #include "common/FolderPicker.h"
@@ -125,15 +126,9 @@ void TestLocalSettings::cleanup()
 void TestLocalSettings::fill(const QString& manual, const QString& shots, const QString& backup,
                              const QString& patrol, const char* picture)
 {
-    QString answer;
-    FolderPicker::setHook([&](const QString&, const QString&) { return answer; });
-    const std::pair<QString, const char*> browse[] = {
-        {manual, "m_btnManualRecord"}, {shots, "m_btnScreenShot"}, {backup, "m_btnRecordBackup"}};
-    for (const auto& b : browse) {
-        answer = b.first;
-        QTest::mouseClick(widget<QPushButton>(b.second), Qt::LeftButton);
-    }
-    FolderPicker::setHook(nullptr);
+    const bool browsed = browseLocalFolders(page(), manual, shots, backup);
+    Q_ASSERT(browsed);
+    Q_UNUSED(browsed);
     edit("m_lineEdtPatrolInterval")->setText(patrol);
     widget<QRadioButton>(picture)->setChecked(true);
 }

@@ -1,7 +1,9 @@
 // The playback window's download of recordings against the simulated
 // recorder: the default span into an MP4 file, the progress texts, the
 // restart of a stalled download, the recorder's results, the no-video rule
-// and the End button; then capture and the view controls.
+// and the End button; then capture and the view controls, and the folders
+// and picture type a save of the local settings page hands them.
+#include "tests/support/LocalSettingsTestSupport.h"
 #include "tests/support/Mp4ReadBack.h"
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/ProgramTestMain.h"
@@ -10,6 +12,7 @@
 
 #include "app/Coravel.h"
 #include "common/AppSettings.h"
+#include "common/CSystemConfig.h"
 #include "common/QCoravelMessageBox.h"
 #include "device/AudioPlayer.h"
 #include "device/DeviceRequests.h"
@@ -30,6 +33,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -83,6 +87,8 @@ private slots:
     void cellMenuOffersItsEntries();
     void muteAndVolume();
 
+    void savedLocalSettingsReachCaptureAndDownload();
+
 private:
     // faults and recordings: more keys of the profile's objects.
     void start(const QByteArray& faults = QByteArray(), const QByteArray& recordings = QByteArray(),
@@ -128,6 +134,7 @@ void TestPlaybackDownloadSim::cleanup()
     m_control = nullptr;
     DeviceRequests::setPauseHook({});
     RecordWnd::setQuestionHook({});
+    FolderPicker::setHook(nullptr);
 }
 
 void TestPlaybackDownloadSim::start(const QByteArray& faults, const QByteArray& recordings, const QString& user,
@@ -646,6 +653,56 @@ void TestPlaybackDownloadSim::muteAndVolume()
     QVERIFY(volume->isChecked());
     audio->setVolumeEnable(true);
     QVERIFY(!volume->isChecked());
+}
+
+void TestPlaybackDownloadSim::savedLocalSettingsReachCaptureAndDownload()
+{
+    start();
+    // The user opens the local settings page, browses to three new folders,
+    // picks BMP and saves.
+    m_control->onTabClicked(Coravel::kTabConfig);
+    QVERIFY(m_control->localSettingsTab());
+    QLocalConfig* page = m_control->localSettingsTab()->page();
+    QVERIFY(page->isVisible());
+    const QString manual = m_dir.filePath("saved/manual");
+    const QString shots = m_dir.filePath("saved/shots");
+    const QString backup = m_dir.filePath("saved/backup");
+    QVERIFY(browseLocalFolders(page, manual, shots, backup));
+    auto* bmp = page->findChild<QRadioButton*>(QStringLiteral("m_radioBtnBMP"));
+    QVERIFY(bmp);
+    QTest::mouseClick(bmp, Qt::LeftButton);
+    QVERIFY(bmp->isChecked());
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("m_btnSave")), Qt::LeftButton);
+    QCOMPARE(page->messageBox()->findChild<QLabel*>(QStringLiteral("m_labelText"))->text(),
+             QCoreApplication::translate("QLocalConfig", "Save successfully"));
+    page->messageBox()->hide();
+
+    // Back in playback: the next capture is a BMP in the new snapshot folder.
+    m_control->onTabClicked(Coravel::kTabPlayback);
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    const QString shotFolder = shots + "/" + AppSettings::defaultRecorderIp() + "/CH_02/";
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(shotFolder).entryList(QDir::Files).size(), 1, kWait);
+    const QString picture = QDir(shotFolder).entryList(QDir::Files)[0];
+    QVERIFY2(QRegularExpression("^\\d{14}\\.bmp$").match(picture).hasMatch(), qPrintable(picture));
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), text("Save path:%1").arg(shotFolder + picture), kWait);
+    const QImage image(shotFolder + picture, "BMP");
+    QCOMPARE(image.size(), QSize(VXSIM_SUB_WIDTH, VXSIM_SUB_HEIGHT));
+    w->messageBox()->hide();
+
+    // The next download's MP4 goes below the new backup folder, not the manual one.
+    downloadYesterday(QTime(10, 0), QTime(10, 1));
+    QVERIFY(w->downloadDevice());
+    const QString path = w->currentFilePath();
+    const QString recordFolder = backup + "/" + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(recordFolder) + "\\d{14}\\.mp4$").match(path).hasMatch(),
+             qPrintable(path));
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    const FileFacts f = readBack(path);
+    QVERIFY(f.opened);
+    QCOMPARE(f.video, AV_CODEC_ID_H264);
+    QVERIFY(QDir(manual).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestPlaybackDownloadSim)
