@@ -7,6 +7,7 @@
 #include "common/FileHelpers.h"
 #include "common/QCoravelMessageBox.h"
 #include "device/DeviceRequests.h"
+#include "playback/DownloadProgress.h"
 #include "playback/TimeLine.h"
 #include "playback/device/Global.h"
 #include "playback/device/VexanetImpl.h"
@@ -206,15 +207,10 @@ bool RecordWnd::onDownloadStatus(long loginId, long status, const char* text)
 
 void RecordWnd::onDownloadProgress(const char* xml)
 {
-    if (!xml)
+    DownloadProgress progress;
+    if (!DownloadProgress::read(xml, &progress))
         return;
-    QDomDocument doc;
-    if (!doc.setContent(QString::fromLatin1(xml)))
-        return;
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("RESPONSE_PARAM"))
-        return;
-    const QString position = root.attribute(QStringLiteral("DownloadPos"));
+    const QString& position = progress.position;
     if (position == QLatin1String("100")) {
         dropDownloadDevice();
         if (!m_messageBox->isVisible())
@@ -222,14 +218,13 @@ void RecordWnd::onDownloadProgress(const char* xml)
         m_lblProgress->setText(tr("Download finished...") + position + QStringLiteral("%"));
         return;
     }
-    if (!root.hasAttribute(QStringLiteral("Timestamp"))) {
+    if (!progress.hasStamp) {
         m_lblProgress->setText(tr("downloading...") + position + QStringLiteral("%"));
         return;
     }
-    bool ok = false;
-    const qint64 stamp = root.attribute(QStringLiteral("Timestamp")).toLongLong(&ok);
-    if (!ok)
+    if (!progress.stampValid)
         return;
+    const qint64 stamp = progress.stamp;
     const QDateTime midnight = QDateTime::fromMSecsSinceEpoch(m_downloadPos).date().startOfDay();
     m_downloadPos = midnight.toMSecsSinceEpoch() + stamp;
     const int64_t span = m_downloadEnd - m_downloadStart;

@@ -8,7 +8,7 @@ set(CORAVEL_FUZZ_TARGETS
     month_map day_minutes time_slices record_files
     general_config time_config reboot_schedule disk_list storage_policy
     network_page gb28181_config cloud_password system_info
-    search_hit address_change stream_caps stream_encode osd_reply)
+    search_hit address_change stream_caps stream_encode osd_reply download_status)
 # Mutated inputs of a short run, on top of the seed corpus; a tenth in the
 # sanitizer builds, which run ten to thirty times slower.
 if(CORAVEL_ASAN OR CORAVEL_TSAN)
