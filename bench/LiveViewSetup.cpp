@@ -82,6 +82,15 @@ struct PortTap {
     std::atomic<bool> watched{false};
 };
 PortTap g_ports[kMaxPorts];
+std::atomic<PortWatch> g_portWatch{nullptr};
+
+bool portWatched(int port, const PortTap* tap)
+{
+    if (tap->watched.load())
+        return true;
+    PortWatch watch = g_portWatch.load();
+    return watch && watch(port);
+}
 
 VX_DataCallback g_realData = nullptr;
 
@@ -154,7 +163,7 @@ void tappedDecode(int port, const unsigned char* data, int len, DecodeFrameInfo*
     nameThread("decoder", t_decoderNamed);
     const bool counting = g_counting.load(std::memory_order_relaxed);
     const bool picture = info && info->nIsVideo && data && len > SV_PICTURE_PREFIX;
-    const bool watched = picture && counting && tap->watched.load();
+    const bool watched = picture && counting && portWatched(port, tap);
     if (picture && g_stampPictures && info->width >= kBits && info->height >= 32) {
         if (!t_stamped)
             t_stamped = new std::vector<unsigned char>; // one per decoder thread, kept
@@ -169,7 +178,7 @@ void tappedDecode(int port, const unsigned char* data, int len, DecodeFrameInfo*
     if (callback)
         callback(port, data, len, info, tap->user.load());
     t_inOurPath = false;
-    if (watched && tap->watched.load()) {
+    if (watched && portWatched(port, tap)) {
         g_counters.decoded.fetch_add(1, std::memory_order_relaxed);
         if (t_handed)
             g_counters.handed.fetch_add(1, std::memory_order_relaxed);
@@ -191,6 +200,16 @@ void watchPort(int port, bool on)
 }
 
 } // namespace
+
+void setPortWatch(PortWatch watch)
+{
+    g_portWatch = watch;
+}
+
+void markHanded()
+{
+    t_handed = true;
+}
 
 } // namespace liveview_bench
 

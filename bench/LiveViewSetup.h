@@ -68,6 +68,14 @@ extern thread_local bool t_decoderThread;
 // Y plane; 0 when the block is not the decoder's.
 unsigned pictureNumber(const unsigned char* picture);
 
+// Pictures of other paths than the live one: the decoder's pictures of
+// the ports this says yes to (asked on a decoder thread, before and after
+// the port's callback) count as decoded, and as handed when markHanded()
+// was called inside that callback.
+using PortWatch = bool (*)(int port);
+void setPortWatch(PortWatch watch);
+void markHanded();
+
 // Read-back only: a copy of each picture carries the low 16 bits of its
 // number in its top sixteenth as 16 black or white blocks.
 constexpr int kBits = 16;

@@ -30,17 +30,14 @@
 // (smaps-NN.txt) and malloc's account of its arenas (malloc-NN.xml) to DIR.
 
 #include "LiveViewSetup.h"
+#include "SoakHarness.h"
 
 #include "app/Coravel.h"
-#include "common/KorvanaEvent.h"
-#include "device/DeviceEventInfo.h"
 #include "device/DeviceRecord.h"
 #include "device/DeviceRequests.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "liveview/VideoForm.h"
-
-#include "FfmpegOwners.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -49,15 +46,8 @@ extern "C" {
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <malloc.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,6 +57,7 @@ extern "C" {
 #include <vector>
 
 using namespace liveview_bench;
+using namespace soak;
 
 namespace {
 
@@ -115,107 +106,7 @@ std::vector<Fault> faults()
 const int kRecordingTiles[] = {0, 16, 32, 48};
 
 // ---------------------------------------------------------------------------
-// What the process holds.
-
-struct Sample {
-    long rssKb = 0;
-    long anonKb = 0;
-    long heapKb = 0;   // in use, by malloc's count
-    long mallocKb = 0; // what malloc holds from the system
-    int fds = 0;
-    int threads = 0;
-};
-
-// The mappings and malloc's arenas, for telling where resident memory went.
-void dumpMemory(const QString& folder, int phase)
-{
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    const QDir dir(folder);
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    QFile out(dir.filePath(QString::asprintf("smaps-%02d.txt", phase)));
-    if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
-        out.write(smaps.readAll());
-    const QByteArray xml = QFile::encodeName(dir.filePath(QString::asprintf("malloc-%02d.xml", phase)));
-    if (FILE* f = std::fopen(xml.constData(), "w")) {
-        malloc_info(0, f);
-        std::fclose(f);
-    }
-}
-
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
-}
-
-Sample sample()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    Sample s;
-    s.rssKb = statusKb("VmRSS:");
-    s.anonKb = statusKb("RssAnon:");
-    s.heapKb = long((mi.uordblks + mi.hblkhd) / 1024);
-    s.mallocKb = long((mi.arena + mi.hblkhd) / 1024);
-    s.fds = openDescriptors();
-    s.threads = int(statusKb("Threads:"));
-    return s;
-}
-
-QByteArray describe(const Sample& s)
-{
-    return QString::asprintf("rss %6.1f MB (anonymous %6.1f)  heap %6.1f MB (malloc holds %6.1f)"
-                             "  fds %3d  threads %3d",
-                             s.rssKb / 1024.0, s.anonKb / 1024.0, s.heapKb / 1024.0,
-                             s.mallocKb / 1024.0, s.fds, s.threads)
-        .toLatin1();
-}
-
-// Least-squares slope per minute.
-double slopePerMinute(const std::vector<std::pair<double, double>>& points)
-{
-    double st = 0, sv = 0, stt = 0, stv = 0;
-    const double n = double(points.size());
-    for (const auto& p : points) {
-        st += p.first;
-        sv += p.second;
-        stt += p.first * p.first;
-        stv += p.first * p.second;
-    }
-    const double d = n * stt - st * st;
-    return d != 0 ? (n * stv - st * sv) / d * 60.0 : 0.0;
-}
-
-// ---------------------------------------------------------------------------
 // The child: the workload.
-
-// Counts the statuses of a login that reach the control.
-class StatusWatch : public QObject {
-public:
-    StatusWatch(QObject* control, int loginHandle) : m_control(control), m_handle(loginHandle)
-    {
-        m_control->installEventFilter(this);
-    }
-    ~StatusWatch() override { m_control->removeEventFilter(this); }
-    int count(int status) const { return int(std::count(m_seen.begin(), m_seen.end(), status)); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
-            auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(
-                static_cast<KorvanaEvent*>(event)->param1());
-            if (info && info->loginHandle == m_handle)
-                m_seen.push_back(info->status);
-        }
-        return false;
-    }
-
-private:
-    QObject* m_control;
-    int m_handle;
-    std::vector<int> m_seen;
-};
 
 struct PhaseResult {
     int index = 0;
@@ -388,32 +279,10 @@ private:
         }
         std::printf("   phases %zu: streams started in %d, logins dropped %d of %d\n", m_results.size(),
                     started, dropsSeen, drops);
-        const PhaseResult& first = m_results.front();
-        const PhaseResult& last = m_results.back();
-        std::printf("   start (end of phase 0, warm):  %s\n", describe(first.playing).constData());
-        std::printf("   end (end of phase %d):         %s\n", last.index, describe(last.playing).constData());
-        std::printf("   logged out after phase 0:      %s\n", describe(first.loggedOut).constData());
-        std::printf("   logged out after phase %d:     %s\n", last.index,
-                    describe(last.loggedOut).constData());
-        // The logged-out state is the same after every phase, whatever its fault.
-        std::vector<std::pair<double, double>> rss, heap, fds, threads;
-        for (const PhaseResult& r : m_results) {
-            rss.emplace_back(r.endSeconds, r.loggedOut.rssKb / 1024.0);
-            heap.emplace_back(r.endSeconds, r.loggedOut.heapKb / 1024.0);
-            fds.emplace_back(r.endSeconds, r.loggedOut.fds);
-            threads.emplace_back(r.endSeconds, r.loggedOut.threads);
-        }
-        if (rss.size() > 2) {
-            // From phase 1 on: phase 0 is the warm-up.
-            rss.erase(rss.begin());
-            heap.erase(heap.begin());
-            fds.erase(fds.begin());
-            threads.erase(threads.begin());
-        }
-        std::printf("   logged out, slope per minute after warm-up: rss %+.3f MB, heap %+.3f MB,"
-                    " fds %+.2f, threads %+.2f\n",
-                    slopePerMinute(rss), slopePerMinute(heap), slopePerMinute(fds),
-                    slopePerMinute(threads));
+        std::vector<PhaseSamples> samples;
+        for (const PhaseResult& r : m_results)
+            samples.push_back({r.index, r.endSeconds, r.playing, r.loggedOut});
+        printMemory(samples);
         std::printf("   recordings: started %d (%d of them after the login dropped), stopped from the"
                     " menu %d, ended by a drop or the logout %d, refused %d\n",
                     m_recordingsStarted, m_recordingsSilent, m_recordingsStopped,
@@ -455,108 +324,21 @@ int runChild(int argc, char** argv, const Options& options)
 // ---------------------------------------------------------------------------
 // The parent: runs the child, sees it crash or hang, reads the recordings.
 
-struct InputFormatClose {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatClose>;
-
-struct FileCheck {
-    bool opened = false;
-    bool h264 = false;
-    bool parameterSets = false;
-    int width = 0;
-    int height = 0;
-    long frames = 0;
-    bool firstKey = false;
-    long decoded = 0;
-    long decodeErrors = 0;
-    double seconds = 0;
-    // An MP4 with the stream's H.264 parameters and frames.
-    bool readable() const { return opened && h264 && parameterSets && frames > 0; }
-    const char* verdict() const
-    {
-        if (!readable())
-            return "NOT READABLE";
-        if (decoded == 0)
-            return "readable, no picture decodes";
-        return firstKey ? "readable" : "readable, starts on no key frame";
-    }
-};
-
-// Opens a recording and decodes it. A recording of a garbage phase whose
-// key frames all fell on garbage frames (every 10th frame, key frames every
-// 50th: then all of them) reads, but the muxer dropped those frames, so it
-// starts on no key frame and no picture decodes.
-FileCheck checkRecording(const QString& path)
-{
-    FileCheck c;
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return c;
-    InputFormatPtr input(raw);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
-        return c;
-    c.opened = true;
-    const AVCodec* codec = nullptr;
-    const int video = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (video < 0 || !codec)
-        return c;
-    const AVStream* st = input->streams[video];
-    c.h264 = st->codecpar->codec_id == AV_CODEC_ID_H264;
-    c.parameterSets = st->codecpar->extradata_size > 0;
-    c.width = st->codecpar->width;
-    c.height = st->codecpar->height;
-    ffmpegowners::CodecContextPtr decoder(avcodec_alloc_context3(codec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), st->codecpar) < 0
-        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return c;
-    ffmpegowners::PacketPtr pkt(av_packet_alloc());
-    ffmpegowners::FramePtr frame(av_frame_alloc());
-    int64_t firstPts = AV_NOPTS_VALUE;
-    int64_t lastPts = AV_NOPTS_VALUE;
-    auto drain = [&] {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
-            ++c.decoded;
-            av_frame_unref(frame.get());
-        }
-    };
-    while (av_read_frame(input.get(), pkt.get()) >= 0) {
-        if (pkt->stream_index == video) {
-            if (c.frames++ == 0)
-                c.firstKey = (pkt->flags & AV_PKT_FLAG_KEY) != 0;
-            if (pkt->pts != AV_NOPTS_VALUE) {
-                if (firstPts == AV_NOPTS_VALUE)
-                    firstPts = pkt->pts;
-                lastPts = pkt->pts;
-            }
-            if (avcodec_send_packet(decoder.get(), pkt.get()) < 0)
-                ++c.decodeErrors;
-            drain();
-        }
-        av_packet_unref(pkt.get());
-    }
-    avcodec_send_packet(decoder.get(), nullptr);
-    drain();
-    if (firstPts != AV_NOPTS_VALUE)
-        c.seconds = double(lastPts - firstPts) * av_q2d(st->time_base);
-    return c;
-}
-
+// A recording of a garbage phase whose key frames all fell on garbage
+// frames (every 10th frame, key frames every 50th: then all of them) reads,
+// but the muxer dropped those frames, so it starts on no key frame and no
+// picture decodes.
 int checkRecordings(const QString& folder)
 {
     av_log_set_level(AV_LOG_ERROR); // a file of garbage key frames has no picture format
-    QStringList files;
-    QDirIterator it(folder, {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
+    const QStringList files = mp4Files(folder);
     std::printf("== recording files: %lld\n", static_cast<long long>(files.size()));
     int readable = 0;
     int decoding = 0;
     for (const QString& path : files) {
-        const FileCheck c = checkRecording(path);
+        const FileCheck c = checkMp4(path);
         readable += c.readable() ? 1 : 0;
-        decoding += c.readable() && c.firstKey && c.decoded > 0 ? 1 : 0;
+        decoding += c.playable() ? 1 : 0;
         std::printf("   %-48s %8lld bytes  %s %dx%d  %4ld frames (decoded %4ld, errors %ld)"
                     "  %5.1f s  %s\n",
                     qPrintable(QDir(folder).relativeFilePath(path)), static_cast<long long>(QFileInfo(path).size()),
@@ -575,95 +357,6 @@ int checkRecordings(const QString& folder)
     return int(files.size()) - readable;
 }
 
-const char* signalName(int sig)
-{
-    const char* name = strsignal(sig);
-    return name ? name : "?";
-}
-
-struct ChildEnd {
-    bool crashed = false;
-    bool hung = false;
-    int status = 0;
-};
-
-// Runs the workload in a child for the given time; its lines are passed on.
-// A child silent for hangSeconds is taken for hung and aborted.
-ChildEnd runChildProcess(const char* self, const Options& options, double seconds, double hangSeconds)
-{
-    ChildEnd end;
-    int pipeFd[2];
-    if (pipe(pipeFd) != 0)
-        return end;
-    std::vector<std::string> args = {self, "--child", "--seconds", std::to_string(seconds),
-                                     "--phase-seconds", std::to_string(options.phaseSeconds),
-                                     "--size",
-                                     std::to_string(options.size.width()) + "x"
-                                         + std::to_string(options.size.height()),
-                                     "--keep", options.folder.toStdString(),
-                                     "--pictures", options.pictures.toStdString()};
-    if (!options.dump.isEmpty()) {
-        args.push_back("--dump");
-        args.push_back(options.dump.toStdString());
-    }
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFd[1], STDOUT_FILENO);
-        close(pipeFd[0]);
-        close(pipeFd[1]);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    close(pipeFd[1]);
-    if (pid < 0) {
-        close(pipeFd[0]);
-        return end;
-    }
-    std::string pending;
-    std::string lastLine;
-    auto quiet = Clock::now();
-    for (;;) {
-        pollfd p{pipeFd[0], POLLIN, 0};
-        const int n = poll(&p, 1, 1000);
-        if (n > 0) {
-            char buf[4096];
-            const ssize_t got = read(pipeFd[0], buf, sizeof buf);
-            if (got <= 0)
-                break;
-            quiet = Clock::now();
-            std::fwrite(buf, 1, size_t(got), stdout);
-            std::fflush(stdout);
-            pending.append(buf, size_t(got));
-            for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
-                lastLine = pending.substr(0, nl);
-                pending.erase(0, nl + 1);
-            }
-        } else if (std::chrono::duration<double>(Clock::now() - quiet).count() > hangSeconds && !end.hung) {
-            std::printf("!! child silent for %.0f s: taken for hung, aborted (last line: %s)\n",
-                        hangSeconds, lastLine.c_str());
-            end.hung = true;
-            kill(pid, SIGABRT);
-        }
-    }
-    close(pipeFd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    end.status = status;
-    if (WIFSIGNALED(status) && !end.hung) {
-        end.crashed = true;
-        std::printf("!! child crashed: signal %d (%s); last line: %s\n", WTERMSIG(status),
-                    signalName(WTERMSIG(status)), lastLine.c_str());
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        std::printf("!! child ended with exit code %d\n", WEXITSTATUS(status));
-    }
-    return end;
-}
-
 int runParent(const char* self, Options options)
 {
     QTemporaryDir temporary;
@@ -673,32 +366,24 @@ int runParent(const char* self, Options options)
         options.folder = temporary.path();
     }
     QDir().mkpath(options.folder);
-    const double hangSeconds = std::max(180.0, 3 * options.phaseSeconds);
-    const auto start = Clock::now();
-    int crashes = 0;
-    int hangs = 0;
-    int failures = 0;
-    for (bool first = true;; first = false) {
-        const double left = options.seconds - std::chrono::duration<double>(Clock::now() - start).count();
-        // A child after a crash runs only when two phases still fit.
-        if (!first && left < 2 * options.phaseSeconds)
-            break;
-        const ChildEnd end = runChildProcess(self, options, left, hangSeconds);
-        crashes += end.crashed ? 1 : 0;
-        hangs += end.hung ? 1 : 0;
-        const bool clean = WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0 && !end.hung;
-        if (clean)
-            break;
-        failures += end.crashed || end.hung ? 0 : 1;
-        if (crashes + hangs + failures >= 3)
-            break;
-        std::printf("!! a new child runs the rest of the time\n");
-    }
-    std::printf("== crashes %d, hangs %d, other failed children %d\n", crashes, hangs, failures);
+    const Supervision run = supervise(options.seconds, options.phaseSeconds, [&](double left) {
+        std::vector<std::string> args = {self, "--child", "--seconds", std::to_string(left),
+                                         "--phase-seconds", std::to_string(options.phaseSeconds),
+                                         "--size",
+                                         std::to_string(options.size.width()) + "x"
+                                             + std::to_string(options.size.height()),
+                                         "--keep", options.folder.toStdString(),
+                                         "--pictures", options.pictures.toStdString()};
+        if (!options.dump.isEmpty()) {
+            args.push_back("--dump");
+            args.push_back(options.dump.toStdString());
+        }
+        return args;
+    });
     const int unreadable = checkRecordings(options.folder);
     if (options.keep)
         std::printf("   files kept in %s\n", qPrintable(options.folder));
-    return crashes || hangs || failures || unreadable ? 1 : 0;
+    return !run.clean() || unreadable ? 1 : 0;
 }
 
 int usage(const char* program)

@@ -4,7 +4,7 @@ target_link_libraries(bench_renderer PRIVATE coravel_core)
 # The live view's set-up against the simulated recorder and the taps on the
 # live path's library calls, shared by the two benches below; as objects,
 # so that each executable holds the taps itself.
-add_library(liveview_bench_setup OBJECT LiveViewSetup.cpp SimulatorCapture.cpp FfmpegDecode.cpp
+add_library(liveview_bench_setup OBJECT LiveViewSetup.cpp SimulatorCapture.cpp FfmpegDecode.cpp SoakHarness.cpp
     ${CMAKE_SOURCE_DIR}/tests/StreamFixture.cpp)
 target_include_directories(liveview_bench_setup PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(liveview_bench_setup PUBLIC coravel_core vexanet strevo PkgConfig::FFMPEG ${CMAKE_DL_LIBS})
@@ -26,3 +26,7 @@ target_link_libraries(bench_bare_surface PRIVATE Qt5::Widgets)
 # and a seek, the cursor's rate, four cells' pictures and decoders.
 add_executable(bench_playback bench_playback.cpp)
 target_link_libraries(bench_playback PRIVATE liveview_bench_setup)
+# The playback window, downloads, the channel and configuration windows for
+# a long time with the recorder's faults, with bench_soak's harness.
+add_executable(bench_soak_playback bench_soak_playback.cpp)
+target_link_libraries(bench_soak_playback PRIVATE liveview_bench_setup)

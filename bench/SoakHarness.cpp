@@ -1,0 +1,320 @@
+#include "SoakHarness.h"
+
+#include "LiveViewSetup.h"
+
+#include "common/KorvanaEvent.h"
+#include "device/DeviceEventInfo.h"
+
+#include "FfmpegOwners.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <malloc.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace soak {
+
+using liveview_bench::Clock;
+
+namespace {
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+const char* signalName(int sig)
+{
+    const char* name = strsignal(sig);
+    return name ? name : "?";
+}
+
+struct InputFormatClose {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatClose>;
+
+} // namespace
+
+Sample sample()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    Sample s;
+    s.rssKb = liveview_bench::statusKb("VmRSS:");
+    s.anonKb = liveview_bench::statusKb("RssAnon:");
+    s.heapKb = long((mi.uordblks + mi.hblkhd) / 1024);
+    s.mallocKb = long((mi.arena + mi.hblkhd) / 1024);
+    s.fds = openDescriptors();
+    s.threads = int(liveview_bench::statusKb("Threads:"));
+    return s;
+}
+
+QByteArray describe(const Sample& s)
+{
+    return QString::asprintf("rss %6.1f MB (anonymous %6.1f)  heap %6.1f MB (malloc holds %6.1f)"
+                             "  fds %3d  threads %3d",
+                             s.rssKb / 1024.0, s.anonKb / 1024.0, s.heapKb / 1024.0,
+                             s.mallocKb / 1024.0, s.fds, s.threads)
+        .toLatin1();
+}
+
+double slopePerMinute(const std::vector<std::pair<double, double>>& points)
+{
+    double st = 0, sv = 0, stt = 0, stv = 0;
+    const double n = double(points.size());
+    for (const auto& p : points) {
+        st += p.first;
+        sv += p.second;
+        stt += p.first * p.first;
+        stv += p.first * p.second;
+    }
+    const double d = n * stt - st * st;
+    return d != 0 ? (n * stv - st * sv) / d * 60.0 : 0.0;
+}
+
+void printMemory(const std::vector<PhaseSamples>& phases)
+{
+    if (phases.empty())
+        return;
+    const PhaseSamples& first = phases.front();
+    const PhaseSamples& last = phases.back();
+    std::printf("   start (end of phase 0, warm):  %s\n", describe(first.playing).constData());
+    std::printf("   end (end of phase %d):         %s\n", last.index, describe(last.playing).constData());
+    std::printf("   logged out after phase 0:      %s\n", describe(first.loggedOut).constData());
+    std::printf("   logged out after phase %d:     %s\n", last.index, describe(last.loggedOut).constData());
+    // The logged-out state is the same after every phase, whatever its fault.
+    std::vector<std::pair<double, double>> rss, heap, fds, threads;
+    for (size_t i = phases.size() > 2 ? 1 : 0; i < phases.size(); ++i) {
+        const double t = phases[i].endSeconds;
+        const Sample& s = phases[i].loggedOut;
+        rss.emplace_back(t, s.rssKb / 1024.0);
+        heap.emplace_back(t, s.heapKb / 1024.0);
+        fds.emplace_back(t, s.fds);
+        threads.emplace_back(t, s.threads);
+    }
+    std::printf("   logged out, slope per minute after warm-up: rss %+.3f MB, heap %+.3f MB,"
+                " fds %+.2f, threads %+.2f\n",
+                slopePerMinute(rss), slopePerMinute(heap), slopePerMinute(fds), slopePerMinute(threads));
+}
+
+void dumpMemory(const QString& folder, int phase)
+{
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    QFile out(dir.filePath(QString::asprintf("smaps-%02d.txt", phase)));
+    if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+        out.write(smaps.readAll());
+    const QByteArray xml = QFile::encodeName(dir.filePath(QString::asprintf("malloc-%02d.xml", phase)));
+    if (FILE* f = std::fopen(xml.constData(), "w")) {
+        malloc_info(0, f);
+        std::fclose(f);
+    }
+}
+
+StatusWatch::StatusWatch(QObject* control, int loginHandle) : m_control(control), m_handle(loginHandle)
+{
+    m_control->installEventFilter(this);
+}
+
+StatusWatch::~StatusWatch()
+{
+    m_control->removeEventFilter(this);
+}
+
+int StatusWatch::count(int status) const
+{
+    return int(std::count(m_seen.begin(), m_seen.end(), status));
+}
+
+bool StatusWatch::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
+        auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(static_cast<KorvanaEvent*>(event)->param1());
+        if (info && info->loginHandle == m_handle)
+            m_seen.push_back(info->status);
+    }
+    return false;
+}
+
+const char* FileCheck::verdict() const
+{
+    if (!readable())
+        return "NOT READABLE";
+    if (decoded == 0)
+        return "readable, no picture decodes";
+    return firstKey ? "readable" : "readable, starts on no key frame";
+}
+
+FileCheck checkMp4(const QString& path)
+{
+    FileCheck c;
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return c;
+    InputFormatPtr input(raw);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+        return c;
+    c.opened = true;
+    const AVCodec* codec = nullptr;
+    const int video = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (video < 0 || !codec)
+        return c;
+    const AVStream* st = input->streams[video];
+    c.h264 = st->codecpar->codec_id == AV_CODEC_ID_H264;
+    c.parameterSets = st->codecpar->extradata_size > 0;
+    c.width = st->codecpar->width;
+    c.height = st->codecpar->height;
+    ffmpegowners::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), st->codecpar) < 0
+        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return c;
+    ffmpegowners::PacketPtr pkt(av_packet_alloc());
+    ffmpegowners::FramePtr frame(av_frame_alloc());
+    int64_t firstPts = AV_NOPTS_VALUE;
+    int64_t endPts = AV_NOPTS_VALUE;
+    auto drain = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            ++c.decoded;
+            av_frame_unref(frame.get());
+        }
+    };
+    while (av_read_frame(input.get(), pkt.get()) >= 0) {
+        if (pkt->stream_index == video) {
+            if (c.frames++ == 0)
+                c.firstKey = (pkt->flags & AV_PKT_FLAG_KEY) != 0;
+            if (pkt->pts != AV_NOPTS_VALUE) {
+                if (firstPts == AV_NOPTS_VALUE)
+                    firstPts = pkt->pts;
+                endPts = std::max<int64_t>(endPts, pkt->pts + pkt->duration);
+            }
+            if (avcodec_send_packet(decoder.get(), pkt.get()) < 0)
+                ++c.decodeErrors;
+            drain();
+        }
+        av_packet_unref(pkt.get());
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    drain();
+    if (firstPts != AV_NOPTS_VALUE)
+        c.seconds = double(endPts - firstPts) * av_q2d(st->time_base);
+    return c;
+}
+
+QStringList mp4Files(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+ChildEnd runChildProcess(std::vector<std::string> args, double hangSeconds)
+{
+    ChildEnd end;
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0)
+        return end;
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFd[1], STDOUT_FILENO);
+        close(pipeFd[0]);
+        close(pipeFd[1]);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    if (pid < 0) {
+        close(pipeFd[0]);
+        return end;
+    }
+    std::string pending;
+    std::string lastLine;
+    auto quiet = Clock::now();
+    for (;;) {
+        pollfd p{pipeFd[0], POLLIN, 0};
+        const int n = poll(&p, 1, 1000);
+        if (n > 0) {
+            char buf[4096];
+            const ssize_t got = read(pipeFd[0], buf, sizeof buf);
+            if (got <= 0)
+                break;
+            quiet = Clock::now();
+            std::fwrite(buf, 1, size_t(got), stdout);
+            std::fflush(stdout);
+            pending.append(buf, size_t(got));
+            for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+                lastLine = pending.substr(0, nl);
+                pending.erase(0, nl + 1);
+            }
+        } else if (std::chrono::duration<double>(Clock::now() - quiet).count() > hangSeconds && !end.hung) {
+            std::printf("!! child silent for %.0f s: taken for hung, aborted (last line: %s)\n", hangSeconds,
+                        lastLine.c_str());
+            end.hung = true;
+            kill(pid, SIGABRT);
+        }
+    }
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    end.status = status;
+    if (WIFSIGNALED(status) && !end.hung) {
+        end.crashed = true;
+        std::printf("!! child crashed: signal %d (%s); last line: %s\n", WTERMSIG(status),
+                    signalName(WTERMSIG(status)), lastLine.c_str());
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        std::printf("!! child ended with exit code %d\n", WEXITSTATUS(status));
+    }
+    return end;
+}
+
+Supervision supervise(double seconds, double phaseSeconds,
+                      const std::function<std::vector<std::string>(double left)>& argsFor)
+{
+    const double hangSeconds = std::max(180.0, 3 * phaseSeconds);
+    const auto start = Clock::now();
+    Supervision s;
+    for (bool first = true;; first = false) {
+        const double left = seconds - std::chrono::duration<double>(Clock::now() - start).count();
+        // A child after a crash runs only when two phases still fit.
+        if (!first && left < 2 * phaseSeconds)
+            break;
+        const ChildEnd end = runChildProcess(argsFor(left), hangSeconds);
+        s.crashes += end.crashed ? 1 : 0;
+        s.hangs += end.hung ? 1 : 0;
+        const bool clean = WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0 && !end.hung;
+        if (clean)
+            break;
+        s.failures += end.crashed || end.hung ? 0 : 1;
+        if (s.crashes + s.hangs + s.failures >= 3)
+            break;
+        std::printf("!! a new child runs the rest of the time\n");
+    }
+    std::printf("== crashes %d, hangs %d, other failed children %d\n", s.crashes, s.hangs, s.failures);
+    return s;
+}
+
+} // namespace soak
