@@ -407,6 +407,7 @@ private:
         runFor(std::max(0.5, end - elapsed()));
         r.loggedOut = sample();
         r.boxes = m_boxes;
+        writeManifest();
         dumpMemory(m_options.dump, index);
         r.endSeconds = elapsed();
         std::printf("   %s; replays clicked %d, cells with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
@@ -710,22 +711,23 @@ private:
         for (const PhaseResult& r : m_results)
             samples.push_back({r.index, r.endSeconds, r.playing, r.loggedOut});
         printMemory(samples);
-        writeManifest();
         std::fflush(stdout);
     }
 
-    // For the parent, which reads the files back (a child after a crash
-    // adds its own).
+    // After each phase, for the parent, which reads the files back (a child
+    // after a crash adds its own).
     void writeManifest()
     {
         QFile out(QDir(m_options.folder).filePath(QStringLiteral("downloads.tsv")));
         if (!out.open(QIODevice::Append))
             return;
         std::lock_guard<std::mutex> lock(g_downloadLock);
-        for (const Download& d : g_downloads)
+        for (; m_written < g_downloads.size(); ++m_written) {
+            const Download& d = g_downloads[m_written];
             out.write(QByteArray::fromStdString(d.path + '\t' + d.start + '\t' + d.end + '\t'
                                                 + std::to_string(d.result) + '\t'
                                                 + (d.outcome.empty() ? "ended with the run" : d.outcome) + '\n'));
+        }
     }
 
     SimSetup& m_setup;
@@ -739,6 +741,7 @@ private:
     int m_boxes = 0;
     int m_downloadChannel = -1;
     int m_watchedDownload = -1;
+    size_t m_written = 0; // downloads in the manifest
 };
 
 int runChild(int argc, char** argv, const Options& options)

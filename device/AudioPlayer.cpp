@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 namespace {
@@ -33,10 +34,17 @@ AudioPlayer::AudioPlayer(QObject* parent)
 AudioPlayer::~AudioPlayer()
 {
     m_outputReady = false;
-    if (m_output) {
-        m_output->stop();
-        delete m_output;
-        m_output = nullptr;
+    releaseOutput();
+}
+
+// The sound system's output runs the pending events while it is deleted,
+// so a queued start can come in the middle: the member is cleared first,
+// and an output made meanwhile goes too.
+void AudioPlayer::releaseOutput()
+{
+    while (QAudioOutput* output = std::exchange(m_output, nullptr)) {
+        output->stop();
+        delete output;
     }
 }
 
@@ -95,11 +103,7 @@ void AudioPlayer::onStartPlay(int identity)
         return;
     m_paused = false;
     m_outputReady = false;
-    if (m_output) {
-        m_output->stop();
-        delete m_output;
-        m_output = nullptr;
-    }
+    releaseOutput();
     m_output = new QAudioOutput(QAudioDeviceInfo::defaultOutputDevice(), m_format, this);
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -195,13 +199,13 @@ void AudioPlayer::stop(int identity)
     if (identity != m_identity)
         return;
     m_device->close();
-    if (m_output) {
+    if (QAudioOutput* output = std::exchange(m_output, nullptr)) {
         m_stopped = true;
         m_outputReady = false;
-        m_output->stop();
-        delete m_output;
-        m_output = nullptr;
+        output->stop();
         clearBuffers();
+        // A start that comes in while it goes stands.
+        delete output;
     }
 }
 

@@ -63,6 +63,7 @@ public slots:
 private:
     void applyVolume(double volume);
     void clearBuffers();
+    void releaseOutput();
 
     std::atomic<bool> m_stopped{true};
     std::atomic<bool> m_paused{false};

@@ -45,6 +45,7 @@ private slots:
     void muteKeepsTheVolume();
     void soundReachesTheOutput();
     void stopClearsEverything();
+    void startPendingWhileTheOutputGoes();
 
 private:
     void startLive(AudioPlayer& player)
@@ -227,6 +228,27 @@ void TestAudioPlayer::stopClearsEverything()
     QVERIFY(take(player, 64).isNull());
     player.write(1, pcm.constData(), pcm.size());
     QCOMPARE(player.bufferedBytes(), qint64(0));
+}
+
+// The sound system's output runs the pending events while it is deleted:
+// a start waiting in the queue then comes inside the stop, or inside the
+// next start's deletion of the old output.
+void TestAudioPlayer::startPendingWhileTheOutputGoes()
+{
+    AudioPlayer player;
+    startLive(player);
+    emit player.startPlay(1);
+    player.stop(1);
+    QTRY_VERIFY(player.output());
+    QVERIFY(player.output()->state() != QAudio::StoppedState);
+    for (int i = 0; i < 3; ++i)
+        emit player.startPlay(1);
+    QTRY_VERIFY(player.output());
+    player.stop(1);
+    QCoreApplication::processEvents();
+    QVERIFY(player.output());
+    player.stop(1);
+    QVERIFY(!player.output());
 }
 
 QTEST_GUILESS_MAIN(TestAudioPlayer)
