@@ -46,6 +46,7 @@
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
 #include "playback/device/PlaybackRenderer.h"
+#include "playback/device/QVexanetEvent.h"
 #include "playback/device/VexanetTask.h"
 
 #include "vexanet.h"
@@ -239,6 +240,26 @@ bool replayPortWatched(int port)
             return true;
     return false;
 }
+
+// The recorder's download replies (3013) that end a download, as they
+// reach the window: a download it ends with "done" (-16) early is not one
+// that finished.
+class DownloadReplies : public QObject {
+public:
+    int last = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Type(QVexanetEvent::Reply))
+            return false;
+        const int type = static_cast<QVexanetEvent*>(event)->fields().argument;
+        const int result = int(int8_t(uint32_t(type) >> 24));
+        if ((type & 0xFFFFFF) == 3013 && result != 0 && result != -101)
+            last = result;
+        return false;
+    }
+};
 
 PlayerDevicePtr channelDevice(int index)
 {
@@ -439,6 +460,8 @@ private:
             },
             10);
         window()->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+        window()->removeEventFilter(&m_replies);
+        window()->installEventFilter(&m_replies);
         runFor(0.3);
         tapCells();
         return ready;
@@ -531,6 +554,7 @@ private:
         window()->startTimeEdit()->setDateTime(QDateTime(day, from));
         window()->endTimeEdit()->setDateTime(QDateTime(day, from.addSecs(seconds)));
         const size_t before = downloadCount();
+        m_replies.last = 0;
         if (QPushButton* start = button("btn_Start_Download"))
             start->click();
         r->downloads += downloadCount() > before ? 1 : 0;
@@ -557,7 +581,9 @@ private:
         if (window()->downloadDevice())
             return;
         const QString progress = window()->progressLabel()->text();
-        if (progress == recordText("Download finished...100%")) {
+        if (m_replies.last != 0) {
+            setOutcome(size_t(m_watchedDownload), "ended by the recorder's result " + std::to_string(m_replies.last));
+        } else if (progress == recordText("Download finished...100%")) {
             ++r->downloadsFinished;
             setOutcome(size_t(m_watchedDownload), "finished");
         } else {
@@ -742,6 +768,7 @@ private:
     int m_downloadChannel = -1;
     int m_watchedDownload = -1;
     size_t m_written = 0; // downloads in the manifest
+    DownloadReplies m_replies;
 };
 
 int runChild(int argc, char** argv, const Options& options)
