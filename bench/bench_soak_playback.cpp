@@ -22,7 +22,10 @@
 // early must still play. Run by hand under a display, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_soak_playback
-//       [--minutes N | --seconds N] [--phase-seconds S] [--keep DIR] [--dump DIR]
+//       [--minutes N | --seconds N] [--phase-seconds S] [--fault N] [--keep DIR] [--dump DIR]
+//
+// --fault N gives every phase but the first and the last the list's fault
+// N (1 on), to see one fault again.
 
 #include "LiveViewSetup.h"
 #include "SoakHarness.h"
@@ -91,6 +94,7 @@ struct Options {
     double phaseSeconds = 90;
     QString folder;
     QString dump;
+    int fault = 0; // the one fault of every phase between the first and the last, or 0 for all in turn
     bool keep = false;
     bool child = false;
 };
@@ -118,6 +122,13 @@ std::vector<Fault> faults()
         {"malformed replies", R"("malformedReplies": true)", "", 0},
         {"oversized replies, each also for a stray handle", R"("oversizedReplies": true, "strayReplies": true)", "",
          0},
+        {"malformed replies of the file search, replays and downloads, each also for a stray handle",
+         R"("malformedReplies": [1021, 3002, 3010, 3013, 3016], "strayReplies": [1021, 3001, 3002, 3010, 3013, 3016, 3017])",
+         "", 0},
+        // (Oversized day searches leave no record to replay: the phase of all
+        // replies oversized has them.)
+        {"oversized replies of the month and file searches, replays and downloads",
+         R"("oversizedReplies": [1021, 3002, 3010, 3013, 3016])", "", 0},
         {"garbage in every 10th frame of replays, ch 1-2", R"("garbageFrames": 10, "channels": [1, 2])", "", 0},
         {"replay headers with impossible lengths, ch 3-4", R"("badHeader": "lengths", "channels": [3, 4])", "", 0},
         {"connection lost under replays and a download (2)", "", "", 2},
@@ -323,7 +334,8 @@ public:
         g_counting = true;
         for (int k = 0; k < phases; ++k) {
             const bool plain = k == 0 || k == phases - 1;
-            const Fault& fault = plain ? all[0] : all[1 + (k - 1) % int(all.size() - 1)];
+            const int chosen = m_options.fault > 0 ? m_options.fault : 1 + (k - 1) % int(all.size() - 1);
+            const Fault& fault = plain ? all[0] : all[size_t(chosen)];
             m_results.push_back(runPhase(k, fault, total * (k + 1) / phases));
         }
         g_counting = false;
@@ -869,7 +881,7 @@ int runParent(const char* self, Options options)
     const Supervision run = supervise(options.seconds, options.phaseSeconds, [&](double left) {
         std::vector<std::string> args = {self, "--child", "--seconds", std::to_string(left), "--phase-seconds",
                                          std::to_string(options.phaseSeconds), "--keep",
-                                         options.folder.toStdString()};
+                                         options.folder.toStdString(), "--fault", std::to_string(options.fault)};
         if (!options.dump.isEmpty()) {
             args.push_back("--dump");
             args.push_back(options.dump.toStdString());
@@ -884,7 +896,8 @@ int runParent(const char* self, Options options)
 
 int usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--keep DIR] [--dump DIR]\n",
+    std::fprintf(stderr,
+                 "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--fault N] [--keep DIR] [--dump DIR]\n",
                  program);
     return 2;
 }
@@ -907,6 +920,9 @@ int main(int argc, char** argv)
             ++i;
         } else if (arg == "--phase-seconds" && value) {
             options.phaseSeconds = std::max(70.0, std::atof(value));
+            ++i;
+        } else if (arg == "--fault" && value) {
+            options.fault = std::clamp(std::atoi(value), 0, int(faults().size()) - 1);
             ++i;
         } else if (arg == "--keep" && value) {
             options.folder = QString::fromLocal8Bit(value);
