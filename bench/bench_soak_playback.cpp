@@ -386,10 +386,10 @@ private:
     {
         std::lock_guard<std::mutex> lock(g_watchLock);
         g_watched.clear();
-        std::shared_ptr<Global> global = Global::instance();
-        if (global)
-            for (const auto& d : global->channelDevices())
-                g_watched.push_back(d.second);
+        // Only the channels the soak replays: the watch is asked twice a picture.
+        for (int i = 0; i < kCells; ++i)
+            if (PlayerDevicePtr d = channelDevice(i))
+                g_watched.push_back(d);
         for (int i = 0; i < kCells; ++i) {
             m_taps[size_t(i)] = std::make_unique<CellTap>(window()->grid()->cellAt(i));
             g_taps[size_t(i)] = m_taps[size_t(i)].get();
