@@ -61,8 +61,10 @@ namespace {
 
 constexpr int kMaxPorts = 1024;
 
-// Set by a TapSink inside the decode callback that handed it the picture.
+// Set by a TapSink inside the decode callback that handed it the picture;
+// whether that hand is counted, set before the callback.
 thread_local bool t_handed = false;
+thread_local bool t_handCounts = false;
 thread_local bool t_recorderNamed = false;
 thread_local bool t_decoderNamed = false;
 
@@ -175,6 +177,7 @@ void tappedDecode(int port, const unsigned char* data, int len, DecodeFrameInfo*
     const long long begin = nowNs();
     t_inOurPath = true;
     t_handed = false;
+    t_handCounts = watched;
     if (callback)
         callback(port, data, len, info, tap->user.load());
     t_inOurPath = false;
@@ -257,14 +260,26 @@ TapSink::TapSink(VideoForm* tile) : m_tile(tile)
 {
     for (auto& a : arrivalNs)
         a.store(0);
+    for (auto& h : m_handed)
+        h.store(0);
 }
 
 void TapSink::inputFrame(const unsigned char* data, int len, int width, int height)
 {
-    arrivalNs[pictureNumber(data) % kArrivals].store(nowNs(), std::memory_order_relaxed);
+    const unsigned number = pictureNumber(data);
+    arrivalNs[number % kArrivals].store(nowNs(), std::memory_order_relaxed);
+    m_handed[number % kArrivals].store(t_handCounts ? number : 0, std::memory_order_relaxed);
     pictures.fetch_add(1, std::memory_order_relaxed);
     t_handed = true;
     m_tile->inputFrame(data, len, width, height);
+}
+
+bool TapSink::takeHanded(unsigned number, unsigned mask)
+{
+    // Slots are kept by the low bits, so a 16-bit number finds its own.
+    std::atomic<unsigned>& slot = m_handed[number % kArrivals];
+    unsigned seen = slot.load(std::memory_order_relaxed);
+    return seen != 0 && (seen & mask) == (number & mask) && slot.compare_exchange_strong(seen, 0);
 }
 
 void captureLoops(bool on)

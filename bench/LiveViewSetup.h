@@ -88,6 +88,10 @@ public:
     explicit TapSink(VideoForm* tile);
     void inputFrame(const unsigned char* data, int len, int width, int height) override;
     VideoForm* tile() const { return m_tile; }
+    // Whether the picture of this number (its low bits under mask) was
+    // counted as handed; true once only, so that a picture drawn counts at
+    // most once and only when its hand counted.
+    bool takeHanded(unsigned number, unsigned mask);
 
     std::atomic<long long> arrivalNs[kArrivals];
     std::atomic<long> pictures{0};
@@ -98,6 +102,8 @@ public:
 
 private:
     VideoForm* m_tile;
+    // The numbers of the pictures counted as handed, 0 for none.
+    std::atomic<unsigned> m_handed[kArrivals];
 };
 
 // While on, each live stream that starts keeps its header and its first

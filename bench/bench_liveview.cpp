@@ -30,7 +30,8 @@
 // makes per stream and per picture and puts a thin sink between each stream
 // and its tile, which notes the arrival time at inputFrame. Pictures are
 // known by the number the decoder writes into the block before their Y
-// plane. Which picture a paint of the grid's surface drew for which tile is
+// plane. Drawn and dropped are counted over the pictures handed to the
+// renderers inside the window, whenever they are drawn. Which picture a paint of the grid's surface drew for which tile is
 // read from the Y plane the renderer uploads and the viewport it then draws
 // the tile in (--watch upload, the default: glXGetProcAddress hands out a
 // counting glTexSubImage2D and glViewport; the block lies before the
@@ -338,6 +339,9 @@ namespace {
 
 enum class WatchMode { Upload, Readback, None };
 
+// Longer than a picture's way from its hand to its paint at 64 tiles.
+constexpr double kDrainSeconds = 0.5;
+
 struct Options {
     double seconds = 10;
     std::vector<int> layouts{1, 4, 16, 36, 64};
@@ -459,16 +463,22 @@ private:
         if (m_mode == WatchMode::Readback)
             readNumbers();
         const long long end = nowNs();
-        if (!measuring)
-            return true;
-        paintNs += end - begin;
-        ++paints;
-        for (auto& t : m_taps)
-            ++t.second->paints;
+        if (measuring) {
+            paintNs += end - begin;
+            ++paints;
+            for (auto& t : m_taps)
+                ++t.second->paints;
+        }
+        // Only a picture whose hand was counted counts as drawn, also when
+        // it is drawn just after the window: drawn and handed are counted
+        // over the same pictures.
+        const unsigned mask = m_mode == WatchMode::Readback ? (1u << kBits) - 1 : ~0u;
         for (const Drawn& d : m_drawnNow) {
+            if (!d.tap->takeHanded(unsigned(d.number), mask))
+                continue;
             ++d.tap->drawn;
             const long long arrived = d.tap->arrivalNs[d.number % kArrivals].load();
-            if (arrived > 0 && keepDelays) {
+            if (arrived > 0 && keepDelays && measuring) {
                 m_paintDelaysMs.push_back((end - arrived) / 1e6);
                 if (m_inUpdate)
                     m_drawnInUpdate.push_back(arrived);
@@ -770,6 +780,8 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
     const double processCpu = (u1.ru_utime.tv_sec - u0.ru_utime.tv_sec)
         + (u1.ru_stime.tv_sec - u0.ru_stime.tv_sec)
         + ((u1.ru_utime.tv_usec - u0.ru_utime.tv_usec) + (u1.ru_stime.tv_usec - u0.ru_stime.tv_usec)) / 1e6;
+    // The pictures handed at the window's end still get their paint.
+    runFor(kDrainSeconds);
 
     long drawn = 0;
     long slowest = -1;
