@@ -19,8 +19,11 @@
 //
 // --pictures textured gives the cameras textured, moving pictures at the
 // bit rates of real cameras (the recorder's profile key "pictures"); each
-// layout then also prints what ffmpeg -threads 1 spends decoding the same
-// streams (the loops they delivered), beside the decoders' CPU.
+// layout then also prints, beside the decoders' CPU, what ffmpeg -threads 1
+// spends decoding the same streams (the loops they delivered) and what bare
+// decoders spend on them once the tiles have stopped: a thread a tile, each
+// decoding its own copy of its tile's loop with plain libavcodec at the
+// streams' 25 pictures a second (BareDecoders.h).
 // --shots DIR saves two screen shots of the window a second apart at the end
 // of each layout, the tenth tile selected (DIR/tiles-N.png, tiles-N-later.png),
 // and counts the tiles whose picture changed between them.
@@ -41,6 +44,7 @@
 // paint's drawing at once and so slows the paints down). malloc and
 // friends are counted here too.
 
+#include "BareDecoders.h"
 #include "FfmpegDecode.h"
 #include "LiveViewSetup.h"
 
@@ -51,6 +55,7 @@
 #include "liveview/VideoForm.h"
 
 #include "strevo.h"
+#include "vexanet_sim.h"
 
 #include <QApplication>
 #include <QDir>
@@ -661,6 +666,26 @@ double ffmpegSecondsPerPicture(long pictures)
     return f.pictures > 0 ? f.cpuSeconds / f.pictures : 0;
 }
 
+// The decoders' CPU a picture beside ffmpeg -threads 1 on the same streams
+// and beside the bare decoders: a thread a tile, each on its own copy of
+// its tile's loop, paced as the recorder paces the streams.
+void printDecoding(int tiles, double seconds, double ours, double oursPerSecond, double ffmpeg,
+                   double renderer)
+{
+    std::vector<EncodedStream> loops;
+    for (const CapturedStream& loop : capturedLoops())
+        loops.push_back(loop.elementary);
+    const BareRun bare = BareDecoders::run(loops, tiles, VXSIM_FPS, seconds);
+    const double perPicture = bare.secondsPerPicture();
+    std::printf("   decoding: decoders %.2f s/s, %.3f ms a picture; ffmpeg -threads 1 on the same"
+                " streams %.3f ms a picture (start-up taken out); bare decoders, %d threads at %d"
+                " pictures/s, %.3f ms a picture (%.2f s/s); decoders/ffmpeg %.2f, decoders/bare %.2f;"
+                " renderer (GUI and llvmpipe) %.2f s/s\n",
+                oursPerSecond, ours * 1e3, ffmpeg * 1e3, tiles, VXSIM_FPS, perPicture * 1e3,
+                bare.wallSeconds > 0 ? bare.cpuSeconds / bare.wallSeconds : 0.0,
+                ffmpeg > 0 ? ours / ffmpeg : 0.0, perPicture > 0 ? ours / perPicture : 0.0, renderer);
+}
+
 class Session {
 public:
     Session(MainviewVideoWidget* grid, int tiles, const Options& options)
@@ -824,15 +849,8 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
                 "  recorder %.2f  other %.2f\n",
                 processCpu / wall, cpu.gui / wall, cpu.llvmpipe / wall, cpu.decoder / wall,
                 g_counters.pathNs.load() / 1e9 / wall, cpu.recorder / wall, cpu.other / wall);
-    if (options.textured) {
-        const double ffmpeg = ffmpegSecondsPerPicture(decoded);
-        const double ours = decoded ? cpu.decoder / double(decoded) : 0;
-        std::printf("   decoding: decoders %.2f s/s, %.3f ms a picture; ffmpeg -threads 1 on the same"
-                    " streams %.3f ms a picture (start-up taken out); decoders/ffmpeg %.2f;"
-                    " renderer (GUI and llvmpipe) %.2f s/s\n",
-                    cpu.decoder / wall, ours * 1e3, ffmpeg * 1e3, ffmpeg > 0 ? ours / ffmpeg : 0.0,
-                    (cpu.gui + cpu.llvmpipe) / wall);
-    }
+    // While the tiles still play, as before; the bare decoders once they stopped.
+    const double ffmpeg = options.textured ? ffmpegSecondsPerPicture(decoded) : 0;
     const HeapState heap = heapState();
     std::printf("   memory: peak %.1f MB  now %.1f MB (heap %.1f MB in %ld blocks)\n",
                 statusKb("VmHWM:") / 1024.0, statusKb("VmRSS:") / 1024.0,
@@ -855,6 +873,9 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
     if (!options.shots.isEmpty())
         takeShots(session, grid, tiles, options.shots);
     session.close();
+    if (options.textured)
+        printDecoding(tiles, options.seconds, decoded ? cpu.decoder / double(decoded) : 0, cpu.decoder / wall,
+                      ffmpeg, (cpu.gui + cpu.llvmpipe) / wall);
     if (!options.bare)
         return;
     const BareFigures bare = runBare(tiles, window, grid, picture, options.seconds);

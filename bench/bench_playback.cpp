@@ -5,9 +5,17 @@
 // 4x and 8x against the frame times; and with four cells replaying the
 // main stream, the pictures lost on the way to the cells, allocations on
 // that way per picture, and the decoders' CPU beside ffmpeg -threads 1
-// decoding the same stream.
+// decoding the same stream and beside four bare decoders paced as the
+// replays are (BareDecoders.h), run once the replays have stopped.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_playback [--seconds S]
+//       [--shot FILE.png] [--pictures plain|textured]
+//
+// --pictures textured records the cameras' textured pictures at the bit
+// rates of real cameras (the recorder's profile key "pictures") in place
+// of the nearly still test picture, on which fixed costs per picture
+// outweigh the decoding.
+#include "BareDecoders.h"
 #include "FfmpegDecode.h"
 #include "LiveViewSetup.h"
 
@@ -214,8 +222,9 @@ public:
             QMetaObject::invokeMethod(m_w, "onBtnFastClicked", Q_ARG(bool, false));
     }
 
-    // Four cells at normal speed, each device drawing through a tap.
-    void fourCells(double ffmpegPerPicture)
+    // Four cells at normal speed, each device drawing through a tap; the
+    // decoders' CPU seconds a picture.
+    double fourCells()
     {
         std::vector<std::unique_ptr<TapRenderer>> taps;
         std::vector<PlayerDevicePtr> devs;
@@ -224,7 +233,7 @@ public:
             VideoWidget* cell = d ? m_w->grid()->cellAt(d->renderIndex) : nullptr;
             if (!cell || !d->replayOpen) {
                 std::printf("four cells: channel %d does not replay\n", i + 1);
-                return;
+                return 0;
             }
             taps.push_back(std::make_unique<TapRenderer>(cell));
             d->setRenderer(taps.back().get());
@@ -255,23 +264,34 @@ public:
                     " cells, %ld lost (pictures in flight at the window's ends count); %ld allocations on the way"
                     " into the cells (%.3f a picture)\n",
                     wall, sent, got, sent - got, allocations, got > 0 ? double(allocations) / double(got) : 0.0);
-        const double ours = got > 0 ? cpu / double(got) : 0;
+        m_decoderLoad = cpu / wall;
+        return got > 0 ? cpu / double(got) : 0;
+    }
+
+    // The decoders' CPU a picture of fourCells beside ffmpeg -threads 1 and
+    // beside the bare decoders, a thread a cell on its own copy of the
+    // stream, paced as the replays are.
+    void printDecoding(double ours, double ffmpeg, const EncodedStream& stream) const
+    {
+        const BareRun bare = BareDecoders::run({stream}, kCells, VXSIM_FPS, m_seconds);
+        const double perPicture = bare.secondsPerPicture();
         std::printf("decoders: %.2f CPU s/s, %.3f ms a picture; ffmpeg -threads 1 on the same stream %.3f ms a picture;"
-                    " decoders/ffmpeg %.2f\n",
-                    cpu / wall, ours * 1e3, ffmpegPerPicture * 1e3,
-                    ffmpegPerPicture > 0 ? ours / ffmpegPerPicture : 0.0);
+                    " bare decoders, %d threads at %d pictures/s, %.3f ms a picture; decoders/ffmpeg %.2f,"
+                    " decoders/bare %.2f\n",
+                    m_decoderLoad, ours * 1e3, ffmpeg * 1e3, kCells, VXSIM_FPS, perPicture * 1e3,
+                    ffmpeg > 0 ? ours / ffmpeg : 0.0, perPicture > 0 ? ours / perPicture : 0.0);
     }
 
 private:
     RecordWnd* m_w;
     double m_seconds;
+    double m_decoderLoad = 0; // CPU seconds a second of fourCells' decoders
 };
 
-// ffmpeg's CPU seconds a picture on channel 1's main stream.
-double ffmpegPerPicture()
+// ffmpeg's CPU seconds a picture on a stream (channel 1's main stream).
+double ffmpegPerPicture(const CapturedStream& cap)
 {
-    CapturedStream cap;
-    if (!SimulatorCapture::capture(0, VXSIM_LOOP_FRAMES, &cap))
+    if (cap.elementary.frames.empty())
         return 0;
     const std::vector<uint8_t> es = StreamFixture::elementaryStream(cap.elementary, 1);
     std::vector<uint8_t> all;
@@ -292,18 +312,26 @@ int main(int argc, char** argv)
 {
     double seconds = 5;
     QString shot;
+    QByteArray pictures = "plain";
     for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--seconds" && i + 1 < argc) {
-            seconds = std::max(1.0, std::atof(argv[++i]));
-        } else if (QByteArray(argv[i]) == "--shot" && i + 1 < argc) {
-            shot = QString::fromLocal8Bit(argv[++i]);
+        const QByteArray arg(argv[i]);
+        const QByteArray value = i + 1 < argc ? QByteArray(argv[i + 1]) : QByteArray();
+        if (arg == "--seconds" && i + 1 < argc) {
+            seconds = std::max(1.0, value.toDouble());
+            ++i;
+        } else if (arg == "--shot" && i + 1 < argc) {
+            shot = QString::fromLocal8Bit(value);
+            ++i;
+        } else if (arg == "--pictures" && (value == "plain" || value == "textured")) {
+            pictures = value;
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: %s [--seconds S] [--shot FILE.png]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds S] [--shot FILE.png] [--pictures plain|textured]\n", argv[0]);
             return 2;
         }
     }
     QTemporaryDir dir;
-    SimSetup setup(dir.path());
+    SimSetup setup(dir.path(), pictures);
     if (!setup.ok())
         return 1;
     // The recordings: channels 1 to 4 all yesterday on the main stream,
@@ -312,7 +340,7 @@ int main(int argc, char** argv)
         QSaveFile f(dir.filePath(QStringLiteral("profile.json")));
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        f.write("{\"channels\": " + QByteArray::number(kChannels) + R"(, "pictures": "plain",
+        f.write("{\"channels\": " + QByteArray::number(kChannels) + ", \"pictures\": \"" + pictures + R"(",
             "recordings": {"days": 3, "stream": 0, "maxReplays": 16, "segments": [
               {"channel": 1, "daysBack": 1, "start": "00:00:00", "end": "10:05:00", "type": "A"},
               {"channel": 1, "daysBack": 1, "start": "10:06:00", "end": "24:00:00", "type": "A"},
@@ -325,7 +353,9 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     QApplication app(argc, argv);
-    const double ffmpeg = ffmpegPerPicture();
+    CapturedStream stream;
+    SimulatorCapture::capture(0, VXSIM_LOOP_FRAMES, &stream);
+    const double ffmpeg = ffmpegPerPicture(stream);
     auto control = makeControl(QSize(1280, 800));
     if (!logIn(control.get(), 30)) {
         std::fprintf(stderr, "no login to the simulated recorder\n");
@@ -360,7 +390,7 @@ int main(int argc, char** argv)
     std::printf("pictures decoded after pause: %.1f frames\n", bench.picturesAfterPause(first));
     runFor(1.0);
     bench.cursorRates(first);
-    bench.fourCells(ffmpeg);
+    const double ours = bench.fourCells();
     if (!shot.isEmpty()) {
         // The window during the replay, the time line zoomed in around the cursor.
         TimeLine* line = w->timeLine();
@@ -376,5 +406,7 @@ int main(int argc, char** argv)
                     double(line->zoom()));
     }
     control.reset();
+    // Once every replay has stopped, as the live-view bench runs them.
+    bench.printDecoding(ours, ffmpeg, stream.elementary);
     return 0;
 }
