@@ -346,6 +346,12 @@ DeviceRecord* channel(int n)
     return findRecord(AppSettings::defaultRecorderIp() + QStringLiteral("_%1").arg(n));
 }
 
+int recorderHandle()
+{
+    DeviceRecord* nvr = recorder();
+    return nvr ? nvr->loginHandle.load() : 0;
+}
+
 bool parseSize(const char* text, QSize* size)
 {
     int w = 0;

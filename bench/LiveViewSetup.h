@@ -119,6 +119,8 @@ bool waitFor(const std::function<bool()>& done, double seconds);
 // The recorder, or its channel n, in the device layer's registry; or null.
 DeviceRecord* recorder();
 DeviceRecord* channel(int n);
+// The recorder's login handle; 0 without its record.
+int recorderHandle();
 // A window size "WxH" of at least 400x300.
 bool parseSize(const char* text, QSize* size);
 // A value of /proc/self/status in kB (VmRSS:, VmHWM:, ...).

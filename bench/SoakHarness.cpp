@@ -1,7 +1,6 @@
 #include "SoakHarness.h"
 
-#include "LiveViewSetup.h"
-
+#include "app/Coravel.h"
 #include "common/KorvanaEvent.h"
 #include "device/DeviceEventInfo.h"
 
@@ -9,11 +8,14 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <malloc.h>
 #include <poll.h>
@@ -86,12 +88,12 @@ double slopePerMinute(const std::vector<std::pair<double, double>>& points)
     return d != 0 ? (n * stv - st * sv) / d * 60.0 : 0.0;
 }
 
-void printMemory(const std::vector<PhaseSamples>& phases)
+void printMemory(const std::vector<PhaseEnd>& phases)
 {
     if (phases.empty())
         return;
-    const PhaseSamples& first = phases.front();
-    const PhaseSamples& last = phases.back();
+    const PhaseEnd& first = phases.front();
+    const PhaseEnd& last = phases.back();
     std::printf("   start (end of phase 0, warm):  %s\n", describe(first.playing).constData());
     std::printf("   end (end of phase %d):         %s\n", last.index, describe(last.playing).constData());
     std::printf("   logged out after phase 0:      %s\n", describe(first.loggedOut).constData());
@@ -111,6 +113,16 @@ void printMemory(const std::vector<PhaseSamples>& phases)
                 slopePerMinute(rss), slopePerMinute(heap), slopePerMinute(fds), slopePerMinute(threads));
 }
 
+std::pair<long, long> pictureTotals(const std::vector<PhaseEnd>& phases)
+{
+    std::pair<long, long> totals{0, 0};
+    for (const PhaseEnd& p : phases) {
+        totals.first += p.decoded;
+        totals.second += p.handed;
+    }
+    return totals;
+}
+
 void dumpMemory(const QString& folder, int phase)
 {
     if (folder.isEmpty())
@@ -126,6 +138,63 @@ void dumpMemory(const QString& folder, int phase)
         malloc_info(0, f);
         std::fclose(f);
     }
+}
+
+Phases::Phases(double seconds, double phaseSeconds)
+    : count(std::max(2, int(seconds / phaseSeconds + 0.5))), seconds(seconds)
+{
+}
+
+double Phases::elapsed() const
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+size_t Phases::fault(int k, size_t n, int only) const
+{
+    if (k == 0 || k == count - 1 || n < 2)
+        return 0;
+    return only > 0 ? size_t(only) : 1 + size_t(k - 1) % (n - 1);
+}
+
+void beginPhase(const Phases& phases, int index, const char* fault, PhaseEnd* phase)
+{
+    phase->index = index;
+    phase->fault = fault;
+    std::printf("phase %2d at %5.0f s: %s\n", index, phases.elapsed(), fault);
+}
+
+void logInAndWork(Coravel* control, const Phases& phases, double end, PhaseEnd* phase,
+                  const std::function<void()>& work)
+{
+    const long decoded0 = liveview_bench::g_counters.decoded;
+    const long handed0 = liveview_bench::g_counters.handed;
+    phase->loggedIn = liveview_bench::logIn(control, 30);
+    if (phase->loggedIn) {
+        work();
+    } else {
+        std::printf("   no login\n");
+        liveview_bench::runFor(std::max(0.0, end - phases.elapsed() - 1.0));
+    }
+    phase->decoded = liveview_bench::g_counters.decoded - decoded0;
+    phase->handed = liveview_bench::g_counters.handed - handed0;
+    phase->playing = sample();
+}
+
+void logOutUntil(Coravel* control, const Phases& phases, double end, const QString& dump, PhaseEnd* phase)
+{
+    control->onTabClicked(Coravel::kTabLogout);
+    liveview_bench::waitFor([&] { return control->loginScreen() != nullptr; }, 10);
+    liveview_bench::runFor(std::max(0.5, end - phases.elapsed()));
+    phase->loggedOut = sample();
+    dumpMemory(dump, phase->index);
+    phase->endSeconds = phases.elapsed();
+}
+
+void printSamples(const PhaseEnd& phase)
+{
+    std::printf("   playing:    %s\n   logged out: %s\n", describe(phase.playing).constData(),
+                describe(phase.loggedOut).constData());
 }
 
 StatusWatch::StatusWatch(QObject* control, int loginHandle) : m_control(control), m_handle(loginHandle)
@@ -315,6 +384,77 @@ Supervision supervise(double seconds, double phaseSeconds,
     }
     std::printf("== crashes %d, hangs %d, other failed children %d\n", s.crashes, s.hangs, s.failures);
     return s;
+}
+
+bool takeOption(int argc, char** argv, int* i, RunOptions* options)
+{
+    const std::string arg(argv[*i]);
+    const char* value = *i + 1 < argc ? argv[*i + 1] : nullptr;
+    if (arg == "--child") {
+        options->child = true;
+        return true;
+    }
+    if (!value)
+        return false;
+    if (arg == "--minutes") {
+        options->seconds = std::max(0.5, std::atof(value)) * 60;
+    } else if (arg == "--seconds") {
+        options->seconds = std::max(20.0, std::atof(value));
+    } else if (arg == "--phase-seconds") {
+        options->phaseSeconds = std::max(options->minPhaseSeconds, std::atof(value));
+    } else if (arg == "--keep") {
+        options->folder = QString::fromLocal8Bit(value);
+        options->keep = true;
+    } else if (arg == "--dump") {
+        options->dump = QString::fromLocal8Bit(value);
+    } else {
+        return false;
+    }
+    ++*i;
+    return true;
+}
+
+int runChild(int argc, char** argv, const RunOptions& options, const QByteArray& pictures,
+             const std::function<int(liveview_bench::SimSetup& setup)>& work)
+{
+    setvbuf(stdout, nullptr, _IOLBF, 0); // the parent reads the lines as they come
+    // The recorder's AAC encoder talks at its close, the decoder at every
+    // garbage frame.
+    av_log_set_level(AV_LOG_FATAL);
+    liveview_bench::SimSetup setup(options.folder, pictures);
+    if (!setup.ok()) {
+        std::fprintf(stderr, "no folder for the recorder's profile\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    return work(setup);
+}
+
+int runParent(const char* self, RunOptions options, const std::vector<std::string>& extra,
+              const std::function<int(const QString& folder)>& check)
+{
+    QTemporaryDir temporary;
+    if (!options.keep) {
+        if (!temporary.isValid())
+            return 1;
+        options.folder = temporary.path();
+    }
+    QDir().mkpath(options.folder);
+    const Supervision run = supervise(options.seconds, options.phaseSeconds, [&](double left) {
+        std::vector<std::string> args = {self, "--child", "--seconds", std::to_string(left), "--phase-seconds",
+                                         std::to_string(options.phaseSeconds), "--keep",
+                                         options.folder.toStdString()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        if (!options.dump.isEmpty()) {
+            args.push_back("--dump");
+            args.push_back(options.dump.toStdString());
+        }
+        return args;
+    });
+    const int faults = check(options.folder);
+    if (options.keep)
+        std::printf("   files kept in %s\n", qPrintable(options.folder));
+    return !run.clean() || faults ? 1 : 0;
 }
 
 } // namespace soak

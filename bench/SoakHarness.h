@@ -1,10 +1,13 @@
-// What the soak runs share: the workload in a child process that the
-// parent watches for a crash or a hang (and runs again for the rest of the
-// time), the process's memory, descriptors and threads and their slopes
-// over the phases, the statuses a login reaches the control with, and the
-// read-back of the MP4 files a run leaves.
+// What the soak runs share: their common options, the workload in a child
+// process that the parent watches for a crash or a hang (and runs again for
+// the rest of the time), the phases of a login each and their steps around
+// each soak's own work, the process's memory, descriptors and threads and
+// their slopes over the phases, the statuses a login reaches the control
+// with, and the read-back of the MP4 files a run leaves.
 #ifndef SOAKHARNESS_H
 #define SOAKHARNESS_H
+
+#include "LiveViewSetup.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class Coravel;
 
 namespace soak {
 
@@ -31,19 +36,56 @@ Sample sample();
 QByteArray describe(const Sample& s);
 // Least-squares slope per minute of (seconds, value) points.
 double slopePerMinute(const std::vector<std::pair<double, double>>& points);
-// What a phase ended with: while playing, before its logout, and after it.
-struct PhaseSamples {
+// What every phase ends with; each soak adds its own figures.
+struct PhaseEnd {
     int index = 0;
+    const char* fault = "";
+    bool loggedIn = false;
+    bool dropped = false; // the login the fault ends was seen to end
+    long decoded = 0;     // pictures the decoders delivered to the watched sinks
+    long handed = 0;      // of those, the pictures the sinks handed on
+    Sample playing;       // at the end of the work, before the logout
+    Sample loggedOut;     // after the logout, at the end of the phase
     double endSeconds = 0;
-    Sample playing;
-    Sample loggedOut;
 };
 // The first and the last phase's samples, and the slopes of those taken
 // after each logout from the second phase on (the first is the warm-up).
-void printMemory(const std::vector<PhaseSamples>& phases);
+void printMemory(const std::vector<PhaseEnd>& phases);
+// The decoded and handed pictures of all phases.
+std::pair<long, long> pictureTotals(const std::vector<PhaseEnd>& phases);
 // The mappings and malloc's arenas, for telling where resident memory went
 // (nothing without a folder).
 void dumpMemory(const QString& folder, int phase);
+
+// The run's phases, a login each: at least two, of about phaseSeconds each;
+// the first and the last have no fault.
+struct Phases {
+    Phases(double seconds, double phaseSeconds);
+    int count = 2;
+    double seconds = 0;
+    liveview_bench::Clock::time_point start = liveview_bench::Clock::now();
+
+    double length() const { return seconds / count; }
+    double elapsed() const;
+    // Seconds into the run at which phase k ends.
+    double end(int k) const { return seconds * (k + 1) / count; }
+    // Phase k's fault out of a list of n whose first is no fault: none in
+    // the first and the last phase, in between the others in turn, or
+    // always the list's fault `only` when it is given (1 on).
+    size_t fault(int k, size_t n, int only = 0) const;
+};
+
+// The steps of a phase around its own work. Says which phase begins.
+void beginPhase(const Phases& phases, int index, const char* fault, PhaseEnd* phase);
+// Logs in (then runs work) and notes the pictures and the process while
+// playing; without a login says so and lets the phase run nearly out.
+void logInAndWork(Coravel* control, const Phases& phases, double end, PhaseEnd* phase,
+                  const std::function<void()>& work);
+// Logs out, lets the phase run out and notes the process then (with the
+// memory dump of --dump).
+void logOutUntil(Coravel* control, const Phases& phases, double end, const QString& dump, PhaseEnd* phase);
+// The phase's process while playing and logged out.
+void printSamples(const PhaseEnd& phase);
 
 // Counts the statuses of one login that reach the control.
 class StatusWatch : public QObject {
@@ -107,6 +149,38 @@ struct Supervision {
 // at most three that fail.
 Supervision supervise(double seconds, double phaseSeconds,
                       const std::function<std::vector<std::string>(double left)>& argsFor);
+
+// What both soaks take on their command lines; each adds its own.
+struct RunOptions {
+    RunOptions(double phaseSeconds, double minPhaseSeconds)
+        : phaseSeconds(phaseSeconds), minPhaseSeconds(minPhaseSeconds)
+    {
+    }
+    double seconds = 600;
+    double phaseSeconds;
+    double minPhaseSeconds;
+    QString folder; // the child's, or where --keep puts the files
+    QString dump;   // --dump: mappings and arenas after each logout
+    bool keep = false;
+    bool child = false;
+};
+// Takes the option at argv[*i] when it is one of RunOptions' (--child,
+// --minutes N, --seconds N, --phase-seconds S, --keep DIR, --dump DIR),
+// moving *i past its value.
+bool takeOption(int argc, char** argv, int* i, RunOptions* options);
+
+// The child's start: its lines go to the parent as they come, the
+// libraries speak only of fatal errors, the recorder's profile and the
+// program's settings are in the run's folder; work runs in the application.
+int runChild(int argc, char** argv, const RunOptions& options, const QByteArray& pictures,
+             const std::function<int(liveview_bench::SimSetup& setup)>& work);
+
+// The parent: children run supervised in the run's folder (a temporary one
+// unless kept), each given the run's options and its own extra ones; then
+// check(folder) counts the faults in the files they left. 1 when a child
+// crashed, hung or failed, or a fault was found.
+int runParent(const char* self, RunOptions options, const std::vector<std::string>& extra,
+              const std::function<int(const QString& folder)>& check);
 
 } // namespace soak
 

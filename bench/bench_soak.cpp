@@ -44,14 +44,11 @@ extern "C" {
 }
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,14 +58,9 @@ using namespace soak;
 
 namespace {
 
-struct Options {
-    double seconds = 600;
-    double phaseSeconds = 30;
+struct Options : RunOptions {
+    Options() : RunOptions(30, 10) {}
     QSize size{1600, 1000};
-    QString folder; // the child's, or where --keep puts the files
-    QString dump;   // --dump: mappings and arenas after each logout
-    bool keep = false;
-    bool child = false;
     QByteArray pictures = "plain"; // the cameras' pictures (the profile's key)
 };
 
@@ -108,42 +100,31 @@ const int kRecordingTiles[] = {0, 16, 32, 48};
 // ---------------------------------------------------------------------------
 // The child: the workload.
 
-struct PhaseResult {
-    int index = 0;
-    const char* fault = "";
-    bool loggedIn = false;
+struct PhaseResult : PhaseEnd {
     bool started = false; // every stream that should play did
-    bool dropped = false;
     int tilesWithPictures = 0;
     int tilesExpected = 0;
-    long decoded = 0;
-    long handed = 0;
-    Sample playing;   // at the end, before the logout
-    Sample loggedOut; // after the logout
-    double endSeconds = 0;
 };
 
 class Soak {
 public:
-    Soak(SimSetup& setup, const Options& options) : m_setup(setup), m_options(options) {}
+    Soak(SimSetup& setup, const Options& options)
+        : m_setup(setup), m_options(options), m_phases(options.seconds, options.phaseSeconds)
+    {
+    }
 
     int run()
     {
         m_control = makeControl(m_options.size);
-        m_start = Clock::now();
-        const double total = m_options.seconds;
-        const int phases = std::max(2, int(total / m_options.phaseSeconds + 0.5));
+        m_phases.start = Clock::now();
         const std::vector<Fault> all = faults();
         std::printf("== soak: %d tiles for %.0f s, %d phases of %.0f s, a login each;"
                     " recording on tiles %d %d %d %d\n",
-                    kChannels, total, phases, total / phases, kRecordingTiles[0] + 1,
+                    kChannels, m_phases.seconds, m_phases.count, m_phases.length(), kRecordingTiles[0] + 1,
                     kRecordingTiles[1] + 1, kRecordingTiles[2] + 1, kRecordingTiles[3] + 1);
         g_counting = true;
-        for (int k = 0; k < phases; ++k) {
-            const bool plain = k == 0 || k == phases - 1;
-            const Fault& fault = plain ? all[0] : all[1 + (k - 1) % int(all.size() - 1)];
-            m_results.push_back(runPhase(k, fault, total * (k + 1) / phases));
-        }
+        for (int k = 0; k < m_phases.count; ++k)
+            m_results.push_back(runPhase(k, all[m_phases.fault(k, all.size())], m_phases.end(k)));
         g_counting = false;
         report();
         m_control.reset();
@@ -151,14 +132,12 @@ public:
     }
 
 private:
-    double elapsed() const { return std::chrono::duration<double>(Clock::now() - m_start).count(); }
+    double elapsed() const { return m_phases.elapsed(); }
 
     PhaseResult runPhase(int index, const Fault& fault, double end)
     {
         PhaseResult r;
-        r.index = index;
-        r.fault = fault.name;
-        std::printf("phase %2d at %5.0f s: %s\n", index, elapsed(), fault.name);
+        beginPhase(m_phases, index, fault.name, &r);
         QByteArray profile = fault.profile;
         if (fault.dropStatus) {
             // Well after the tiles began to play, well before the phase ends.
@@ -168,32 +147,13 @@ private:
                           .toLatin1();
         }
         m_setup.setFaults(profile);
-        const long decoded0 = g_counters.decoded;
-        const long handed0 = g_counters.handed;
-
-        r.loggedIn = logIn(m_control.get(), 30);
-        if (r.loggedIn) {
-            play(fault, end, &r);
-        } else {
-            std::printf("   no login\n");
-            runFor(std::max(0.0, end - elapsed() - 1.0));
-        }
-        r.decoded = g_counters.decoded - decoded0;
-        r.handed = g_counters.handed - handed0;
-        r.playing = sample();
-
-        m_control->onTabClicked(Coravel::kTabLogout);
-        waitFor([&] { return m_control->loginScreen() != nullptr; }, 10);
-        runFor(std::max(0.5, end - elapsed()));
-        r.loggedOut = sample();
-        dumpMemory(m_options.dump, index);
-        r.endSeconds = elapsed();
+        logInAndWork(m_control.get(), m_phases, end, &r, [&] { play(fault, end, &r); });
+        logOutUntil(m_control.get(), m_phases, end, m_options.dump, &r);
         std::printf("   %s%s; tiles with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
                     r.started ? "streams started" : "streams did NOT all start",
                     fault.dropStatus ? (r.dropped ? ", login dropped" : ", NO drop seen") : "",
                     r.tilesWithPictures, r.tilesExpected, r.decoded, r.handed, r.decoded - r.handed);
-        std::printf("   playing:    %s\n   logged out: %s\n", describe(r.playing).constData(),
-                    describe(r.loggedOut).constData());
+        printSamples(r);
         std::fflush(stdout);
         return r;
     }
@@ -232,12 +192,6 @@ private:
         tiles.untap();
     }
 
-    static int recorderHandle()
-    {
-        DeviceRecord* nvr = recorder();
-        return nvr ? nvr->loginHandle.load() : 0;
-    }
-
     // A recording begun after the login dropped gets no frame, so no file.
     void toggleRecording(VideoForm* tile, bool streamSilent)
     {
@@ -259,12 +213,8 @@ private:
 
     void report()
     {
-        long decoded = 0;
-        long handed = 0;
-        for (const PhaseResult& r : m_results) {
-            decoded += r.decoded;
-            handed += r.handed;
-        }
+        const std::vector<PhaseEnd> phases(m_results.begin(), m_results.end());
+        const auto [decoded, handed] = pictureTotals(phases);
         std::printf("== figures\n");
         std::printf("   pictures: recorder delivered %ld, decoder took %ld (refused %ld), decoded %ld,"
                     " handed to the tiles %ld; lost before the renderer %ld\n",
@@ -279,10 +229,7 @@ private:
         }
         std::printf("   phases %zu: streams started in %d, logins dropped %d of %d\n", m_results.size(),
                     started, dropsSeen, drops);
-        std::vector<PhaseSamples> samples;
-        for (const PhaseResult& r : m_results)
-            samples.push_back({r.index, r.endSeconds, r.playing, r.loggedOut});
-        printMemory(samples);
+        printMemory(phases);
         std::printf("   recordings: started %d (%d of them after the login dropped), stopped from the"
                     " menu %d, ended by a drop or the logout %d, refused %d\n",
                     m_recordingsStarted, m_recordingsSilent, m_recordingsStopped,
@@ -296,30 +243,14 @@ private:
 
     SimSetup& m_setup;
     const Options& m_options;
+    Phases m_phases;
     std::unique_ptr<Coravel> m_control;
-    Clock::time_point m_start;
     std::vector<PhaseResult> m_results;
     int m_recordingsStarted = 0;
     int m_recordingsStopped = 0;
     int m_recordingsRefused = 0;
     int m_recordingsSilent = 0;
 };
-
-int runChild(int argc, char** argv, const Options& options)
-{
-    setvbuf(stdout, nullptr, _IOLBF, 0); // the parent reads the lines as they come
-    // The recorder's AAC encoder talks at its close, the decoder at every
-    // garbage frame.
-    av_log_set_level(AV_LOG_FATAL);
-    SimSetup setup(options.folder, options.pictures);
-    if (!setup.ok()) {
-        std::fprintf(stderr, "no folder for the recorder's profile\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    Soak soak(setup, options);
-    return soak.run();
-}
 
 // ---------------------------------------------------------------------------
 // The parent: runs the child, sees it crash or hang, reads the recordings.
@@ -357,35 +288,6 @@ int checkRecordings(const QString& folder)
     return int(files.size()) - readable;
 }
 
-int runParent(const char* self, Options options)
-{
-    QTemporaryDir temporary;
-    if (!options.keep) {
-        if (!temporary.isValid())
-            return 1;
-        options.folder = temporary.path();
-    }
-    QDir().mkpath(options.folder);
-    const Supervision run = supervise(options.seconds, options.phaseSeconds, [&](double left) {
-        std::vector<std::string> args = {self, "--child", "--seconds", std::to_string(left),
-                                         "--phase-seconds", std::to_string(options.phaseSeconds),
-                                         "--size",
-                                         std::to_string(options.size.width()) + "x"
-                                             + std::to_string(options.size.height()),
-                                         "--keep", options.folder.toStdString(),
-                                         "--pictures", options.pictures.toStdString()};
-        if (!options.dump.isEmpty()) {
-            args.push_back("--dump");
-            args.push_back(options.dump.toStdString());
-        }
-        return args;
-    });
-    const int unreadable = checkRecordings(options.folder);
-    if (options.keep)
-        std::printf("   files kept in %s\n", qPrintable(options.folder));
-    return !run.clean() || unreadable ? 1 : 0;
-}
-
 int usage(const char* program)
 {
     std::fprintf(stderr,
@@ -403,25 +305,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg(argv[i]);
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--child") {
-            options.child = true;
-        } else if (arg == "--minutes" && value) {
-            options.seconds = std::max(0.5, std::atof(value)) * 60;
-            ++i;
-        } else if (arg == "--seconds" && value) {
-            options.seconds = std::max(20.0, std::atof(value));
-            ++i;
-        } else if (arg == "--phase-seconds" && value) {
-            options.phaseSeconds = std::max(10.0, std::atof(value));
-            ++i;
+        if (takeOption(argc, argv, &i, &options)) {
+            continue;
         } else if (arg == "--size" && value && parseSize(value, &options.size)) {
-            ++i;
-        } else if (arg == "--keep" && value) {
-            options.folder = QString::fromLocal8Bit(value);
-            options.keep = true;
-            ++i;
-        } else if (arg == "--dump" && value) {
-            options.dump = QString::fromLocal8Bit(value);
             ++i;
         } else if (arg == "--pictures" && value
                    && (std::strcmp(value, "plain") == 0 || std::strcmp(value, "textured") == 0)) {
@@ -432,6 +318,11 @@ int main(int argc, char** argv)
         }
     }
     if (options.child)
-        return runChild(argc, argv, options);
-    return runParent(argv[0], options);
+        return runChild(argc, argv, options, options.pictures, [&](SimSetup& setup) {
+            Soak soak(setup, options);
+            return soak.run();
+        });
+    const std::string size = std::to_string(options.size.width()) + "x" + std::to_string(options.size.height());
+    return runParent(argv[0], options, {"--size", size, "--pictures", options.pictures.toStdString()},
+                     &checkRecordings);
 }

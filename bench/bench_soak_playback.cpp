@@ -68,7 +68,6 @@ extern "C" {
 #include <QSaveFile>
 #include <QStandardItemModel>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -89,14 +88,9 @@ using namespace soak;
 
 namespace {
 
-struct Options {
-    double seconds = 600;
-    double phaseSeconds = 90;
-    QString folder;
-    QString dump;
+struct Options : RunOptions {
+    Options() : RunOptions(90, 70) {}
     int fault = 0; // the one fault of every phase between the first and the last, or 0 for all in turn
-    bool keep = false;
-    bool child = false;
 };
 
 constexpr int kCells = RecordWnd::kCellCount;
@@ -287,15 +281,9 @@ QString recordText(const char* source)
 // ---------------------------------------------------------------------------
 // The child: the workload.
 
-struct PhaseResult {
-    int index = 0;
-    const char* fault = "";
-    bool loggedIn = false;
-    bool dropped = false;
+struct PhaseResult : PhaseEnd {
     int replaysClicked = 0;
     int cellsWithPictures = 0;
-    long decoded = 0;
-    long handed = 0;
     int downloads = 0;
     int downloadsFinished = 0;
     int downloadsEndedByUser = 0;
@@ -304,19 +292,19 @@ struct PhaseResult {
     int channelRows = 0;
     int pagesVisited = 0;
     int actions = 0;
-    Sample playing;
-    Sample loggedOut;
-    double endSeconds = 0;
 };
 
 class PlaybackSoak {
 public:
-    PlaybackSoak(SimSetup& setup, const Options& options) : m_setup(setup), m_options(options) {}
+    explicit PlaybackSoak(const Options& options)
+        : m_options(options), m_phases(options.seconds, options.phaseSeconds)
+    {
+    }
 
     int run()
     {
         m_control = makeControl(QSize(1600, 1000));
-        m_start = Clock::now();
+        m_phases.start = Clock::now();
         RecordWnd::setQuestionHook([](const QString&, const QString&) { return true; });
         setPortWatch(&replayPortWatched);
         // The window's message boxes wait for a click; a user gives it.
@@ -326,18 +314,12 @@ public:
         QTimer tapper;
         QObject::connect(&tapper, &QTimer::timeout, [this] { retap(); });
         tapper.start(20);
-        const double total = m_options.seconds;
-        const int phases = std::max(2, int(total / m_options.phaseSeconds + 0.5));
         const std::vector<Fault> all = faults();
-        std::printf("== playback soak: %d cells for %.0f s, %d phases of %.0f s, a login each\n", kCells, total, phases,
-                    total / phases);
+        std::printf("== playback soak: %d cells for %.0f s, %d phases of %.0f s, a login each\n", kCells,
+                    m_phases.seconds, m_phases.count, m_phases.length());
         g_counting = true;
-        for (int k = 0; k < phases; ++k) {
-            const bool plain = k == 0 || k == phases - 1;
-            const int chosen = m_options.fault > 0 ? m_options.fault : 1 + (k - 1) % int(all.size() - 1);
-            const Fault& fault = plain ? all[0] : all[size_t(chosen)];
-            m_results.push_back(runPhase(k, fault, total * (k + 1) / phases));
-        }
+        for (int k = 0; k < m_phases.count; ++k)
+            m_results.push_back(runPhase(k, all[m_phases.fault(k, all.size(), m_options.fault)], m_phases.end(k)));
         g_counting = false;
         tapper.stop();
         dismiss.stop();
@@ -349,7 +331,7 @@ public:
     }
 
 private:
-    double elapsed() const { return std::chrono::duration<double>(Clock::now() - m_start).count(); }
+    double elapsed() const { return m_phases.elapsed(); }
     RecordWnd* window() const { return m_control->playbackTab()->window(); }
     QPushButton* button(const char* name) const
     {
@@ -415,34 +397,17 @@ private:
     PhaseResult runPhase(int index, const Fault& fault, double end)
     {
         PhaseResult r;
-        r.index = index;
-        r.fault = fault.name;
-        std::printf("phase %2d at %5.0f s: %s\n", index, elapsed(), fault.name);
+        beginPhase(m_phases, index, fault.name, &r);
         m_boxes = 0;
         if (!writeProfile(m_options.folder, fault, 20000))
             std::printf("   the profile could not be written\n");
-        const long decoded0 = g_counters.decoded;
-        const long handed0 = g_counters.handed;
-        r.loggedIn = logIn(m_control.get(), 30);
-        if (r.loggedIn) {
-            work(fault, end, &r);
-        } else {
-            std::printf("   no login\n");
-            runFor(std::max(0.0, end - elapsed() - 1.0));
-        }
-        r.decoded = g_counters.decoded - decoded0;
-        r.handed = g_counters.handed - handed0;
-        r.playing = sample();
+        logInAndWork(m_control.get(), m_phases, end, &r, [&] { work(fault, end, &r); });
         untapCells();
-        m_control->onTabClicked(Coravel::kTabLogout);
-        waitFor([&] { return m_control->loginScreen() != nullptr; }, 10);
+        logOutUntil(m_control.get(), m_phases, end, m_options.dump, &r);
+        // Nothing touches the download between the logout and here.
         endDownload("the logout");
-        runFor(std::max(0.5, end - elapsed()));
-        r.loggedOut = sample();
         r.boxes = m_boxes;
         writeManifest();
-        dumpMemory(m_options.dump, index);
-        r.endSeconds = elapsed();
         std::printf("   %s; replays clicked %d, cells with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
                     fault.dropStatus ? (r.dropped ? "login dropped" : "NO drop seen") : "logged in",
                     r.replaysClicked, r.cellsWithPictures, kCells, r.decoded, r.handed, r.decoded - r.handed);
@@ -450,16 +415,9 @@ private:
                     " closed %d; channel window: search hits %d, channel rows %d; configuration pages visited %d\n",
                     r.actions, r.downloads, r.downloadsFinished, r.downloadsEndedByUser, r.boxes, r.searchHits,
                     r.channelRows, r.pagesVisited);
-        std::printf("   playing:    %s\n   logged out: %s\n", describe(r.playing).constData(),
-                    describe(r.loggedOut).constData());
+        printSamples(r);
         std::fflush(stdout);
         return r;
-    }
-
-    static int recorderHandle()
-    {
-        DeviceRecord* nvr = recorder();
-        return nvr ? nvr->loginHandle.load() : 0;
     }
 
     bool openPlayback()
@@ -729,11 +687,10 @@ private:
 
     void report()
     {
-        long decoded = 0, handed = 0;
+        const std::vector<PhaseEnd> phases(m_results.begin(), m_results.end());
+        const auto [decoded, handed] = pictureTotals(phases);
         int dropsSeen = 0, drops = 0, downloads = 0, finished = 0;
         for (const PhaseResult& r : m_results) {
-            decoded += r.decoded;
-            handed += r.handed;
             const bool drop = std::strstr(r.fault, "under replays") != nullptr;
             drops += drop ? 1 : 0;
             dropsSeen += drop && r.dropped ? 1 : 0;
@@ -745,10 +702,7 @@ private:
                     decoded, handed, decoded - handed);
         std::printf("   phases %zu: logins dropped %d of %d; downloads started %d, finished %d\n", m_results.size(),
                     dropsSeen, drops, downloads, finished);
-        std::vector<PhaseSamples> samples;
-        for (const PhaseResult& r : m_results)
-            samples.push_back({r.index, r.endSeconds, r.playing, r.loggedOut});
-        printMemory(samples);
+        printMemory(phases);
         std::fflush(stdout);
     }
 
@@ -768,10 +722,9 @@ private:
         }
     }
 
-    SimSetup& m_setup;
     const Options& m_options;
+    Phases m_phases;
     std::unique_ptr<Coravel> m_control;
-    Clock::time_point m_start;
     std::vector<PhaseResult> m_results;
     std::array<std::unique_ptr<CellTap>, kCells> m_taps;
     std::array<int, kCells> m_idleSince{};
@@ -782,22 +735,6 @@ private:
     size_t m_written = 0; // downloads in the manifest
     DownloadReplies m_replies;
 };
-
-int runChild(int argc, char** argv, const Options& options)
-{
-    setvbuf(stdout, nullptr, _IOLBF, 0);
-    av_log_set_level(AV_LOG_FATAL);
-    SimSetup setup(options.folder, "plain");
-    if (!setup.ok()) {
-        std::fprintf(stderr, "no folder for the recorder's profile\n");
-        return 1;
-    }
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QApplication app(argc, argv);
-    PlaybackSoak soak(setup, options);
-    return soak.run();
-}
 
 // ---------------------------------------------------------------------------
 // The parent: runs the child, then reads back every download.
@@ -869,31 +806,6 @@ int checkDownloads(const QString& folder)
     return failures;
 }
 
-int runParent(const char* self, Options options)
-{
-    QTemporaryDir temporary;
-    if (!options.keep) {
-        if (!temporary.isValid())
-            return 1;
-        options.folder = temporary.path();
-    }
-    QDir().mkpath(options.folder);
-    const Supervision run = supervise(options.seconds, options.phaseSeconds, [&](double left) {
-        std::vector<std::string> args = {self, "--child", "--seconds", std::to_string(left), "--phase-seconds",
-                                         std::to_string(options.phaseSeconds), "--keep",
-                                         options.folder.toStdString(), "--fault", std::to_string(options.fault)};
-        if (!options.dump.isEmpty()) {
-            args.push_back("--dump");
-            args.push_back(options.dump.toStdString());
-        }
-        return args;
-    });
-    const int failures = checkDownloads(options.folder);
-    if (options.keep)
-        std::printf("   files kept in %s\n", qPrintable(options.folder));
-    return !run.clean() || failures ? 1 : 0;
-}
-
 int usage(const char* program)
 {
     std::fprintf(stderr,
@@ -910,32 +822,22 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg(argv[i]);
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--child") {
-            options.child = true;
-        } else if (arg == "--minutes" && value) {
-            options.seconds = std::max(0.5, std::atof(value)) * 60;
-            ++i;
-        } else if (arg == "--seconds" && value) {
-            options.seconds = std::max(20.0, std::atof(value));
-            ++i;
-        } else if (arg == "--phase-seconds" && value) {
-            options.phaseSeconds = std::max(70.0, std::atof(value));
-            ++i;
+        if (takeOption(argc, argv, &i, &options)) {
+            continue;
         } else if (arg == "--fault" && value) {
             options.fault = std::clamp(std::atoi(value), 0, int(faults().size()) - 1);
-            ++i;
-        } else if (arg == "--keep" && value) {
-            options.folder = QString::fromLocal8Bit(value);
-            options.keep = true;
-            ++i;
-        } else if (arg == "--dump" && value) {
-            options.dump = QString::fromLocal8Bit(value);
             ++i;
         } else {
             return usage(argv[0]);
         }
     }
-    if (options.child)
-        return runChild(argc, argv, options);
-    return runParent(argv[0], options);
+    if (options.child) {
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+        return runChild(argc, argv, options, "plain", [&](SimSetup&) {
+            PlaybackSoak soak(options);
+            return soak.run();
+        });
+    }
+    return runParent(argv[0], options, {"--fault", std::to_string(options.fault)}, &checkDownloads);
 }
