@@ -2,6 +2,7 @@
 
 #include "FfmpegOwners.h"
 
+#include <pthread.h>
 #include <time.h>
 
 #include <atomic>
@@ -81,6 +82,7 @@ struct ThreadRun {
 void decodePaced(const EncodedStream& stream, Clock::time_point first, Clock::time_point counting,
                  Clock::time_point end, Clock::duration interval, ThreadRun* out)
 {
+    pthread_setname_np(pthread_self(), "bare"); // told apart from the ports' "decoder" threads
     CodecContextPtr ctx = openDecoder(stream);
     std::vector<PacketPtr> packets = copyFrames(stream);
     FramePtr frame(av_frame_alloc());

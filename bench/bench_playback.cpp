@@ -248,10 +248,13 @@ public:
         }
         const long alloc0 = g_tapAllocations.load();
         const double cpu0 = decoderSeconds();
+        g_counters.reset();
+        g_counting = true; // the time in the decode callbacks
         const Clock::time_point t0 = Clock::now();
         runFor(m_seconds);
         const double wall = ms(t0, Clock::now()) / 1000.0;
         const double cpu = decoderSeconds() - cpu0;
+        g_counting = false;
         long sent = 0, got = 0;
         for (int i = 0; i < kCells; ++i) {
             sent += replayOf(devs[size_t(i)]).frames - sent0[size_t(i)];
@@ -265,6 +268,7 @@ public:
                     " into the cells (%.3f a picture)\n",
                     wall, sent, got, sent - got, allocations, got > 0 ? double(allocations) / double(got) : 0.0);
         m_decoderLoad = cpu / wall;
+        m_callbackPerPicture = got > 0 ? double(g_counters.pathNs.load()) / 1e9 / double(got) : 0;
         return got > 0 ? cpu / double(got) : 0;
     }
 
@@ -275,10 +279,11 @@ public:
     {
         const BareRun bare = BareDecoders::run({stream}, kCells, VXSIM_FPS, m_seconds);
         const double perPicture = bare.secondsPerPicture();
-        std::printf("decoders: %.2f CPU s/s, %.3f ms a picture; ffmpeg -threads 1 on the same stream %.3f ms a picture;"
-                    " bare decoders, %d threads at %d pictures/s, %.3f ms a picture; decoders/ffmpeg %.2f,"
-                    " decoders/bare %.2f\n",
-                    m_decoderLoad, ours * 1e3, ffmpeg * 1e3, kCells, VXSIM_FPS, perPicture * 1e3,
+        std::printf("decoders: %.2f CPU s/s, %.3f ms a picture (wall time in our decode callback %.3f ms); ffmpeg -threads 1"
+                    " on the same stream %.3f ms a picture; bare decoders, %d threads at %d pictures/s, %.3f ms a"
+                    " picture; decoders/ffmpeg %.2f, decoders/bare %.2f\n",
+                    m_decoderLoad, ours * 1e3, m_callbackPerPicture * 1e3, ffmpeg * 1e3, kCells, VXSIM_FPS,
+                    perPicture * 1e3,
                     ffmpeg > 0 ? ours / ffmpeg : 0.0, perPicture > 0 ? ours / perPicture : 0.0);
     }
 
@@ -286,6 +291,7 @@ private:
     RecordWnd* m_w;
     double m_seconds;
     double m_decoderLoad = 0; // CPU seconds a second of fourCells' decoders
+    double m_callbackPerPicture = 0; // wall seconds in the decode callbacks, a picture
 };
 
 // ffmpeg's CPU seconds a picture on a stream (channel 1's main stream).
