@@ -223,7 +223,7 @@ QByteArray ChannelOsdXml::setBody(const QVector<OsdBlock>& blocks, bool withWeek
     QByteArray body = "ChannelCount=" + QByteArray::number(blocks.size()) + "\r\n";
     auto line = [&body](const QByteArray& text) { body += text + "\r\n"; };
     auto value = [&line](const char* name, const QByteArray& v) {
-        line(QByteArray(name) + "=\"" + xmlEscaped(v) + "\"");
+        line(QByteArray(name) + "=\"" + xmlEscaped(v, XmlEscapeApostrophe) + "\"");
     };
     auto num = [&value](const char* name, int v) { value(name, QByteArray::number(v)); };
     for (const OsdBlock& b : blocks) {
