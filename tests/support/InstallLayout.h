@@ -38,8 +38,9 @@ inline QSet<QString> expectedFiles(const QString& appFolder, const QString& shar
                         QStringLiteral("share/applications/coravel.desktop"),
                         QStringLiteral("share/icons/hicolor/48x48/apps/coravel.png"),
                         QStringLiteral("share/icons/hicolor/256x256/apps/coravel.png")};
-    for (const QString& picture : filesUnder(appFolder + QStringLiteral("/image")))
-        files.insert(QStringLiteral("lib/coravel/image/") + picture);
+    for (const QString& pictures : {QStringLiteral("image/"), QStringLiteral("images/")})
+        for (const QString& picture : filesUnder(appFolder + QLatin1Char('/') + pictures))
+            files.insert(QStringLiteral("lib/coravel/") + pictures + picture);
     for (const QString& icon : filesUnder(shareFolder + QStringLiteral("/icons")))
         files.insert(QStringLiteral("share/icons/") + icon);
     return files;
