@@ -1,5 +1,6 @@
 coravel_add_test(tst_texthelpers SOURCES tst_texthelpers.cpp LIBS coravel_core LABELS common)
 coravel_add_test(tst_helpers SOURCES tst_helpers.cpp LIBS coravel_core LABELS common)
+coravel_add_test(tst_appsettings SOURCES tst_appsettings.cpp LIBS coravel_core LABELS common)
 
 # Binds the debug log's port: every test that listens there takes this lock.
 coravel_add_test(tst_debuglog SOURCES tst_debuglog.cpp LIBS coravel_core Threads::Threads LABELS common)
