@@ -590,11 +590,12 @@ void RecordWnd::onRenderChecked()
     showDeviceLabel(*d);
     m_deviceTree->selectDevice(d);
     const QDate day = QDate::fromString(QString::fromStdString(d->queryDayText), QStringLiteral("yyyyMMdd"));
-    if (day.isValid()) {
+    if (day.isValid())
         m_timeLine->setDate(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
-        m_calendar->setSelectedDate(day);
-    }
     m_timeLine->setRecords(d->records());
+    // Last: a new calendar month asks for its marks at once.
+    if (day.isValid())
+        m_calendar->setSelectedDate(day);
     d->startAudio(nullptr);
     onUpdatePlayButtons();
 }
