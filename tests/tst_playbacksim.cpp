@@ -255,8 +255,8 @@ void TestPlaybackSim::searchesGoOnTheRecordersLogin()
     QCOMPARE(vxsim_last_record_query(&q), 0);
     QCOMPARE(q.kind, 1);
     QCOMPARE(q.loginHandle, m_nvr->loginHandle.load());
-    QVERIFY(ch->records().empty());
     QTRY_VERIFY_WITH_TIMEOUT(m_window.count(QVexanetEvent::Reply, 3016) == 1, kWait);
+    QCOMPARE(int(ch->records().size()), 2); // the month leaves the day's records
     std::string month, days;
     int channelId = 0;
     const FakeWindow::Posted* p = m_window.last(QVexanetEvent::Reply);

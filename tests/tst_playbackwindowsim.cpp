@@ -81,6 +81,7 @@ private slots:
     void clickReplaysTheChannelInTheFirstFreeCell();
     void calendarMarksTheFirstChannelsDays();
     void cellChoiceGivesTheRecordsBeforeTheCalendarMonth();
+    void monthQueryLeavesTheReplayedRecords();
     void allCellsBusyHandsTheCurrentCellOver();
     void refusedDaySearchLeavesTheWindowUsable();
     void replayLimitStopsOnlyTheRefusedChannel();
@@ -415,6 +416,40 @@ void TestPlaybackWindowSim::cellChoiceGivesTheRecordsBeforeTheCalendarMonth()
     QCOMPARE(pageChanges, 1);
     QCOMPARE(recordsAtTheChange, size_t(1));
     QCOMPARE(calendar->selectedDate(), yesterday);
+}
+
+// The calendar's month queries go to the first channel while it replays:
+// its day's records stay for the time line and the replay goes on.
+void TestPlaybackWindowSim::monthQueryLeavesTheReplayedRecords()
+{
+    start("");
+    RecordWnd* w = window();
+    MyCalendar* calendar = w->calendar();
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    PlayerDevicePtr first = channel(0);
+    replayYesterday(first);
+    VXSIM_REPLAY_STATE replay{};
+    QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(first->loginId.load()), &replay) == 0 && replay.frames > 3, kWait);
+
+    const QDate away = yesterday.addMonths(-2);
+    calendar->setCurrentPage(away.year(), away.month());
+    VXSIM_RECORD_QUERY q{};
+    QCOMPARE(vxsim_last_record_query(&q), 0);
+    QCOMPARE(q.kind, 1);
+    QCOMPARE(QByteArray(q.text), away.toString("yyyyMM").toLatin1());
+    QTRY_VERIFY_WITH_TIMEOUT(!first->monthDays(away.toString("yyyyMM").toLatin1().constData()).empty(), kWait);
+    calendar->setCurrentPage(yesterday.year(), yesterday.month());
+    QCOMPARE(first->records().size(), size_t(1));
+
+    // The cell chosen again shows the day from the channel's list.
+    QTest::mouseClick(w->grid()->cellAt(1), Qt::LeftButton);
+    QTest::mouseClick(w->grid()->cellAt(0), Qt::LeftButton);
+    QCOMPARE(w->currentDevice(), first);
+    QCOMPARE(w->timeLine()->records().size(), size_t(1));
+    const int frames = replay.frames;
+    QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(first->loginId.load()), &replay) == 0 && replay.frames > frames + 5,
+                             kWait);
+    QCOMPARE(first->replayState.load(), int(PlayerDevice::Playing));
 }
 
 void TestPlaybackWindowSim::allCellsBusyHandsTheCurrentCellOver()
