@@ -74,12 +74,12 @@ int EditChannelNameDlg::GetOneChannlOsdInfo(int channelIndex)
     if (!m_nvr)
         return -1;
     ChannelOsdXml::Refusal why = ChannelOsdXml::Allowed;
-    const int result = ChannelOsdXml::requestChannel(m_nvr, channelIndex, &why);
-    if (why == ChannelOsdXml::Allowed) {
+    const int result = ChannelOsdXml::requestChannel(m_nvr, channelIndex, &why, [this] {
         ui->m_lblTextInfo->clear();
         setEditable(true);
+    });
+    if (why == ChannelOsdXml::Allowed)
         return result;
-    }
     // A channel ticked for a copy is only left out; the shown one stays.
     if (!m_bCopying) {
         ui->m_lineEditChannelName->clear();

@@ -163,12 +163,12 @@ int QSysCnfPreviewSetting::GetOneChannlOsdInfo(int channelIndex)
     if (!m_nvr)
         return -1;
     ChannelOsdXml::Refusal why = ChannelOsdXml::Allowed;
-    const int result = ChannelOsdXml::requestChannel(m_nvr, channelIndex, &why);
-    if (why == ChannelOsdXml::Allowed) {
+    const int result = ChannelOsdXml::requestChannel(m_nvr, channelIndex, &why, [this] {
         ui->m_lblTextInfo->clear();
         setControlsEnabled(true);
+    });
+    if (why == ChannelOsdXml::Allowed)
         return result;
-    }
     if (!m_copying) {
         resetWidgets();
         ui->m_lblTextInfo->setText(

@@ -130,6 +130,8 @@ public:
     QMap<int, int> results; // code to the result a call answers with
     // When set, answers each request call in place of results.
     std::function<int(const Sent&)> answer;
+    // When set, sees each call as it is made: what the caller has done before it.
+    std::function<void(const Sent&)> onSend;
 
 private:
     int resultOf(const Sent& s) const { return answer ? answer(s) : results.value(s.code); }
@@ -138,6 +140,8 @@ private:
         requests.append(qMakePair(s.handle, s.code));
         sent.append(s);
         m_steps.append(s.code);
+        if (onSend)
+            onSend(s);
     }
 
     bool m_passThrough;
