@@ -132,13 +132,16 @@ QByteArray ChannelOsdXml::requestBody(int channelIndex)
     return body;
 }
 
-int ChannelOsdXml::requestChannel(const DeviceRecord* nvr, int channelIndex, Refusal* refusal)
+int ChannelOsdXml::requestChannel(const DeviceRecord* nvr, int channelIndex, Refusal* refusal,
+                                  const std::function<void()>& allowed)
 {
     const Refusal why = nvr ? checkChannel(nvr, channelIndex) : Allowed;
     if (refusal)
         *refusal = why;
     if (!nvr || why != Allowed)
         return -1;
+    if (allowed)
+        allowed();
     const QByteArray body = requestBody(channelIndex);
     const int result =
         DvrConfigWriter::instance()->setVXLocDVRConfig(nvr->loginHandle.load(), kOsdRequest, body.constData());

@@ -7,3 +7,7 @@ coravel_add_test(tst_debuglog SOURCES tst_debuglog.cpp LIBS coravel_core Threads
 set_tests_properties(tst_debuglog PROPERTIES RESOURCE_LOCK debuglog_port)
 # Drives libpulse against the tests' sound server.
 coravel_add_test(tst_pulseloopguard SOURCES tst_pulseloopguard.cpp LIBS coravel_core Threads::Threads LABELS common)
+# The configuration and playback windows against the simulated recorder,
+# reading what reaches the debug log's port.
+coravel_add_test(tst_debuglogwindows SOURCES tst_debuglogwindows.cpp LIBS coravel_core vexanet LABELS common)
+set_tests_properties(tst_debuglogwindows PROPERTIES RESOURCE_LOCK debuglog_port)
