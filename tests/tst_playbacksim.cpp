@@ -4,6 +4,7 @@
 #include "tests/EventCollector.h"
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/ProgramTestMain.h"
+#include "tests/support/SimProfileFile.h"
 
 #include "common/AppSettings.h"
 #include "device/AudioPlayer.h"
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<CountingRenderer> m_cells[2];
 
     QTemporaryDir m_dir;
+    std::unique_ptr<SimProfileFile> m_profile;
     std::unique_ptr<EventCollector> m_events;
     std::unique_ptr<DeviceManager> m_manager;
     std::unique_ptr<CRecordPlayBack> m_page;
@@ -121,11 +123,9 @@ void TestPlaybackSim::initTestCase()
 
 void TestPlaybackSim::useProfile(const QByteArray& json)
 {
-    QFile profile(m_dir.filePath(QStringLiteral("profile.json")));
-    QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write(json);
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
+    if (!m_profile)
+        m_profile = std::make_unique<SimProfileFile>();
+    QVERIFY(m_profile->write(json));
 }
 
 void TestPlaybackSim::init()
@@ -170,6 +170,7 @@ void TestPlaybackSim::startLayer()
 void TestPlaybackSim::cleanup()
 {
     stopLayer();
+    m_profile.reset();
     for (auto& c : m_cells)
         c.reset();
 }
