@@ -14,6 +14,7 @@
 # output in build/test-isolation/logs/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+self=$root/tools/$(basename "$0")
 build=${BUILD_DIR:-$root/build}
 out=$build/test-isolation
 run_timeout=${RUN_TIMEOUT:-300}
@@ -95,7 +96,7 @@ done <"$out/tests.list"
 # A lock's tests go one after the other in one job, started first.
 parallel=("${locked[@]}" "${parallel[@]}")
 
-in_display() { xvfb-run -a -s "$screen" "$0" --worker "$1" >"$out/logs/$1.worker.log" 2>&1 || true; }
+in_display() { xvfb-run -a -s "$screen" "$self" --worker "$1" >"$out/logs/$1.worker.log" 2>&1 || true; }
 run_job() { local n; for n in $1; do in_display "$n"; done; }
 
 start=$SECONDS
