@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
     fixHeapThresholds();
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    // Names the user's configuration folder, whatever link started us.
+    QCoreApplication::setApplicationName(QStringLiteral("coravel"));
     QApplication app(argc, argv);
 
     // Started to serve: the host creates the controls through the factory.

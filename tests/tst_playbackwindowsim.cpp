@@ -3,7 +3,7 @@
 // searches its day and replays it in the first free cell, the calendar
 // marks the first channel's days, and refusals leave the window usable.
 #include "tests/support/ChildWidget.h"
-#include "tests/support/PlaybackTestSupport.h"
+#include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimTestSupport.h"
 
@@ -20,7 +20,6 @@
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
 #include "playback/device/VexanetImpl.h"
-#include "playback/device/VexanetTask.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,18 +27,13 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
 constexpr int kWait = 10000;
-
-PlayerDevicePtr channel(int index)
-{
-    const std::string id = VexanetTask::makeChannelId(AppSettings::deviceId().toStdString(), index);
-    return Global::instance()->findDevice(id.c_str());
-}
 
 QString boxText(QCoravelMessageBox* box)
 {
@@ -73,13 +67,15 @@ bool showsPicture(VideoWidget* cell)
 class TestPlaybackWindowSim : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void init();
     void cleanup();
 
     void treeShowsTheRecorderAndFilters();
     void treeIconsFollowTheStates();
     void clickReplaysTheChannelInTheFirstFreeCell();
     void calendarMarksTheFirstChannelsDays();
+    void cellChoiceGivesTheRecordsBeforeTheCalendarMonth();
+    void monthQueryLeavesTheReplayedRecords();
     void allCellsBusyHandsTheCurrentCellOver();
     void refusedDaySearchLeavesTheWindowUsable();
     void replayLimitStopsOnlyTheRefusedChannel();
@@ -92,26 +88,24 @@ private:
     void start(const QByteArray& extra, const QByteArray& delays = QByteArray(), const QByteArray& top = QByteArray(),
                const QString& user = AppSettings::defaultUser(),
                const QString& password = AppSettings::defaultPassword());
-    RecordWnd* window() const { return m_control->playbackTab()->window(); }
-    QModelIndex nodeOf(const PlayerDevicePtr& dev) const;
+    RecordWnd* window() const { return m_f->window(); }
+    QModelIndex nodeOf(const PlayerDevicePtr& dev) const { return m_f->nodeOf(dev); }
     void clickNode(const PlayerDevicePtr& dev, Qt::MouseButton button = Qt::LeftButton);
+    // The channel chosen in the tree for yesterday, replaying with its one record.
+    void replayYesterday(const PlayerDevicePtr& dev);
 
-    QTemporaryDir m_dir;
-    Coravel* m_control = nullptr;
+    std::unique_ptr<PlaybackWindowFixture> m_f;
 };
 
-void TestPlaybackWindowSim::initTestCase()
+void TestPlaybackWindowSim::init()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(useLocalFoldersIn(m_dir));
+    m_f = std::make_unique<PlaybackWindowFixture>();
 }
 
 void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& delays, const QByteArray& top,
                                   const QString& user, const QString& password)
 {
-    QFile profile(m_dir.filePath("profile.json"));
-    QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write("{" + top + R"("channels": 5, "online": [1, 2, 3, 5], "channelNames": ["大门"], "keepState": false,
+    m_f->start("{" + top + R"("channels": 5, "online": [1, 2, 3, 5], "channelNames": ["大门"], "keepState": false,
         "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + delays + R"(},
         "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("},
                      {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
@@ -123,20 +117,10 @@ void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& del
             {"channel": 3, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"},
             {"channel": 4, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"},
             {"channel": 5, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"}])"
-                  + extra + "}}");
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
-
-    m_control = new Coravel;
-    m_control->resize(1100, 760);
-    m_control->show();
-    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp());
-    m_control->LoginCoravel(user, password);
-    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(channel(4), kWait);
-    m_control->onTabClicked(Coravel::kTabPlayback);
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
+                   + extra + "}}",
+               user, password);
+    if (QTest::currentTestFailed())
+        return;
     // The tree is expanded by the window's first timer tick.
     QTRY_VERIFY_WITH_TIMEOUT(nodeOf(channel(4)).isValid() && window()->deviceTree()->isExpanded(nodeOf(channel(4)).parent()),
                              kWait);
@@ -144,15 +128,7 @@ void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& del
 
 void TestPlaybackWindowSim::cleanup()
 {
-    delete m_control;
-    m_control = nullptr;
-}
-
-QModelIndex TestPlaybackWindowSim::nodeOf(const PlayerDevicePtr& dev) const
-{
-    DeviceTree* tree = window()->deviceTree();
-    QStandardItem* item = dev ? tree->findItemById(dev->id.c_str()) : nullptr;
-    return item ? tree->proxy()->mapFromSource(item->index()) : QModelIndex();
+    m_f.reset();
 }
 
 void TestPlaybackWindowSim::clickNode(const PlayerDevicePtr& dev, Qt::MouseButton button)
@@ -161,6 +137,14 @@ void TestPlaybackWindowSim::clickNode(const PlayerDevicePtr& dev, Qt::MouseButto
     const QModelIndex index = nodeOf(dev);
     QVERIFY(index.isValid());
     QTest::mouseClick(tree->viewport(), button, Qt::NoModifier, tree->visualRect(index).center());
+}
+
+void TestPlaybackWindowSim::replayYesterday(const PlayerDevicePtr& dev)
+{
+    window()->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    clickNode(dev);
+    QTRY_VERIFY_WITH_TIMEOUT(dev->replayState == PlayerDevice::Playing, kWait);
+    QCOMPARE(window()->timeLine()->records().size(), size_t(1));
 }
 
 void TestPlaybackWindowSim::treeShowsTheRecorderAndFilters()
@@ -374,6 +358,70 @@ void TestPlaybackWindowSim::calendarMarksTheFirstChannelsDays()
     QVERIFY(calendar->isMarked(QDate(2099, 1, 2)));
     QVERIFY(!calendar->isMarked(QDate(2099, 1, 1)));
     QVERIFY(channel(0)->monthDays("209901").empty());
+}
+
+// Choosing a cell whose day lies in another month: the time line has the
+// day's records when the calendar turns to that month and asks for it.
+void TestPlaybackWindowSim::cellChoiceGivesTheRecordsBeforeTheCalendarMonth()
+{
+    start("");
+    RecordWnd* w = window();
+    MyCalendar* calendar = w->calendar();
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    PlayerDevicePtr ch = channel(1);
+    replayYesterday(ch);
+
+    const QDate away = yesterday.addMonths(-2);
+    calendar->setSelectedDate(away);
+    QTest::mouseClick(w->grid()->cellAt(1), Qt::LeftButton);
+    QVERIFY(!w->currentDevice());
+    int pageChanges = 0;
+    size_t recordsAtTheChange = 0;
+    const QMetaObject::Connection probe =
+        connect(calendar, &QCalendarWidget::currentPageChanged, [&] {
+            ++pageChanges;
+            recordsAtTheChange = w->timeLine()->records().size();
+        });
+    QTest::mouseClick(w->grid()->cellAt(0), Qt::LeftButton);
+    disconnect(probe);
+    QCOMPARE(w->currentDevice(), ch);
+    QCOMPARE(pageChanges, 1);
+    QCOMPARE(recordsAtTheChange, size_t(1));
+    QCOMPARE(calendar->selectedDate(), yesterday);
+}
+
+// The calendar's month queries go to the first channel while it replays:
+// its day's records stay for the time line and the replay goes on.
+void TestPlaybackWindowSim::monthQueryLeavesTheReplayedRecords()
+{
+    start("");
+    RecordWnd* w = window();
+    MyCalendar* calendar = w->calendar();
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    PlayerDevicePtr first = channel(0);
+    replayYesterday(first);
+    VXSIM_REPLAY_STATE replay{};
+    QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(first->loginId.load()), &replay) == 0 && replay.frames > 3, kWait);
+
+    const QDate away = yesterday.addMonths(-2);
+    calendar->setCurrentPage(away.year(), away.month());
+    VXSIM_RECORD_QUERY q{};
+    QCOMPARE(vxsim_last_record_query(&q), 0);
+    QCOMPARE(q.kind, 1);
+    QCOMPARE(QByteArray(q.text), away.toString("yyyyMM").toLatin1());
+    QTRY_VERIFY_WITH_TIMEOUT(!first->monthDays(away.toString("yyyyMM").toLatin1().constData()).empty(), kWait);
+    calendar->setCurrentPage(yesterday.year(), yesterday.month());
+    QCOMPARE(first->records().size(), size_t(1));
+
+    // The cell chosen again shows the day from the channel's list.
+    QTest::mouseClick(w->grid()->cellAt(1), Qt::LeftButton);
+    QTest::mouseClick(w->grid()->cellAt(0), Qt::LeftButton);
+    QCOMPARE(w->currentDevice(), first);
+    QCOMPARE(w->timeLine()->records().size(), size_t(1));
+    const int frames = replay.frames;
+    QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(first->loginId.load()), &replay) == 0 && replay.frames > frames + 5,
+                             kWait);
+    QCOMPARE(first->replayState.load(), int(PlayerDevice::Playing));
 }
 
 void TestPlaybackWindowSim::allCellsBusyHandsTheCurrentCellOver()
