@@ -11,47 +11,7 @@
 #include "config/PasswordWarningDlg.h"
 
 #include <QApplication>
-#include <QSet>
 #include <QtTest>
-
-namespace {
-
-const QByteArray kProfile = R"({"keepState": false,
-    "delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5}})";
-
-enum Language { Chinese = 0, English = 1 };
-
-void addLanguages()
-{
-    QTest::addColumn<int>("language");
-    QTest::newRow("zh") << int(Chinese);
-    QTest::newRow("en") << int(English);
-}
-
-// Collects what does not fit on each window looked at; the test fails with
-// the whole list.
-class Findings {
-public:
-    void look(QWidget* window, const QString& when = QString())
-    {
-        QVERIFY2(window && window->isVisible(), qPrintable(when));
-        QCoreApplication::processEvents();
-        for (const QString& f : TextFit::findings(window)) {
-            if (m_seen.contains(f))
-                continue;
-            m_seen.insert(f);
-            m_lines << (when.isEmpty() ? f : when + QStringLiteral(": ") + f);
-        }
-    }
-    bool empty() const { return m_lines.isEmpty(); }
-    QByteArray report() const { return ("\n" + m_lines.join(QLatin1Char('\n'))).toUtf8(); }
-
-private:
-    QStringList m_lines;
-    QSet<QString> m_seen;
-};
-
-} // namespace
 
 class TestTextFit : public QObject {
     Q_OBJECT
@@ -121,7 +81,7 @@ void TestTextFit::messageBoxes()
 void TestTextFit::mainWindow()
 {
     QFETCH(int, language);
-    LivePageFixture f(kProfile, QSize(1280, 800), language);
+    LivePageFixture f(kTextFitProfile, QSize(1280, 800), language);
     QVERIFY(f.ready);
     Findings found;
     PasswordWarningDlg* warning = f.control->passwordWarning();
@@ -140,17 +100,6 @@ void TestTextFit::mainWindow()
     QVERIFY2(found.empty(), found.report().constData());
 }
 
-int main(int argc, char* argv[])
-{
-    const bool before = qEnvironmentVariableIsSet("TEXTFIT_BEFORE"); // TEMP
-    const bool dpiFixed = before ? false : ProgramFont::fixDotsPerInch();
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QApplication app(argc, argv);
-    if (!before)
-        ProgramFont::apply(dpiFixed);
-    TestTextFit test;
-    return QTest::qExec(&test, argc, argv);
-}
+CORAVEL_TEXT_FIT_MAIN(TestTextFit)
 
 #include "tst_textfit.moc"

@@ -5,7 +5,12 @@
 #ifndef TEXTFIT_H
 #define TEXTFIT_H
 
+#include "common/ProgramFont.h"
+
+#include <QApplication>
+#include <QSet>
 #include <QStringList>
+#include <QtTest>
 
 class QWidget;
 
@@ -14,5 +19,57 @@ public:
     // One line per finding: "Window/object (Class) "text": needs N px, has M px".
     static QStringList findings(QWidget* window);
 };
+
+// A recorder of the simulator's defaults that forgets what a test changed.
+inline const QByteArray kTextFitProfile = R"({"keepState": false,
+    "delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5}})";
+
+enum TextFitLanguage { Chinese = 0, English = 1 };
+
+// The data rows of a test run in both languages ("language": 0 or 1).
+inline void addLanguages()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("zh") << int(Chinese);
+    QTest::newRow("en") << int(English);
+}
+
+// Collects what does not fit on each window looked at, each finding once;
+// the test fails with the whole list.
+class Findings {
+public:
+    void look(QWidget* window, const QString& when = QString())
+    {
+        QVERIFY2(window && window->isVisible(), qPrintable(when));
+        QCoreApplication::processEvents();
+        for (const QString& f : TextFit::findings(window)) {
+            if (m_seen.contains(f))
+                continue;
+            m_seen.insert(f);
+            m_lines << (when.isEmpty() ? f : when + QStringLiteral(": ") + f);
+        }
+    }
+    bool empty() const { return m_lines.isEmpty(); }
+    QByteArray report() const { return ("\n" + m_lines.join(QLatin1Char('\n'))).toUtf8(); }
+
+private:
+    QStringList m_lines;
+    QSet<QString> m_seen;
+};
+
+// A test main that starts as the program does, with its font.
+#define CORAVEL_TEXT_FIT_MAIN(TestClass)                                          \
+    int main(int argc, char* argv[])                                              \
+    {                                                                             \
+        const bool before = qEnvironmentVariableIsSet("TEXTFIT_BEFORE"); /*TEMP*/ \
+        const bool dpiFixed = before ? false : ProgramFont::fixDotsPerInch();     \
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);    \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);         \
+        QApplication app(argc, argv);                                             \
+        if (!before)                                                              \
+            ProgramFont::apply(dpiFixed);                                         \
+        TestClass test;                                                           \
+        return QTest::qExec(&test, argc, argv);                                   \
+    }
 
 #endif // TEXTFIT_H
