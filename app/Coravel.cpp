@@ -35,6 +35,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPixmap>
@@ -359,6 +360,10 @@ void Coravel::setLanguage(int language)
     m_language = language;
     if (language != 0 && language != 1)
         return;
+    // The calendar and the date and time editors of the pages built from
+    // now on name months and weekdays in the window's language.
+    QLocale::setDefault(language == 0 ? QLocale(QLocale::Chinese, QLocale::China)
+                                      : QLocale(QLocale::English, QLocale::UnitedStates));
     // Removed first, so that the translator is never installed twice.
     QCoreApplication::removeTranslator(&m_translator);
     if (language == 0)

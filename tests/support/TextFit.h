@@ -8,6 +8,7 @@
 #include "common/ProgramFont.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QtTest>
@@ -42,6 +43,7 @@ public:
     {
         QVERIFY2(window && window->isVisible(), qPrintable(when));
         QCoreApplication::processEvents();
+        keepShot(window, when);
         for (const QString& f : TextFit::findings(window)) {
             if (m_seen.contains(f))
                 continue;
@@ -53,8 +55,24 @@ public:
     QByteArray report() const { return ("\n" + m_lines.join(QLatin1Char('\n'))).toUtf8(); }
 
 private:
+    // CORAVEL_SHOTS=DIR keeps a picture of every window looked at.
+    void keepShot(QWidget* window, const QString& when)
+    {
+        const QString dir = qEnvironmentVariable("CORAVEL_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QString name = QStringLiteral("%1_%2_%3_%4_%5")
+                           .arg(QLatin1String(QTest::currentTestFunction()))
+                           .arg(QLatin1String(QTest::currentDataTag()))
+                           .arg(++m_shots, 2, 10, QLatin1Char('0'))
+                           .arg(QLatin1String(window->metaObject()->className()), when);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("-"));
+        window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
     QStringList m_lines;
     QSet<QString> m_seen;
+    int m_shots = 0;
 };
 
 // A test main that starts as the program does, with its font.
