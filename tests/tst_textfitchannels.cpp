@@ -173,6 +173,8 @@ void TestTextFitChannels::window()
     s.endSearch();
     QVERIFY(s.searchedRow(QStringLiteral("192.168.1.115")) >= 0);
     QVERIFY(s.searchedRow(QStringLiteral("192.168.100.200")) >= 0);
+    // Channel 4's camera is down.
+    QCOMPARE(s.cell(3, 4), QCoreApplication::translate("MainChannelManageWidget", "Has been disconnected"));
     found.look(s.w, QStringLiteral("searched"));
     shot(s.w, QStringLiteral("channel-window-%1").arg(language));
 
