@@ -13,11 +13,25 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
+
+// The default delegate's view of a cell: its text, font, check mark and
+// decoration, as it fills them in before it draws.
+class CellOption : public QStyledItemDelegate {
+public:
+    QStyleOptionViewItem of(const QStyleOptionViewItem& base, const QModelIndex& idx) const
+    {
+        QStyleOptionViewItem opt = base;
+        initStyleOption(&opt, idx);
+        return opt;
+    }
+};
 
 QString nameOf(const QWidget* w)
 {
@@ -319,7 +333,7 @@ private:
                 if (text.isEmpty() || tv->isRowHidden(r) || tv->indexWidget(idx))
                     continue;
                 const int needs = cellWidth(tv, idx);
-                if (needs <= has)
+                if (needs <= has || wrapsWhole(tv, idx))
                     continue;
                 ++cut;
                 if (needs > widest) {
@@ -347,6 +361,41 @@ private:
         opt.textElideMode = tv->textElideMode();
         opt.rect = tv->visualRect(idx);
         return tv->itemDelegate(idx)->sizeHint(opt, idx).width();
+    }
+
+    // A view that wraps its texts breaks a cell's text at word boundaries
+    // and draws as many lines as the cell's height holds; the text is whole
+    // when every line fits the text's width and all lines its height.
+    static bool wrapsWhole(QTableView* tv, const QModelIndex& idx)
+    {
+        if (!tv->wordWrap() || qstrcmp(tv->itemDelegate(idx)->metaObject()->className(), "QStyledItemDelegate") != 0)
+            return false;
+        QStyleOptionViewItem base;
+        base.initFrom(tv);
+        base.font = tv->font();
+        base.widget = tv;
+        base.features = QStyleOptionViewItem::WrapText;
+        base.decorationSize = tv->iconSize().isValid() ? tv->iconSize() : QSize(16, 16);
+        base.textElideMode = tv->textElideMode();
+        base.rect = tv->visualRect(idx);
+        const QStyleOptionViewItem opt = CellOption().of(base, idx);
+        QStyle* style = tv->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tv) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, tv).adjusted(margin, 0, -margin, 0);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        qreal height = 0;
+        bool whole = true;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(text.width());
+            height += line.height();
+            whole = whole && line.naturalTextWidth() <= text.width();
+        }
+        layout.endLayout();
+        return whole && height <= text.height();
     }
 
     QWidget* m_window;

@@ -75,6 +75,15 @@ private:
     int m_shots = 0;
 };
 
+// Fails with the whole list; QTest cuts a failure's message at about a
+// thousand characters, so a long list is also written out whole.
+#define CORAVEL_VERIFY_FITS(found)                                                \
+    do {                                                                          \
+        if (!(found).empty())                                                     \
+            qWarning().noquote() << (found).report();                             \
+        QVERIFY2((found).empty(), (found).report().left(900).constData());        \
+    } while (false)
+
 // A test main that starts as the program does, with its font.
 #define CORAVEL_TEXT_FIT_MAIN(TestClass)                                          \
     int main(int argc, char* argv[])                                              \
