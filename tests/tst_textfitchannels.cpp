@@ -2,7 +2,6 @@
 // and in English, with the program's own font: the window opened from the
 // tool bar while the LAN search runs and after it has filled both tables,
 // each dialog opened as a user opens it, with every message it can show.
-// With CORAVEL_SHOTS_DIR set, pictures of the windows are saved there.
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/TextFit.h"
 
@@ -47,15 +46,6 @@ const QByteArray kProfile = R"({"keepState": false,
                    {"ip": "192.168.100.200", "protocol": "VXP", "onvifPort": 80, "name": "Warehouse",
                     "version": "V3.0.1 build 250211"}],
     "lanSearch": {"firstHitMs": 1, "hitIntervalMs": 3}})";
-
-void shot(QWidget* window, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("CORAVEL_SHOTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 template <class T>
 T* child(QWidget* parent, const char* name)
@@ -176,7 +166,6 @@ void TestTextFitChannels::window()
     // Channel 4's camera is down.
     QCOMPARE(s.cell(3, 4), QCoreApplication::translate("MainChannelManageWidget", "Has been disconnected"));
     found.look(s.w, QStringLiteral("searched"));
-    shot(s.w, QStringLiteral("channel-window-%1").arg(language));
 
     child<QCheckBox>(s.w, "m_SearchViewAllChkBox")->click();
     child<QCheckBox>(s.w, "m_AddWidgetAllChkBox")->click();
@@ -196,7 +185,6 @@ void TestTextFitChannels::window()
     QVERIFY(s.refreshUntil([&] { return s.cell(14, 4) == refused; }));
     found.look(s.w, QStringLiteral("wrong login"));
     s.added()->scrollToBottom();
-    shot(s.w, QStringLiteral("channel-window-login-%1").arg(language));
     CORAVEL_VERIFY_FITS(found);
 }
 
@@ -223,7 +211,6 @@ void TestTextFitChannels::deviceDialogs()
              {{"m_PortlineEdit", QStringLiteral("80")}, {"m_IPAddrlineEdit", QStringLiteral("192.168.1.256")}},
              {{"m_IPAddrlineEdit", QStringLiteral("192.168.1.101")}}},
             QStringLiteral("add"));
-    shot(add, QStringLiteral("add-device-%1").arg(language));
     click(add, "m_CancelBtn");
 
     ChannelEditDevDlg* edit = s.w->editDeviceDialog();
@@ -236,7 +223,6 @@ void TestTextFitChannels::deviceDialogs()
              {{"m_UserNamelineEdit", QStringLiteral("admin")}, {"m_PassWdlineEdit", QString()}},
              {{"m_PassWdlineEdit", QStringLiteral("123456")}, {"m_PortlineEdit", QString()}}},
             QStringLiteral("edit"));
-    shot(edit, QStringLiteral("edit-device-%1").arg(language));
     CORAVEL_VERIFY_FITS(found);
 }
 
@@ -260,7 +246,6 @@ void TestTextFitChannels::addressDialogs()
     click(s.w, "m_ModifyIPBtn");
     QVERIFY(one->isVisible());
     found.look(one, QStringLiteral("modify, VXP"));
-    shot(one, QStringLiteral("modify-ip-%1").arg(language));
     const Fields good = {{"m_IPAddrlineEdit", QStringLiteral("192.168.1.50")},
                          {"m_NetmasklineEdit", QStringLiteral("255.255.255.0")},
                          {"m_GatewaylineEdit", QStringLiteral("192.168.1.1")}};
@@ -286,7 +271,6 @@ void TestTextFitChannels::addressDialogs()
     click(s.w, "m_ModifyAllIPBtn");
     QVERIFY(all->isVisible());
     found.look(all, QStringLiteral("batch"));
-    shot(all, QStringLiteral("batch-modify-%1").arg(language));
     tryEach(found, all,
             {{{"m_StartIPAddrlineEdit", QString()}},
              {{"m_StartIPAddrlineEdit", QStringLiteral("192.168.1.50")}, {"m_NetmasklineEdit", QString()}},
@@ -324,8 +308,6 @@ void TestTextFitChannels::nameDialog()
         combo->setCurrentIndex(channel - 1);
         QVERIFY(!info->text().isEmpty());
         found.look(dlg, QStringLiteral("channel %1: %2").arg(channel).arg(info->text()));
-        if (channel == 2)
-            shot(dlg, QStringLiteral("channel-name-onvif-%1").arg(language));
     }
     combo->setCurrentIndex(0);
     QVERIFY(QTest::qWaitFor([&] { return title->text() == QLatin1String("Gate"); }, LivePageFixture::kWait));
@@ -338,7 +320,6 @@ void TestTextFitChannels::nameDialog()
     QSysCnfChannelSel* chooser = dlg->findChild<QSysCnfChannelSel*>();
     QVERIFY(chooser && chooser->isVisible());
     found.look(chooser, QStringLiteral("chooser"));
-    shot(chooser, QStringLiteral("channel-chooser-%1").arg(language));
     CORAVEL_VERIFY_FITS(found);
 }
 

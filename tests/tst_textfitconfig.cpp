@@ -2,8 +2,7 @@
 // program's own font: every tab and sub-page label, each of its eleven
 // pages filled from the simulated recorder in the states a user brings
 // about (every entry of their combo boxes, the boxes that show more
-// widgets, the messages of their checks), and their dialogs. With
-// CORAVEL_SHOTS_DIR set, pictures of the pages are saved there.
+// widgets, the messages of their checks), and their dialogs.
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/TextFit.h"
 
@@ -50,15 +49,6 @@ const QByteArray kProfile = R"({"keepState": false,
     "disks": [{"name": "sata-1", "total": 953869, "used": 1024, "status": 1},
               {"name": "sata-2", "total": 2048, "used": 2048, "status": 5},
               {"name": "sata-3", "total": 1907729, "used": 0, "status": 8}]})";
-
-void shot(QWidget* window, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("CORAVEL_SHOTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 template <class T>
 T* child(QObject* parent, const char* name)
@@ -174,7 +164,6 @@ struct Session {
     {
         found.look(window(), name);
         everyEntry(found, window(), page(pageId), name);
-        shot(window(), QStringLiteral("%1-%2").arg(name).arg(language));
     }
     // The hint of the window's message box after an action, then closed.
     void lookAtHint(Findings& found, const QString& when)
@@ -191,7 +180,6 @@ struct Session {
         auto* info = child<QLabel>(page, "m_lblTextInfo");
         QVERIFY2(!info->text().isEmpty(), qPrintable(when));
         found.look(window(), when + QStringLiteral(": ") + info->text());
-        shot(window(), QStringLiteral("%1-message%2-%3").arg(when).arg(++messages).arg(language));
     }
 
     int language;
@@ -305,7 +293,6 @@ void TestTextFitConfig::userDialogs()
         QVERIFY(dlg->isVisible() && !info->text().isEmpty());
         found.look(dlg, QStringLiteral("add: ") + info->text());
     }
-    shot(dlg, QStringLiteral("add-user-%1").arg(s.language));
     // A recorder that holds no more accounts answers with a box.
     type(dlg, "m_lineEditEmail", QString());
     dlg->setMaxUserNum(page->userCount());
@@ -325,14 +312,12 @@ void TestTextFitConfig::userDialogs()
     type(dlg, "m_lineEditPswConfim", QStringLiteral("123456"));
     click(dlg, "m_btnOK");
     found.look(dlg, QStringLiteral("edit: ") + info->text());
-    shot(dlg, QStringLiteral("edit-user-%1").arg(s.language));
     click(dlg, "m_btnCancel");
 
     page->onSetAuthorityBtnClicked();
     QAuthorityUserDlg* rights = page->authorityDialog();
     QVERIFY(rights->isVisible());
     found.look(rights, QStringLiteral("rights"));
-    shot(rights, QStringLiteral("rights-%1").arg(s.language));
     CORAVEL_VERIFY_FITS(found);
 }
 
@@ -390,7 +375,6 @@ void TestTextFitConfig::channelTab()
         click(preview, copy);
         QVERIFY(chooser->isVisible());
         found.look(chooser, QStringLiteral("preview chooser"));
-        shot(chooser, QStringLiteral("preview-chooser-%1").arg(language));
         click(chooser, "m_CancelBtn");
     }
     CORAVEL_VERIFY_FITS(found);
@@ -442,7 +426,6 @@ void TestTextFitConfig::networkTab()
     type(cloud, "m_lineEditPasswordComfirm", QStringLiteral("abcd1235"));
     click(cloud, "m_btnOK");
     found.look(cloud, QStringLiteral("cloud password: ") + child<QLabel>(cloud, "m_labelTip")->text());
-    shot(cloud, QStringLiteral("cloud-password-%1").arg(language));
     CORAVEL_VERIFY_FITS(found);
 }
 
@@ -488,7 +471,6 @@ void TestTextFitConfig::gb28181Page()
     type(dlg, "m_lineEditVideoChnSipID", QStringLiteral("123"));
     click(dlg, "m_OKBtn");
     found.look(dlg, QStringLiteral("channel ID: ") + child<QLabel>(dlg, "m_lblTextInfo")->text());
-    shot(dlg, QStringLiteral("channel-id-%1").arg(language));
     CORAVEL_VERIFY_FITS(found);
 }
 
