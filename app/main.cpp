@@ -14,6 +14,8 @@ int main(int argc, char* argv[])
     const bool dpiFixed = ProgramFont::fixDotsPerInch();
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    // Names the user's configuration folder, whatever link started us.
+    QCoreApplication::setApplicationName(QStringLiteral("coravel"));
     QApplication app(argc, argv);
     ProgramFont::apply(dpiFixed);
 

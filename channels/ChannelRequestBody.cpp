@@ -3,6 +3,7 @@
 #include "channels/ChannelRecord.h"
 #include "channels/DeviceEntry.h"
 #include "channels/IpChangeRequest.h"
+#include "common/TextHelpers.h"
 
 #include <QRegularExpression>
 
@@ -15,23 +16,6 @@ template <size_t N>
 QByteArray field(const char (&text)[N])
 {
     return QByteArray(text, int(strnlen(text, N)));
-}
-
-QByteArray escaped(const QByteArray& value)
-{
-    QByteArray out;
-    out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\0': break; // would end the body for the recorder
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -47,7 +31,7 @@ void ChannelRequestBody::raw(const QByteArray& text)
 
 void ChannelRequestBody::attribute(const char* name, const QByteArray& value)
 {
-    raw(QByteArray(name) + "=\"" + escaped(value) + "\"\n");
+    raw(QByteArray(name) + "=\"" + xmlEscaped(value, XmlDropNul) + "\"\n");
 }
 
 void ChannelRequestBody::attribute(const char* name, int value)

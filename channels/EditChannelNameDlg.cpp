@@ -1,6 +1,7 @@
 #include "channels/EditChannelNameDlg.h"
 
 #include "common/UiHelpers.h"
+#include "config/ChannelOsdRequest.h"
 #include "config/ChannelOsdXml.h"
 #include "config/QSysCnfChannelSel.h"
 #include "device/DeviceRecord.h"
@@ -62,36 +63,13 @@ void EditChannelNameDlg::CmbBoxIPChannelChanged(int index)
     m_bCopying = false;
 }
 
-void EditChannelNameDlg::setEditable(bool editable)
-{
-    ui->m_lineEditChannelName->setEnabled(editable);
-    ui->m_btnChannelNameCopy->setEnabled(editable);
-    ui->m_OKBtn->setEnabled(editable);
-}
-
 int EditChannelNameDlg::GetOneChannlOsdInfo(int channelIndex)
 {
-    if (!m_nvr)
-        return -1;
-    ChannelOsdXml::Refusal why = ChannelOsdXml::Allowed;
-    const int result = ChannelOsdXml::requestChannel(m_nvr, channelIndex, &why);
-    if (why == ChannelOsdXml::Allowed) {
-        ui->m_lblTextInfo->clear();
-        setEditable(true);
-        return result;
-    }
-    // A channel ticked for a copy is only left out; the shown one stays.
-    if (!m_bCopying) {
-        ui->m_lineEditChannelName->clear();
-        if (why == ChannelOsdXml::NotOnline)
-            ui->m_lblTextInfo->setText(tr("The device is not online"));
-        else if (why == ChannelOsdXml::OnvifAccess)
-            ui->m_lblTextInfo->setText(tr("Onvif protocol access devices do not support channel setting functions"));
-        else
-            ui->m_lblTextInfo->setText(tr("Rtsp protocol access devices do not support channel setting functions"));
-        setEditable(false);
-    }
-    return -1;
+    return ChannelOsdRequest::run(m_nvr, channelIndex, m_bCopying,
+                                  {ui->m_lblTextInfo,
+                                   {ui->m_lineEditChannelName, ui->m_btnChannelNameCopy, ui->m_OKBtn},
+                                   {},
+                                   ui->m_lineEditChannelName});
 }
 
 void EditChannelNameDlg::parseConfigXml(const char* xml)

@@ -50,7 +50,6 @@ public slots:
     void onbtnCloseclicked();
 
 private:
-    void setEditable(bool editable);
     void leave();
 
     Ui::EditChannelNameDlg* ui;

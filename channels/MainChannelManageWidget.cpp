@@ -215,10 +215,11 @@ void MainChannelManageWidget::onbtnCloseclicked()
     m_listTimer->stop();
     ui->m_AddDevTableWidget->clearContents();
     ui->m_AddDevTableWidget->setRowCount(0);
-    reject();
-    // Also puts tab 2 back to its normal look.
     if (m_tileGrid)
-        m_tileGrid->windowClosed(Coravel::kTabVideoManage);
+        m_tileGrid->setDialogShown(false);
+    reject();
+    if (Coravel* control = Coravel::controlOf(this))
+        control->resetTab(Coravel::kTabVideoManage);
 }
 
 void MainChannelManageWidget::keyPressEvent(QKeyEvent* event)

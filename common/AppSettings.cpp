@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +34,29 @@ QString AppSettings::file()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/coravel.ini");
 }
 
+QString AppSettings::userFile()
+{
+    if (QCoreApplication::applicationName().isEmpty())
+        return QString();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/coravel.ini");
+}
+
+QVariant AppSettings::lookup(const QString& key, const QVariant& fallback)
+{
+    for (const QString& path : {userFile(), file()}) {
+        if (path.isEmpty())
+            continue;
+        QSettings settings(path, QSettings::IniFormat);
+        if (settings.contains(key))
+            return settings.value(key);
+    }
+    return fallback;
+}
+
 QString AppSettings::value(const char* key, const char* fallback)
 {
-    QSettings settings(file(), QSettings::IniFormat);
-    return settings.value(QLatin1String(key), QString::fromUtf8(fallback)).toString();
+    return lookup(QLatin1String(key), QString::fromUtf8(fallback)).toString();
 }
 
 QString AppSettings::defaultUser()
@@ -106,29 +126,25 @@ QString AppSettings::defaultLocalFolder()
 
 AppQrSettings AppSettings::appQr()
 {
-    QSettings settings(file(), QSettings::IniFormat);
-    auto text = [&](const char* key, const char* fallback) {
-        return settings.value(QLatin1String(key), QString::fromUtf8(fallback)).toString();
-    };
-    auto number = [&](const char* key, double fallback, double low, double high) {
+    auto number = [](const char* key, double fallback, double low, double high) {
         bool ok = false;
-        const double v = settings.value(QLatin1String(key), fallback).toDouble(&ok);
+        const double v = lookup(QLatin1String(key), fallback).toDouble(&ok);
         return ok && std::isfinite(v) && v >= low && v <= high ? v : fallback;
     };
     AppQrSettings qr;
-    qr.address = text("qr/address", "https://app.coravel.example");
-    qr.path = text("qr/path", "/download");
-    qr.packageParam = text("qr/packageParam", "pkg");
-    qr.package = text("qr/package", "com.coravel.mobile");
-    qr.fixedParam = text("qr/fixedParam", "src");
-    qr.fixedValue = text("qr/fixedValue", "nvr");
-    qr.loginParam = text("qr/loginParam", "dev");
+    qr.address = value("qr/address", "https://app.coravel.example");
+    qr.path = value("qr/path", "/download");
+    qr.packageParam = value("qr/packageParam", "pkg");
+    qr.package = value("qr/package", "com.coravel.mobile");
+    qr.fixedParam = value("qr/fixedParam", "src");
+    qr.fixedValue = value("qr/fixedValue", "nvr");
+    qr.loginParam = value("qr/loginParam", "dev");
     qr.step = number("qr/step", 0.7, -1000.0, 1000.0);
     qr.scale = number("qr/scale", 100.0, 0.0, 1000000.0);
     qr.offsetPeriod = int(number("qr/offsetPeriod", 5, 1, 64));
     qr.offsetStep = int(number("qr/offsetStep", 3, 0, 255));
     static const char kAlphabet[] = "Pn0tq24JYEf5KdQAkemvTiBlGgUZS9wOHLyW-z7_IX8DVsFjMCacNuRpho6rb31x";
-    qr.alphabet = text("qr/alphabet", kAlphabet).toLatin1();
+    qr.alphabet = value("qr/alphabet", kAlphabet).toLatin1();
     // Symbols that repeat would make two logins look alike; blanks and
     // controls do not belong in an address.
     const bool printable = std::all_of(qr.alphabet.begin(), qr.alphabet.end(),

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 // What the system information page builds its app QR code from: the
 // download address (address + path + "?" + three parameters, the cloud
@@ -21,7 +22,8 @@ struct AppQrSettings {
 };
 
 // The program's own settings: built-in defaults that coravel.ini beside the
-// executable may override (keys in the README).
+// executable may override, and the user's own coravel.ini after it (keys in
+// the README).
 class AppSettings {
 public:
     static QString defaultUser();            // "admin"
@@ -43,11 +45,16 @@ public:
     // The information page's "Get more Information" address: info/moreAddress
     static QString moreInfoAddress();
 
-    // Tests point the settings at another file; empty restores the default.
+    // Tests point the file beside the executable elsewhere; empty restores
+    // the default.
     static void setFile(const QString& path);
     static QString file();
+    // The user's coravel.ini in the user's configuration folder, read after
+    // file(): its keys win. Empty without an application name.
+    static QString userFile();
 
 private:
+    static QVariant lookup(const QString& key, const QVariant& fallback);
     static QString value(const char* key, const char* fallback);
 };
 

@@ -22,6 +22,24 @@ QTextCodec* gbkCodec()
     return codec;
 }
 
+// The entity that stands for c, or null where c goes out as it is.
+const char* xmlEntity(char c, XmlEscapeOptions options)
+{
+    const bool blanks = options.testFlag(XmlEscapeBlanks);
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return options.testFlag(XmlEscapeApostrophe) ? "&apos;" : nullptr;
+    // A parser would fold these into blanks inside an attribute.
+    case '\t': return blanks ? "&#9;" : nullptr;
+    case '\n': return blanks ? "&#10;" : nullptr;
+    case '\r': return blanks ? "&#13;" : nullptr;
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 int hexToBytes(const char* hex, char* out, size_t capacity)
@@ -56,19 +74,17 @@ QString fromGbk(const char* bytes)
     return gbkCodec()->toUnicode(bytes, int(std::strlen(bytes)));
 }
 
-QByteArray xmlEscaped(const QByteArray& value)
+QByteArray xmlEscaped(const QByteArray& value, XmlEscapeOptions options)
 {
     QByteArray out;
     out.reserve(value.size());
     for (char c : value) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c; break;
-        }
+        if (c == '\0' && options.testFlag(XmlDropNul))
+            continue;
+        if (const char* entity = xmlEntity(c, options))
+            out += entity;
+        else
+            out += c;
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #define TEXTHELPERS_H
 
 #include <QByteArray>
+#include <QFlags>
 #include <QString>
 
 #include <cstddef>
@@ -18,8 +19,19 @@ QString toGbkHex(const QString& text);
 // GBK bytes to text (names from the recorder are GBK whatever the locale).
 QString fromGbk(const char* bytes);
 
-// A value for an XML attribute between double quotes: & < > " and ' as
-// entities, so that no value changes the structure of a request.
-QByteArray xmlEscaped(const QByteArray& value);
+// What xmlEscaped does beyond & < > and ", which always become entities.
+// Every other byte, control or not, goes out as it is.
+enum XmlEscapeOption {
+    XmlEscapeMarkupOnly = 0x0, // & < > and " alone
+    XmlEscapeApostrophe = 0x1, // ' as &apos;
+    XmlEscapeBlanks = 0x2, // tab, LF and CR as &#9; &#10; &#13;
+    XmlDropNul = 0x4, // a zero byte left out, as it would end a body early
+};
+Q_DECLARE_FLAGS(XmlEscapeOptions, XmlEscapeOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(XmlEscapeOptions)
+
+// A value for an XML attribute between double quotes, so that no value
+// changes the structure of a request.
+QByteArray xmlEscaped(const QByteArray& value, XmlEscapeOptions options);
 
 #endif // TEXTHELPERS_H

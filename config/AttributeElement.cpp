@@ -1,5 +1,7 @@
 #include "config/AttributeElement.h"
 
+#include "common/TextHelpers.h"
+
 namespace {
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 }
@@ -11,7 +13,8 @@ AttributeElement::AttributeElement(const char* name)
 
 AttributeElement& AttributeElement::add(const QString& name, const QString& value)
 {
-    m_lines.append(name.toUtf8() + "=\"" + escaped(value) + '"');
+    const QByteArray text = xmlEscaped(value.toUtf8(), XmlEscapeApostrophe | XmlEscapeBlanks);
+    m_lines.append(name.toUtf8() + "=\"" + text + '"');
     return *this;
 }
 
@@ -31,28 +34,6 @@ QByteArray AttributeElement::text() const
     QList<QByteArray> lines = m_lines;
     lines.append(QByteArrayLiteral("/>"));
     return join(lines);
-}
-
-QByteArray AttributeElement::escaped(const QString& value)
-{
-    const QByteArray utf8 = value.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        // A parser would fold these into blanks inside an attribute.
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 QByteArray AttributeElement::join(const QList<QByteArray>& elements)

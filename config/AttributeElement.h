@@ -21,8 +21,6 @@ public:
 
     QByteArray text() const;
 
-    // The value as it stands between the quotes of an attribute.
-    static QByteArray escaped(const QString& value);
     // Elements joined by CR LF, none after the last.
     static QByteArray join(const QList<QByteArray>& elements);
 

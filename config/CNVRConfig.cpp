@@ -1,7 +1,6 @@
 #include "config/CNVRConfig.h"
 
 #include "app/Coravel.h"
-#include "common/DebugLog.h"
 #include "common/KorvanaEvent.h"
 #include "common/QCoravelMessageBox.h"
 #include "common/UiHelpers.h"
@@ -25,9 +24,13 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 
 #include <vector>
+
+// Which page read a reply: a developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcConfigReplies, "korvana.config", QtInfoMsg)
 
 namespace {
 
@@ -363,7 +366,7 @@ void CNVRConfig::parseConfigXml(const char* xml, int typeWord)
     auto reader = m_replyReaders.constFind(typeWord);
     if (!xml || reader == m_replyReaders.constEnd())
         return;
-    debugLog(0, "CNVRConfig reply %d to %s", typeWord, reader->receiver->metaObject()->className());
+    qCDebug(lcConfigReplies, "CNVRConfig reply %d to %s", typeWord, reader->receiver->metaObject()->className());
     reader->read(xml);
 }
 

@@ -132,13 +132,16 @@ QByteArray ChannelOsdXml::requestBody(int channelIndex)
     return body;
 }
 
-int ChannelOsdXml::requestChannel(const DeviceRecord* nvr, int channelIndex, Refusal* refusal)
+int ChannelOsdXml::requestChannel(const DeviceRecord* nvr, int channelIndex, Refusal* refusal,
+                                  const std::function<void()>& allowed)
 {
     const Refusal why = nvr ? checkChannel(nvr, channelIndex) : Allowed;
     if (refusal)
         *refusal = why;
     if (!nvr || why != Allowed)
         return -1;
+    if (allowed)
+        allowed();
     const QByteArray body = requestBody(channelIndex);
     const int result =
         DvrConfigWriter::instance()->setVXLocDVRConfig(nvr->loginHandle.load(), kOsdRequest, body.constData());
@@ -223,7 +226,7 @@ QByteArray ChannelOsdXml::setBody(const QVector<OsdBlock>& blocks, bool withWeek
     QByteArray body = "ChannelCount=" + QByteArray::number(blocks.size()) + "\r\n";
     auto line = [&body](const QByteArray& text) { body += text + "\r\n"; };
     auto value = [&line](const char* name, const QByteArray& v) {
-        line(QByteArray(name) + "=\"" + xmlEscaped(v) + "\"");
+        line(QByteArray(name) + "=\"" + xmlEscaped(v, XmlEscapeApostrophe) + "\"");
     };
     auto num = [&value](const char* name, int v) { value(name, QByteArray::number(v)); };
     for (const OsdBlock& b : blocks) {

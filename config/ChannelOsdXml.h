@@ -61,8 +61,10 @@ public:
     static QByteArray requestBody(int channelIndex);
     // Check, request through the configuration writer, debug line. -1 when
     // nothing was sent (no recorder, refused; why in refusal), else the
-    // writer's result.
-    static int requestChannel(const DeviceRecord* nvr, int channelIndex, Refusal* refusal = nullptr);
+    // writer's result. allowed runs once the check passed, before the
+    // request goes out.
+    static int requestChannel(const DeviceRecord* nvr, int channelIndex, Refusal* refusal = nullptr,
+                              const std::function<void()>& allowed = {});
 
     // The Overlays of a reply in order, up to the first whose channel
     // hasRecord denies. A text that does not parse gives none.

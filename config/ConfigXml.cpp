@@ -1,5 +1,7 @@
 #include "config/ConfigXml.h"
 
+#include "common/TextHelpers.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -45,16 +47,5 @@ QList<int> ConfigXml::fields(const char* text, char sep, int count)
 
 QByteArray ConfigXml::escaped(const QByteArray& value)
 {
-    QByteArray out;
-    out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return xmlEscaped(value, XmlEscapeMarkupOnly);
 }

@@ -52,9 +52,7 @@ void GB28181EditVideoChnDlg::initLayout()
     ui->m_CancelBtn->setGeometry(w - 94, h - 42, 75, 23);
     const int left = (w - 339) / 2;
     const int top = (h - 64) / 2;
-    // Wider to the left, the right edge where it belongs: the text is
-    // right-aligned and wider than 120 pixels in most fonts.
-    ui->m_lblVideoChnSipID->setGeometry(left - 40, top, 160, 22);
+    ui->m_lblVideoChnSipID->setGeometry(left, top, 120, 22);
     ui->m_lineEditVideoChnSipID->setGeometry(left + 140, top, 200, 22);
     ui->m_lblTextInfo->setGeometry(20, h - 86, 250, 22);
 }

@@ -13,9 +13,13 @@
 
 #include "ui_QSysCnfEthernetSetting.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpressionValidator>
 
 #include <cstring>
+
+// A reply the page could not read: a developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcNetworkPage, "korvana.config.network", QtInfoMsg)
 
 namespace {
 
@@ -110,7 +114,7 @@ void QSysCnfEthernetSetting::parseConfigXml(const char* xml)
         return;
     const NetworkConfigReply reply = NetworkConfigFormat::read(xml);
     if (!reply.valid) {
-        debugLog(0, "reply 2005: the network page cannot read it");
+        qCDebug(lcNetworkPage, "reply 2005: the network page cannot read it");
         return;
     }
     if (reply.hasLan)

@@ -1,6 +1,5 @@
 #include "config/QSysCnfGB28181Setting.h"
 
-#include "common/DebugLog.h"
 #include "common/DvrConfigWriter.h"
 #include "common/UiHelpers.h"
 #include "config/CNVRConfig.h"
@@ -13,10 +12,14 @@
 #include "ui_QSysCnfGB28181Setting.h"
 
 #include <QHeaderView>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
 #include <cstring>
+
+// A reply the page could not read: a developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcGb28181Page, "korvana.config.gb28181", QtInfoMsg)
 
 namespace {
 
@@ -158,7 +161,7 @@ void QSysCnfGB28181Setting::parseConfigXml(const char* xml)
     ui->m_cbxLanMode->setVisible(bothMultipleIPFlags());
     const Gb28181Reply reply = Gb28181ConfigFormat::read(xml, m_nChannelCount);
     if (!reply.valid) {
-        debugLog(0, "reply 2015: the GB28181 page cannot read it");
+        qCDebug(lcGb28181Page, "reply 2015: the GB28181 page cannot read it");
         return;
     }
     if (!reply.hasConfig)

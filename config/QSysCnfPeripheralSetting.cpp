@@ -84,7 +84,7 @@ void QSysCnfPeripheralSetting::initLayout()
     ui->m_TableWidget->setGeometry(80, 50, 600, 300);
     ui->m_labelHardDiskFull->setGeometry(80, 370, 60, 22);
     ui->m_cbxHardDiskFull->setGeometry(155, 370, 180, 22);
-    ui->m_btnFormat->setGeometry(ui->m_TableWidget->geometry().right() + 1 - 105, 370, 85, 23);
+    ui->m_btnFormat->setGeometry(ui->m_TableWidget->geometry().right() - 105, 370, 85, 23);
 }
 
 QTableWidget* QSysCnfPeripheralSetting::table() const

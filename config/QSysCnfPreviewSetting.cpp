@@ -1,6 +1,7 @@
 #include "config/QSysCnfPreviewSetting.h"
 
 #include "common/UiHelpers.h"
+#include "config/ChannelOsdRequest.h"
 #include "config/ChannelOsdXml.h"
 #include "config/QSysCnfChannelSel.h"
 #include "device/DeviceRecord.h"
@@ -133,16 +134,6 @@ void QSysCnfPreviewSetting::CmbBoxIPChannelChanged(int index)
     m_copying = false;
 }
 
-void QSysCnfPreviewSetting::setControlsEnabled(bool on)
-{
-    QWidget* controls[] = {ui->m_cbxOsdDisplay,      ui->m_cbxOverlyingInfo, ui->m_cbxTitlePosition,
-                           ui->m_lineEditChannelName, ui->m_cbxTimePosition, ui->m_cbxTimeFormat,
-                           ui->m_btnChannelNameCopy, ui->m_btnChannelAllCopy, ui->m_btnDefault,
-                           ui->m_btnSave};
-    for (QWidget* w : controls)
-        w->setEnabled(on);
-}
-
 void QSysCnfPreviewSetting::setOverlayControlsEnabled(bool on)
 {
     for (QWidget* w : {static_cast<QWidget*>(ui->m_cbxOverlyingInfo), static_cast<QWidget*>(ui->m_cbxTitlePosition),
@@ -151,35 +142,18 @@ void QSysCnfPreviewSetting::setOverlayControlsEnabled(bool on)
         w->setEnabled(on);
 }
 
-void QSysCnfPreviewSetting::resetWidgets()
-{
-    for (QComboBox* c : {ui->m_cbxOsdDisplay, ui->m_cbxOverlyingInfo, ui->m_cbxTitlePosition, ui->m_cbxTimePosition,
-                         ui->m_cbxTimeFormat})
-        c->setCurrentIndex(0);
-    ui->m_lineEditChannelName->clear();
-}
-
 int QSysCnfPreviewSetting::GetOneChannlOsdInfo(int channelIndex)
 {
-    if (!m_nvr)
-        return -1;
-    ChannelOsdXml::Refusal why = ChannelOsdXml::Allowed;
-    const int result = ChannelOsdXml::requestChannel(m_nvr, channelIndex, &why);
-    if (why == ChannelOsdXml::Allowed) {
-        ui->m_lblTextInfo->clear();
-        setControlsEnabled(true);
-        return result;
-    }
-    if (!m_copying) {
-        resetWidgets();
-        ui->m_lblTextInfo->setText(
-            why == ChannelOsdXml::NotOnline ? tr("The device is not online")
-            : why == ChannelOsdXml::OnvifAccess
-                ? tr("Onvif protocol access devices do not support channel setting functions")
-                : tr("Rtsp protocol access devices do not support channel setting functions"));
-        setControlsEnabled(false);
-    }
-    return -1;
+    // "Show Week" keeps its state on a refusal.
+    return ChannelOsdRequest::run(
+        m_nvr, channelIndex, m_copying,
+        {ui->m_lblTextInfo,
+         {ui->m_cbxOsdDisplay, ui->m_cbxOverlyingInfo, ui->m_cbxTitlePosition, ui->m_lineEditChannelName,
+          ui->m_cbxTimePosition, ui->m_cbxTimeFormat, ui->m_btnChannelNameCopy, ui->m_btnChannelAllCopy,
+          ui->m_btnDefault, ui->m_btnSave},
+         {ui->m_cbxOsdDisplay, ui->m_cbxOverlyingInfo, ui->m_cbxTitlePosition, ui->m_cbxTimePosition,
+          ui->m_cbxTimeFormat},
+         ui->m_lineEditChannelName});
 }
 
 void QSysCnfPreviewSetting::showOverlay(const OsdOverlay& o)

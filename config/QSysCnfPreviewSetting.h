@@ -60,9 +60,7 @@ public slots:
 
 private:
     void showOverlay(const OsdOverlay& o);
-    void setControlsEnabled(bool on);
     void setOverlayControlsEnabled(bool on);
-    void resetWidgets();
     void openChooser(int mode, const QString& title);
     bool loggedIn();
 

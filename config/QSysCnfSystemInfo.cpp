@@ -9,6 +9,11 @@
 
 #include "ui_QSysCnfSystemInfo.h"
 
+#include <QLoggingCategory>
+
+// A reply the page could not read: a developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcInfoPage, "korvana.config.info", QtInfoMsg)
+
 QSysCnfSystemInfo::QSysCnfSystemInfo(int pageId, CNVRConfig* window)
     : QSysCnfPage(pageId, window), ui(new Ui::QSysCnfSystemInfo)
 {
@@ -71,7 +76,7 @@ void QSysCnfSystemInfo::parseConfigXml(const char* xml)
         return;
     const SystemInfoReply reply = SystemInfoFormat::read(xml);
     if (!reply.valid) {
-        debugLog(0, "reply 3000: the information page cannot read it");
+        qCDebug(lcInfoPage, "reply 3000: the information page cannot read it");
         return;
     }
     for (const auto& a : reply.attributes) {

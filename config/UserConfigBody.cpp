@@ -16,7 +16,7 @@ QByteArray field(const char (&f)[UserRecord::kFieldSize])
 
 QByteArray line(const char* name, const QByteArray& value)
 {
-    return QByteArray(name) + "=\"" + xmlEscaped(value) + '"';
+    return QByteArray(name) + "=\"" + xmlEscaped(value, XmlEscapeApostrophe) + '"';
 }
 
 QByteArray account(const QList<QByteArray>& attributes)

@@ -482,13 +482,6 @@ void MainviewVideoWidget::setDialogShown(bool shown)
     m_dialogShown = shown;
 }
 
-void MainviewVideoWidget::windowClosed(int tab)
-{
-    setDialogShown(false);
-    if (Coravel* control = Coravel::controlOf(this))
-        control->resetTab(tab);
-}
-
 int MainviewVideoWidget::forwardReply(ReplyHandler handler, int loginHandle, const char* xml)
 {
     if (!xml)

@@ -55,9 +55,6 @@ public:
     bool isSingleView() const { return m_singleView; }
     bool isDialogShown() const { return m_dialogShown; }
     void setDialogShown(bool shown);
-    // One of the grid's windows closed: tab clicks count again and the
-    // window's tool-bar tab goes back to its normal look.
-    void windowClosed(int tab);
     bool isSoundOn() const { return m_soundOn; }
     void setSoundOn(bool on) { m_soundOn = on; }
     int getSavedSplit() const { return m_savedSplit; }

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -36,6 +37,9 @@
 
 #include <cstdlib>
 #include <cstring>
+
+// Each render time-out: a developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcRenderTimeout, "korvana.playback.window", QtInfoMsg)
 
 namespace {
 
@@ -590,11 +594,12 @@ void RecordWnd::onRenderChecked()
     showDeviceLabel(*d);
     m_deviceTree->selectDevice(d);
     const QDate day = QDate::fromString(QString::fromStdString(d->queryDayText), QStringLiteral("yyyyMMdd"));
-    if (day.isValid()) {
+    if (day.isValid())
         m_timeLine->setDate(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
-        m_calendar->setSelectedDate(day);
-    }
     m_timeLine->setRecords(d->records());
+    // Last: a new calendar month asks for its marks at once.
+    if (day.isValid())
+        m_calendar->setSelectedDate(day);
     d->startAudio(nullptr);
     onUpdatePlayButtons();
 }
@@ -1217,7 +1222,7 @@ void RecordWnd::onRenderTimeout(int index)
     const int64_t restart = int64_t(d->replayBase + d->replayPosition.load());
     if (d->isNvrChannel())
         followChannelRecord(d, restart);
-    debugLog(0, "onRenderTimeout:index=%d, time=%s", index, timeText(restart).constData());
+    qCDebug(lcRenderTimeout, "onRenderTimeout:index=%d, time=%s", index, timeText(restart).constData());
     if (!d->isReplayAtEnd()) {
         reopenReplay(d, d->currentRecord(), restart);
     } else if (d->nextRecord()) {

@@ -3,7 +3,6 @@
 // a stalled download and its ends.
 #include "playback/RecordWnd.h"
 
-#include "common/DebugLog.h"
 #include "common/FileHelpers.h"
 #include "common/QCoravelMessageBox.h"
 #include "device/DeviceRequests.h"
@@ -20,7 +19,11 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QTimer>
+
+// Each download call: a developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcDownload, "korvana.playback.download", QtInfoMsg)
 
 namespace {
 
@@ -95,7 +98,8 @@ bool RecordWnd::callDownload(const QString& path, const QByteArray& startText)
     const QByteArray endText = timeText(m_downloadEnd);
     const int result = VX_DownloadByTime(int(m_downloadDevice->loginId.load()), channelNumber(*m_downloadDevice),
                                          startText.constData(), endText.constData(), file.constData());
-    debugLog(0, "download %s..%s into %s: %d", startText.constData(), endText.constData(), file.constData(), result);
+    qCDebug(lcDownload, "download %s..%s into %s: %d", startText.constData(), endText.constData(), file.constData(),
+            result);
     if (result != 0) {
         m_stallTimer->stop();
         dropDownloadDevice();

@@ -407,6 +407,21 @@
     </message>
 </context>
 <context>
+    <name>ChannelOsdRequest</name>
+    <message>
+        <source>The device is not online</source>
+        <translation>设备不在线</translation>
+    </message>
+    <message>
+        <source>Onvif protocol access devices do not support channel setting functions</source>
+        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
+    </message>
+    <message>
+        <source>Rtsp protocol access devices do not support channel setting functions</source>
+        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
+    </message>
+</context>
+<context>
     <name>Coravel</name>
     <message>
         <source>Main View</source>
@@ -512,18 +527,6 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-    <message>
-        <source>The device is not online</source>
-        <translation>设备不在线</translation>
-    </message>
-    <message>
-        <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
-    </message>
-    <message>
-        <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
     </message>
     <message>
         <source>Channel Name-Channel options</source>
@@ -2217,18 +2220,6 @@ Must contain numbers, letters (can not use special symbols)</source>
     <message>
         <source>None</source>
         <translation>不显示</translation>
-    </message>
-    <message>
-        <source>The device is not online</source>
-        <translation>设备不在线</translation>
-    </message>
-    <message>
-        <source>Onvif protocol access devices do not support channel setting functions</source>
-        <translation>Onvif协议接入的设备不支持通道设置功能</translation>
-    </message>
-    <message>
-        <source>Rtsp protocol access devices do not support channel setting functions</source>
-        <translation>Rtsp协议接入的设备不支持通道设置功能</translation>
     </message>
     <message>
         <source>Hint</source>

@@ -321,8 +321,19 @@ void TestChannelActions::nameDialogRefusesChannels()
     QVERIFY(!w.title()->isEnabled());
     QVERIFY(!w.dlgButton("m_btnChannelNameCopy")->isEnabled());
     QVERIFY(!w.dlgButton("m_OKBtn")->isEnabled());
+    // The line is cleared and the form enabled before the request goes out.
+    QString infoAtRequest = QStringLiteral("not sent");
+    bool enabledAtRequest = false;
+    w.f.recorder.onSend = [&](const RequestRecorder::Sent&) {
+        infoAtRequest = w.info()->text();
+        enabledAtRequest = w.title()->isEnabled() && w.dlgButton("m_btnChannelNameCopy")->isEnabled()
+                           && w.dlgButton("m_OKBtn")->isEnabled();
+    };
     w.combo()->setCurrentIndex(1);
+    w.f.recorder.onSend = nullptr;
     QCOMPARE(w.bodies(2550), QList<QByteArray>{osdRequest(1)});
+    QCOMPARE(infoAtRequest, QString());
+    QVERIFY(enabledAtRequest);
     QCOMPARE(w.info()->text(), QString());
     QVERIFY(w.title()->isEnabled() && w.dlgButton("m_OKBtn")->isEnabled());
 }

@@ -6,6 +6,7 @@
 #include "config/ChannelNameOsdRecord.h"
 #include "config/ChannelOsdRecord.h"
 #include "config/ChannelOsdRecords.h"
+#include "config/ChannelOsdRequest.h"
 #include "config/ChannelOsdXml.h"
 #include "config/QSysCnfChannelSel.h"
 #include "device/DeviceManager.h"
@@ -14,8 +15,11 @@
 #include "tests/support/ControlTestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -67,6 +71,8 @@ private slots:
     void replyFieldsAreBoundedAndClean();
     void channelCheckByRegistry();
     void requestGoesThroughTheWriter();
+    void screenStepOpensOrLocksTheForm_data();
+    void screenStepOpensOrLocksTheForm();
 
     void chooserOpensOnTheShownChannel();
     void chooserTicksRequestAndFollowAll();
@@ -271,6 +277,78 @@ void TestChannelOsd::requestGoesThroughTheWriter()
     QCOMPARE(recorder.sent[0].body, ChannelOsdXml::requestBody(254));
     QCOMPARE(ChannelOsdXml::sendSetBody(m_nvr, "ChannelCount=1\r\n", "tag"), 0);
     QCOMPARE(recorder.sent.last().code, 2555);
+}
+
+void TestChannelOsd::screenStepOpensOrLocksTheForm_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("copying");
+    QTest::addColumn<QString>("info"); // as the Chinese user reads it
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("fieldsKept");
+    QTest::newRow("allowed") << 0 << false << QString() << true << true << true;
+    QTest::newRow("offline") << 1 << false << QString::fromUtf8("设备不在线") << false << false << false;
+    QTest::newRow("ONVIF") << 2 << false << QString::fromUtf8("Onvif协议接入的设备不支持通道设置功能") << false
+                           << false << false;
+    QTest::newRow("RTSP") << 3 << false << QString::fromUtf8("Rtsp协议接入的设备不支持通道设置功能") << false
+                          << false << false;
+    // A ticked channel is only left out of the copy: the form stays as it was.
+    QTest::newRow("offline in a copy") << 1 << true << QString("shown") << false << true << true;
+}
+
+void TestChannelOsd::screenStepOpensOrLocksTheForm()
+{
+    QFETCH(int, index);
+    QFETCH(bool, copying);
+    QFETCH(bool, sent);
+    QFETCH(bool, enabled);
+    QFETCH(bool, fieldsKept);
+    DeviceRecord* ch[5] = {};
+    for (int n = 1; n <= 4; ++n)
+        DeviceManager::instance()->registry()->findDevice(QString("10.0.0.5_%1").arg(n), &ch[n]);
+    for (int n = 1; n <= 4; ++n) {
+        ch[n]->onlineState = n == 2 ? 0 : 1;
+        ch[n]->accessProtocol = n == 3 ? 1 : n == 4 ? 2 : 0;
+    }
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral("coravel_zh.qm"), QCoreApplication::applicationDirPath()));
+    QCoreApplication::installTranslator(&chinese);
+    QLabel info(QStringLiteral("shown"));
+    QLineEdit title(QStringLiteral("Gate"));
+    QComboBox position;
+    position.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    position.setCurrentIndex(1);
+    QPushButton save;
+    save.setEnabled(index != 0);
+    RequestRecorder recorder;
+    QString infoAtRequest = QStringLiteral("not sent");
+    bool enabledAtRequest = false;
+    recorder.onSend = [&](const RequestRecorder::Sent&) {
+        infoAtRequest = info.text();
+        enabledAtRequest = save.isEnabled() && title.isEnabled();
+    };
+
+    const int result =
+        ChannelOsdRequest::run(m_nvr, index, copying, {&info, {&title, &save}, {&position}, &title});
+    QCoreApplication::removeTranslator(&chinese);
+    QCOMPARE(result, sent ? 0 : -1);
+    QCOMPARE(recorder.sent.size(), sent ? 1 : 0);
+    if (sent) {
+        QCOMPARE(recorder.sent[0].body, ChannelOsdXml::requestBody(index));
+        QCOMPARE(infoAtRequest, QString());
+        QVERIFY(enabledAtRequest);
+    }
+    QTEST(info.text(), "info");
+    QCOMPARE(save.isEnabled(), enabled);
+    QCOMPARE(title.isEnabled(), enabled);
+    QCOMPARE(title.text(), fieldsKept ? QString("Gate") : QString());
+    QCOMPARE(position.currentIndex(), fieldsKept ? 1 : 0);
+    // Without a recorder nothing is sent and nothing changes.
+    const QString before = info.text();
+    QCOMPARE(ChannelOsdRequest::run(nullptr, index, copying, {&info, {&title, &save}, {&position}, &title}), -1);
+    QCOMPARE(recorder.sent.size(), sent ? 1 : 0);
+    QCOMPARE(info.text(), before);
 }
 
 void TestChannelOsd::chooserOpensOnTheShownChannel()

@@ -72,7 +72,16 @@ void TestChannelWindow::openingFromTheTabAndClosing()
     QVERIFY(w.f.recorder.sent.isEmpty());
 
     w.list(channelInfo(1, "192.168.1.101"));
+    // Tab clicks count again before the window hides; the tab's look goes after.
+    bool shownAtHiding = true;
+    QColor tabAtHiding;
+    connect(w.window, &QDialog::rejected, [&] {
+        shownAtHiding = grid->isDialogShown();
+        tabAtHiding = tab->palette().brush(QPalette::Window).color();
+    });
     w.button("m_btnClose")->click();
+    QVERIFY(!shownAtHiding);
+    QCOMPARE(tabAtHiding, QColor(30, 168, 57));
     QVERIFY(!w.window->isVisible());
     QVERIFY(!grid->isDialogShown());
     QCOMPARE(w.added()->rowCount(), 0);

@@ -424,6 +424,9 @@ void TestConfigPages::diskRowsAreSortedWithTheirDisks()
                "<Disk DevIndex=\"2\" VerifyMark=\"102\" DevName=\"sata-10\" Total=\"953869\" Used=\"1024\" "
                "Status=\"9\"/>\r\n</DiskInfo>");
     QTableWidget* t = diskPage()->table();
+    // The button ends 20 pixels short of the table's right edge.
+    QCOMPARE(t->geometry(), QRect(80, 50, 600, 300));
+    QCOMPARE(child<QPushButton>(diskPage(), "m_btnFormat")->geometry(), QRect(574, 370, 85, 23));
     QCOMPARE(t->rowCount(), 2);
     const QStringList rows = {cellText(t, 0, 0) + "|" + cellText(t, 0, 1) + "|" + cellText(t, 0, 2) + "|"
                                   + cellText(t, 0, 3),

@@ -284,7 +284,7 @@ void TestConfigPagesSim::formatFollowsTheDisksThroughTheRefresh()
     // Each tick of the refresh brings the next state of both disks; the
     // test ticks it itself.
     disks->stopRefreshTimer();
-    LogCapture log;
+    LogCapture log("korvana.config");
     auto lists = [] {
         int n = 0;
         for (const QString& line : LogCapture::lines())

@@ -273,6 +273,12 @@ void TestGb28181Page::channelIdDialogKeepsAnIdOfItsOwn()
     clickEdit(1);
     QVERIFY(dialog()->isVisible());
     QCOMPARE(childOf<QLabel>(dialog(), "m_lblTextTitle")->text(), QString("Video channel SIP ID-Channel2"));
+    // The label and its edit side by side, inside the dialog.
+    QCOMPARE(dialog()->size(), QSize(400, 300));
+    const QRect label = childOf<QLabel>(dialog(), "m_lblVideoChnSipID")->geometry();
+    QCOMPARE(label, QRect(30, 118, 120, 22));
+    QCOMPARE(childOf<QLineEdit>(dialog(), "m_lineEditVideoChnSipID")->geometry(), QRect(170, 118, 200, 22));
+    QVERIFY(dialog()->rect().contains(label));
     QLineEdit* id = childOf<QLineEdit>(dialog(), "m_lineEditVideoChnSipID");
     QCOMPARE(id->text(), QString(sipId(2)));
     QCOMPARE(id->maxLength(), 20);

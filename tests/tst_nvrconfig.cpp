@@ -428,7 +428,7 @@ void TestNvrConfig::repliesReachTheirPageOnly()
                 return l.mid(l.indexOf(line) + line.size());
         return QString();
     };
-    LogCapture log;
+    LogCapture log("korvana.config");
     // Hidden, the window reads nothing.
     postReply(m_f->control, handle, replyType(code, result), "<R/>");
     deliver(m_f->control);

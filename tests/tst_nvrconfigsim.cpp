@@ -90,7 +90,7 @@ void TestNvrConfigSim::eachPageAsksTheRecorderInItsOrder()
     LivePageFixture f;
     QVERIFY(f.ready);
     f.control->passwordWarning()->hide();
-    LogCapture log;
+    LogCapture log("korvana.config");
     f.control->onTabClicked(Coravel::kTabSysSetting);
     CNVRConfig* window = f.grid()->nvrConfig();
     QVERIFY(window->isVisible());
@@ -126,7 +126,7 @@ void TestNvrConfigSim::refusedReplyReachesNoPage()
     LivePageFixture f(R"({"faults": {"replyResults": {"2005": -12}}})");
     QVERIFY(f.ready);
     f.control->passwordWarning()->hide();
-    LogCapture log;
+    LogCapture log("korvana.config");
     f.control->onTabClicked(Coravel::kTabSysSetting);
     CNVRConfig* window = f.grid()->nvrConfig();
     const long long mark = vxsim_journal_count();

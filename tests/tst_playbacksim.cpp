@@ -46,6 +46,21 @@ int alwaysFull(int, const unsigned char*, int, int, int64_t)
     return -33;
 }
 
+// A decoder that refuses the first three live frames' inputs, and the
+// pauses the layer takes meanwhile.
+std::atomic<int> g_liveInputs{0};
+std::atomic<int> g_pauses{0};
+std::atomic<int> g_pausedMs{0};
+int refusesThreeInputs(int, const unsigned char*, int, int, int64_t)
+{
+    return ++g_liveInputs <= 3 ? -1 : 0;
+}
+void countPause(int ms)
+{
+    ++g_pauses;
+    g_pausedMs += ms;
+}
+
 int msOf(int h, int m, int s)
 {
     return ((h * 60 + m) * 60 + s) * 1000;
@@ -76,6 +91,7 @@ private slots:
     void pauseResumeAndSingleFrame();
     void fastSeekAndStop();
     void closeGivesUpOnAFullDecoder();
+    void liveFrameWaitsAfterEachFailedInput();
     void nothingAfterUninitOrLogout_data();
     void nothingAfterUninitOrLogout();
     void cutHeaderThenAWholeOne();
@@ -169,6 +185,8 @@ void TestPlaybackSim::startLayer()
 
 void TestPlaybackSim::cleanup()
 {
+    VexanetImpl::setVideoInput(nullptr);
+    VexanetImpl::setPause(nullptr);
     stopLayer();
     for (auto& c : m_cells)
         c.reset();
@@ -237,8 +255,8 @@ void TestPlaybackSim::searchesGoOnTheRecordersLogin()
     QCOMPARE(vxsim_last_record_query(&q), 0);
     QCOMPARE(q.kind, 1);
     QCOMPARE(q.loginHandle, m_nvr->loginHandle.load());
-    QVERIFY(ch->records().empty());
     QTRY_VERIFY_WITH_TIMEOUT(m_window.count(QVexanetEvent::Reply, 3016) == 1, kWait);
+    QCOMPARE(int(ch->records().size()), 2); // the month leaves the day's records
     std::string month, days;
     int channelId = 0;
     const FakeWindow::Posted* p = m_window.last(QVexanetEvent::Reply);
@@ -451,6 +469,27 @@ void TestPlaybackSim::closeGivesUpOnAFullDecoder()
     VXSIM_REPLAY_STATE s{};
     vxsim_replay_state(int(ch->loginId), &s);
     QCOMPARE(s.running, 0);
+}
+
+// A live frame is tried three times with a pause after each failure, the
+// last one too; the next frame goes in at once.
+void TestPlaybackSim::liveFrameWaitsAfterEachFailedInput()
+{
+    PlayerDevicePtr ch = channel(1);
+    ch->setRenderer(&cell(0));
+    ch->renderIndex = 0;
+    QVERIFY(ch->login() > 0);
+    g_liveInputs = 0;
+    g_pauses = 0;
+    g_pausedMs = 0;
+    VexanetImpl::setPause(&countPause);
+    VexanetImpl::setVideoInput(&refusesThreeInputs);
+    // The stream starts once the channel's own login is through.
+    QTRY_VERIFY_WITH_TIMEOUT(ch->startRealPlay(0) > 0, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(g_liveInputs >= 4, kWait);
+    QCOMPARE(ch->stopRealPlay(), 0);
+    QCOMPARE(g_pauses.load(), 3);
+    QCOMPARE(g_pausedMs.load(), 150);
 }
 
 void TestPlaybackSim::nothingAfterUninitOrLogout_data()

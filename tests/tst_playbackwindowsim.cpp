@@ -80,6 +80,8 @@ private slots:
     void treeIconsFollowTheStates();
     void clickReplaysTheChannelInTheFirstFreeCell();
     void calendarMarksTheFirstChannelsDays();
+    void cellChoiceGivesTheRecordsBeforeTheCalendarMonth();
+    void monthQueryLeavesTheReplayedRecords();
     void allCellsBusyHandsTheCurrentCellOver();
     void refusedDaySearchLeavesTheWindowUsable();
     void replayLimitStopsOnlyTheRefusedChannel();
@@ -95,6 +97,8 @@ private:
     RecordWnd* window() const { return m_control->playbackTab()->window(); }
     QModelIndex nodeOf(const PlayerDevicePtr& dev) const;
     void clickNode(const PlayerDevicePtr& dev, Qt::MouseButton button = Qt::LeftButton);
+    // The channel chosen in the tree for yesterday, replaying with its one record.
+    void replayYesterday(const PlayerDevicePtr& dev);
 
     QTemporaryDir m_dir;
     Coravel* m_control = nullptr;
@@ -161,6 +165,14 @@ void TestPlaybackWindowSim::clickNode(const PlayerDevicePtr& dev, Qt::MouseButto
     const QModelIndex index = nodeOf(dev);
     QVERIFY(index.isValid());
     QTest::mouseClick(tree->viewport(), button, Qt::NoModifier, tree->visualRect(index).center());
+}
+
+void TestPlaybackWindowSim::replayYesterday(const PlayerDevicePtr& dev)
+{
+    window()->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    clickNode(dev);
+    QTRY_VERIFY_WITH_TIMEOUT(dev->replayState == PlayerDevice::Playing, kWait);
+    QCOMPARE(window()->timeLine()->records().size(), size_t(1));
 }
 
 void TestPlaybackWindowSim::treeShowsTheRecorderAndFilters()
@@ -374,6 +386,70 @@ void TestPlaybackWindowSim::calendarMarksTheFirstChannelsDays()
     QVERIFY(calendar->isMarked(QDate(2099, 1, 2)));
     QVERIFY(!calendar->isMarked(QDate(2099, 1, 1)));
     QVERIFY(channel(0)->monthDays("209901").empty());
+}
+
+// Choosing a cell whose day lies in another month: the time line has the
+// day's records when the calendar turns to that month and asks for it.
+void TestPlaybackWindowSim::cellChoiceGivesTheRecordsBeforeTheCalendarMonth()
+{
+    start("");
+    RecordWnd* w = window();
+    MyCalendar* calendar = w->calendar();
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    PlayerDevicePtr ch = channel(1);
+    replayYesterday(ch);
+
+    const QDate away = yesterday.addMonths(-2);
+    calendar->setSelectedDate(away);
+    QTest::mouseClick(w->grid()->cellAt(1), Qt::LeftButton);
+    QVERIFY(!w->currentDevice());
+    int pageChanges = 0;
+    size_t recordsAtTheChange = 0;
+    const QMetaObject::Connection probe =
+        connect(calendar, &QCalendarWidget::currentPageChanged, [&] {
+            ++pageChanges;
+            recordsAtTheChange = w->timeLine()->records().size();
+        });
+    QTest::mouseClick(w->grid()->cellAt(0), Qt::LeftButton);
+    disconnect(probe);
+    QCOMPARE(w->currentDevice(), ch);
+    QCOMPARE(pageChanges, 1);
+    QCOMPARE(recordsAtTheChange, size_t(1));
+    QCOMPARE(calendar->selectedDate(), yesterday);
+}
+
+// The calendar's month queries go to the first channel while it replays:
+// its day's records stay for the time line and the replay goes on.
+void TestPlaybackWindowSim::monthQueryLeavesTheReplayedRecords()
+{
+    start("");
+    RecordWnd* w = window();
+    MyCalendar* calendar = w->calendar();
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    PlayerDevicePtr first = channel(0);
+    replayYesterday(first);
+    VXSIM_REPLAY_STATE replay{};
+    QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(first->loginId.load()), &replay) == 0 && replay.frames > 3, kWait);
+
+    const QDate away = yesterday.addMonths(-2);
+    calendar->setCurrentPage(away.year(), away.month());
+    VXSIM_RECORD_QUERY q{};
+    QCOMPARE(vxsim_last_record_query(&q), 0);
+    QCOMPARE(q.kind, 1);
+    QCOMPARE(QByteArray(q.text), away.toString("yyyyMM").toLatin1());
+    QTRY_VERIFY_WITH_TIMEOUT(!first->monthDays(away.toString("yyyyMM").toLatin1().constData()).empty(), kWait);
+    calendar->setCurrentPage(yesterday.year(), yesterday.month());
+    QCOMPARE(first->records().size(), size_t(1));
+
+    // The cell chosen again shows the day from the channel's list.
+    QTest::mouseClick(w->grid()->cellAt(1), Qt::LeftButton);
+    QTest::mouseClick(w->grid()->cellAt(0), Qt::LeftButton);
+    QCOMPARE(w->currentDevice(), first);
+    QCOMPARE(w->timeLine()->records().size(), size_t(1));
+    const int frames = replay.frames;
+    QTRY_VERIFY_WITH_TIMEOUT(vxsim_replay_state(int(first->loginId.load()), &replay) == 0 && replay.frames > frames + 5,
+                             kWait);
+    QCOMPARE(first->replayState.load(), int(PlayerDevice::Playing));
 }
 
 void TestPlaybackWindowSim::allCellsBusyHandsTheCurrentCellOver()

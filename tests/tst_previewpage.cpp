@@ -270,7 +270,18 @@ void TestPreviewPage::refusedChannelLocksTheForm()
     QVERIFY(!child<QPushButton>(page(), "m_btnSave")->isEnabled());
     combo("m_cbxIPChannel")->setCurrentIndex(3);
     QCOMPARE(info(), QString("The device is not online"));
+    // The line is cleared and the form enabled before the request goes out.
+    QString infoAtRequest = QStringLiteral("not sent");
+    bool enabledAtRequest = false;
+    m_f->f.recorder.onSend = [&](const RequestRecorder::Sent&) {
+        infoAtRequest = info();
+        enabledAtRequest = title()->isEnabled() && combo("m_cbxOsdDisplay")->isEnabled()
+                           && child<QPushButton>(page(), "m_btnSave")->isEnabled();
+    };
     combo("m_cbxIPChannel")->setCurrentIndex(1);
+    m_f->f.recorder.onSend = nullptr;
+    QCOMPARE(infoAtRequest, QString());
+    QVERIFY(enabledAtRequest);
     QVERIFY(info().isEmpty() && child<QPushButton>(page(), "m_btnSave")->isEnabled());
     QCOMPARE(m_f->sets(2550), QList<QByteArray>{ChannelOsdXml::requestBody(1)});
 }

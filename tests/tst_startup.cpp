@@ -170,6 +170,8 @@ Run TestStartup::runProgram(const QStringList& args)
                QStringLiteral(CORAVEL_WINDOW_PROBE_LIB)
                    + (preload.isEmpty() ? QString() : QLatin1Char(':') + preload));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korvana.debug=false"));
+    // Keeps the developer's own coravel.ini out of the program's settings.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
     process.start(QStringLiteral(CORAVEL_EXE), args);

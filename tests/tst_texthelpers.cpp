@@ -12,6 +12,8 @@ private slots:
     void hexToBytesNeverPassesCapacity();
     void toGbkHex_data();
     void toGbkHex();
+    void xmlEscaped_data();
+    void xmlEscaped();
 };
 
 void TestTextHelpers::hexToBytes_data()
@@ -66,6 +68,55 @@ void TestTextHelpers::toGbkHex()
     QFETCH(QString, text);
     QFETCH(QString, hex);
     QCOMPARE(::toGbkHex(text), hex);
+}
+
+Q_DECLARE_METATYPE(XmlEscapeOptions)
+
+void TestTextHelpers::xmlEscaped_data()
+{
+    QTest::addColumn<XmlEscapeOptions>("options");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("escaped");
+    const XmlEscapeOptions all = XmlEscapeApostrophe | XmlEscapeBlanks | XmlDropNul;
+    const QByteArray markup("a&b<c>d\"e");
+    const QByteArray markupOut("a&amp;b&lt;c&gt;d&quot;e");
+    const QByteArray apostrophe("it's");
+    const QByteArray blanks("a\tb\nc\rd");
+    const QByteArray nul("a\0b", 3);
+    // Other control bytes, DEL and UTF-8 go out as they are under every option.
+    const QByteArray other("\x01\x1b\x7f\xe6\x91\x84 ;#x");
+
+    QTest::newRow("markup, no options") << XmlEscapeOptions(XmlEscapeMarkupOnly) << markup << markupOut;
+    QTest::newRow("markup, all options") << all << markup << markupOut;
+    QTest::newRow("entity text is escaped again")
+        << XmlEscapeOptions(XmlEscapeMarkupOnly) << QByteArray("&amp;") << QByteArray("&amp;amp;");
+
+    QTest::newRow("apostrophe kept") << XmlEscapeOptions(XmlEscapeBlanks | XmlDropNul) << apostrophe
+                                     << apostrophe;
+    QTest::newRow("apostrophe escaped") << XmlEscapeOptions(XmlEscapeApostrophe) << apostrophe
+                                        << QByteArray("it&apos;s");
+
+    QTest::newRow("blanks kept") << XmlEscapeOptions(XmlEscapeApostrophe | XmlDropNul) << blanks
+                                 << blanks;
+    QTest::newRow("blanks escaped") << XmlEscapeOptions(XmlEscapeBlanks) << blanks
+                                    << QByteArray("a&#9;b&#10;c&#13;d");
+
+    QTest::newRow("nul kept") << XmlEscapeOptions(XmlEscapeApostrophe | XmlEscapeBlanks) << nul << nul;
+    QTest::newRow("nul dropped") << XmlEscapeOptions(XmlDropNul) << nul << QByteArray("ab");
+    QTest::newRow("only nuls dropped") << XmlEscapeOptions(XmlDropNul) << QByteArray(3, '\0')
+                                       << QByteArray("");
+
+    QTest::newRow("other bytes, no options") << XmlEscapeOptions(XmlEscapeMarkupOnly) << other << other;
+    QTest::newRow("other bytes, all options") << all << other << other;
+    QTest::newRow("empty") << all << QByteArray() << QByteArray();
+}
+
+void TestTextHelpers::xmlEscaped()
+{
+    QFETCH(XmlEscapeOptions, options);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, escaped);
+    QCOMPARE(::xmlEscaped(value, options), escaped);
 }
 
 QTEST_GUILESS_MAIN(TestTextHelpers)

@@ -3,9 +3,10 @@
 # and those named as arguments; packages already present are skipped.
 set -euo pipefail
 
-# build-essential brings gcc's sanitizer runtimes (tools/sanitize.sh).
+# build-essential brings gcc's sanitizer runtimes (tools/sanitize.sh);
+# dpkg-dev and file let cpack compute the Debian package's dependencies.
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config dpkg-dev file
     qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev qttools5-dev-tools
     libqt5multimedia5-plugins libqt5svg5-dev
     libtinyxml-dev libqrencode-dev

@@ -397,9 +397,10 @@ int PlayerDevice::queryDay()
     return VexanetImpl::instance()->queryDay(canonical());
 }
 
+// The month's answer only marks the calendar: the day's records stay, as
+// a replay and its time line still use them.
 int PlayerDevice::queryMonth(const char* yyyyMM)
 {
-    clearRecords();
     return VexanetImpl::instance()->queryMonth(canonical(), yyyyMM);
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 std::shared_ptr<VexanetImpl> g_impl; // read with std::atomic_load from library threads
 std::atomic<VexanetImpl::VideoInput> g_videoInput{nullptr};
+std::atomic<VexanetImpl::Pause> g_pause{nullptr};
 
 constexpr int kStatusBlock = 23;
 constexpr int kHeaderTypeA = 2;
@@ -87,6 +88,11 @@ void VexanetImpl::setInstance(std::shared_ptr<VexanetImpl> impl)
 void VexanetImpl::setVideoInput(VideoInput input)
 {
     g_videoInput = input;
+}
+
+void VexanetImpl::setPause(Pause pause)
+{
+    g_pause = pause;
 }
 
 int VexanetImpl::init()
@@ -415,7 +421,11 @@ int VexanetImpl::savePicture(int width, int height, const char* yuv, unsigned ch
 
 void VexanetImpl::pause50ms()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    constexpr int kPauseMs = 50;
+    if (const Pause pause = g_pause.load())
+        pause(kPauseMs);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
 }
 
 void VexanetImpl::trace(const PlayerDevice& dev, const char* format, int a, int b)
@@ -502,7 +512,9 @@ int VexanetImpl::inputVideo(const Stream& s, PlayerDevice& dev, const unsigned c
         const bool again = s.replay ? result == SV_ERR_INPUT_FULL : result != 0;
         if (!again)
             return 0;
-        if (attempt < attempts)
+        // Live data waits after every failure, its last one too (about
+        // 150 ms a frame); a replay only waits for its next attempt.
+        if (!s.replay || attempt < attempts)
             pause50ms();
     }
     if (s.replay)

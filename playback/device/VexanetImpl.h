@@ -69,6 +69,10 @@ public:
     // full decoder in its place. Null restores the library's.
     using VideoInput = int (*)(int port, const unsigned char* data, int len, int frameFlag, int64_t stamp);
     static void setVideoInput(VideoInput input);
+    // How the data callbacks pause between attempts; tests count the pauses
+    // in place of sleeping. Null restores the real sleep.
+    using Pause = void (*)(int ms);
+    static void setPause(Pause pause);
 
     static int RealData_CB(int handle, int dataType, const unsigned char* data, int len, RealFrameInfo* frame);
     static int ReplayData_CB(int loginId, int dataType, const unsigned char* data, int len,

@@ -130,6 +130,8 @@ public:
     QMap<int, int> results; // code to the result a call answers with
     // When set, answers each request call in place of results.
     std::function<int(const Sent&)> answer;
+    // When set, sees each call as it is made: what the caller has done before it.
+    std::function<void(const Sent&)> onSend;
 
 private:
     int resultOf(const Sent& s) const { return answer ? answer(s) : results.value(s.code); }
@@ -138,6 +140,8 @@ private:
         requests.append(qMakePair(s.handle, s.code));
         sent.append(s);
         m_steps.append(s.code);
+        if (onSend)
+            onSend(s);
     }
 
     bool m_passThrough;
@@ -145,14 +149,16 @@ private:
 };
 
 // Captures the debug log's lines through its Qt output (the category is
-// switched on whatever the environment's logging rules say). The library's
-// threads log too, so the lines are kept under a lock.
+// switched on whatever the environment's logging rules say), and those of
+// one more of the program's categories when named. The library's threads
+// log too, so the lines are kept under a lock.
 class LogCapture {
 public:
-    LogCapture()
+    explicit LogCapture(const char* alsoCategory = nullptr)
     {
         QMutexLocker lock(&s_mutex);
         s_lines.clear();
+        s_also = alsoCategory;
         s_previousFilter = QLoggingCategory::installFilter(&LogCapture::filter);
         s_previousHandler = qInstallMessageHandler(&LogCapture::handler);
     }
@@ -183,20 +189,25 @@ private:
     {
         if (s_previousFilter)
             s_previousFilter(category);
-        if (qstrcmp(category->categoryName(), "korvana") == 0)
+        if (captured(category->categoryName()))
             category->setEnabled(QtDebugMsg, true);
     }
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (context.category && qstrcmp(context.category, "korvana") == 0) {
+        if (context.category && captured(context.category)) {
             QMutexLocker lock(&s_mutex);
             s_lines.append(message);
         } else if (s_previousHandler) {
             s_previousHandler(type, context, message);
         }
     }
+    static bool captured(const char* category)
+    {
+        return qstrcmp(category, "korvana") == 0 || (!s_also.isEmpty() && s_also == category);
+    }
     static inline QMutex s_mutex; // guards s_lines
     static inline QStringList s_lines;
+    static inline QByteArray s_also; // written before the filter is installed
     static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
     static inline QtMessageHandler s_previousHandler = nullptr;
 };
