@@ -110,11 +110,11 @@ private:
         if (auto* l = qobject_cast<QLabel*>(w))
             label(l);
         else if (auto* b = qobject_cast<QPushButton*>(w))
-            pushButton(b);
+            buttonText(b, QStyle::SE_PushButtonContents);
         else if (auto* c = qobject_cast<QCheckBox*>(w))
-            checkable(c, QStyle::SE_CheckBoxContents);
+            buttonText(c, QStyle::SE_CheckBoxContents);
         else if (auto* r = qobject_cast<QRadioButton*>(w))
-            checkable(r, QStyle::SE_RadioButtonContents);
+            buttonText(r, QStyle::SE_RadioButtonContents);
         else if (auto* t = qobject_cast<QToolButton*>(w))
             toolButton(t);
         else if (auto* ab = qobject_cast<QAbstractButton*>(w))
@@ -156,7 +156,9 @@ private:
         return b->icon().isNull() ? 0 : b->iconSize().width() + 4;
     }
 
-    void pushButton(QPushButton* b)
+    // The text of a push button, check box or radio button against the room
+    // the style leaves it beside frame, mark and icon.
+    void buttonText(QAbstractButton* b, QStyle::SubElement contents)
     {
         if (b->text().isEmpty())
             return;
@@ -166,24 +168,8 @@ private:
         opt.text = b->text();
         opt.icon = b->icon();
         opt.iconSize = b->iconSize();
-        if (b->isFlat())
+        if (auto* push = qobject_cast<QPushButton*>(b); push && push->isFlat())
             opt.features |= QStyleOptionButton::Flat;
-        const int has = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
-        const int needs = textWidth(b, b->text()) + iconRoom(b);
-        if (needs > has)
-            add(b, b->text(), needs, has);
-    }
-
-    void checkable(QAbstractButton* b, QStyle::SubElement contents)
-    {
-        if (b->text().isEmpty())
-            return;
-        checkPlace(b);
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        opt.icon = b->icon();
-        opt.iconSize = b->iconSize();
         const int has = b->style()->subElementRect(contents, &opt, b).width();
         const int needs = textWidth(b, b->text()) + iconRoom(b);
         if (needs > has)
