@@ -34,6 +34,15 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_height;
     }
+    // Nothing counted or kept; while no stream feeds the sink.
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_last.clear();
+        m_width = 0;
+        m_height = 0;
+        frames = 0;
+    }
 
     std::atomic<int> frames{0};
 

@@ -14,6 +14,7 @@
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "tests/support/ControlTestSupport.h"
+#include "tests/support/SimProfileFile.h"
 #include "tests/support/SimTestSupport.h"
 
 #include <QGuiApplication>
@@ -21,8 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryFile>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -79,12 +81,13 @@ private:
     }
 
     Coravel* m_control = nullptr;
-    QTemporaryFile* m_profile = nullptr;
+    std::unique_ptr<SimProfileFile> m_profile;
 };
 
 void TestControlSim::init()
 {
-    qunsetenv("VEXANET_SIM_PROFILE");
+    m_profile = std::make_unique<SimProfileFile>(QByteArray());
+    QVERIFY(m_profile->ok());
     m_control = new Coravel;
 }
 
@@ -92,18 +95,12 @@ void TestControlSim::cleanup()
 {
     delete m_control;
     m_control = nullptr;
-    delete m_profile;
-    m_profile = nullptr;
-    qunsetenv("VEXANET_SIM_PROFILE");
+    m_profile.reset();
 }
 
 void TestControlSim::useProfile(const QByteArray& json)
 {
-    m_profile = new QTemporaryFile;
-    QVERIFY(m_profile->open());
-    m_profile->write(json);
-    m_profile->flush();
-    qputenv("VEXANET_SIM_PROFILE", m_profile->fileName().toLocal8Bit());
+    QVERIFY(m_profile->write(json));
 }
 
 void TestControlSim::loginOnForm(const QString& user, const QString& password)

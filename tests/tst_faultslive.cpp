@@ -13,6 +13,7 @@
 #include "tests/CountingSink.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/LivePageFixture.h"
+#include "tests/support/SimProfileFile.h"
 #include "vexanet_sim.h"
 
 #include <QAction>
@@ -243,11 +244,8 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     }
 
     // The recorder is back (without the fault): a new login plays again.
-    QTemporaryFile back;
-    QVERIFY(back.open());
-    back.write(kSixteenCameras);
-    back.flush();
-    qputenv("VEXANET_SIM_PROFILE", back.fileName().toLocal8Bit());
+    const SimProfileFile back(kSixteenCameras);
+    QVERIFY(back.ok());
     f.control->LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword());
     QTRY_VERIFY_WITH_TIMEOUT(f.control->isLoggedIn() && f.channel(16)
                                  && f.channel(16)->onlineState == 1,

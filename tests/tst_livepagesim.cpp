@@ -20,6 +20,7 @@
 #include "liveview/VideoForm.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/LivePageFixture.h"
+#include "tests/support/SimProfileFile.h"
 #include "vexanet_sim.h"
 #include "tests/support/SimTestSupport.h"
 
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItem>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -205,12 +205,9 @@ void TestLivePageSim::dragFromTree(QTreeView* tree, QStandardItem* item, VideoFo
 
 void TestLivePageSim::aUsersRound()
 {
-    QTemporaryFile profile;
-    QVERIFY(profile.open());
-    profile.write(R"({"channels": 16, "channelNames": ["大门", "Yard", "Hall", "", "Lift"],
+    const SimProfileFile profile(R"({"channels": 16, "channelNames": ["大门", "Yard", "Hall", "", "Lift"],
                       "schedule": [{"atMs": 2500, "channel": 3, "online": false}]})");
-    profile.flush();
-    qputenv("VEXANET_SIM_PROFILE", profile.fileName().toLocal8Bit());
+    QVERIFY(profile.ok());
 
     // As "coravel 192.168.1.88" starts.
     const char* const argv[] = {"coravel", "192.168.1.88"};
@@ -337,7 +334,6 @@ void TestLivePageSim::aUsersRound()
     }
     keepShot("6-logged-out");
     delete control;
-    qunsetenv("VEXANET_SIM_PROFILE");
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestLivePageSim)

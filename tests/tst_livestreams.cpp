@@ -1,5 +1,6 @@
 #include "CountingSink.h"
 #include "EventCollector.h"
+#include "tests/support/SimProfileFile.h"
 
 #include "common/AppSettings.h"
 #include "common/DvrConfigWriter.h"
@@ -98,7 +99,7 @@ private:
         return sink.frames == before;
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<SimProfileFile> m_profile;
     QByteArray m_password;
     // The sinks outlive every stream: they stand for the tiles.
     CountingSink m_sink1;
@@ -110,19 +111,18 @@ private:
 
 void TestLiveStreams::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
     // An account of our own, so that the log check can look for its password.
     m_password = "Zq9-secret-7731";
-    QFile profile(m_dir.filePath(QStringLiteral("profile.json")));
-    QVERIFY(profile.open(QIODevice::WriteOnly));
-    profile.write(QByteArray(R"({"accounts": [{"user": "admin", "password": ")") + m_password
-                  + R"("}], "channels": 16, "audio": [1, 3]})");
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
 }
 
 void TestLiveStreams::init()
 {
+    m_profile = std::make_unique<SimProfileFile>(QByteArray(R"({"accounts": [{"user": "admin", "password": ")")
+                                                 + m_password + R"("}], "channels": 16, "audio": [1, 3]})");
+    QVERIFY(m_profile->ok());
+    // Each test counts the pictures of its own streams.
+    m_sink1.reset();
+    m_sink2.reset();
     m_receiver = std::make_unique<EventCollector>();
     m_manager = std::make_unique<DeviceManager>(m_receiver.get());
     m_manager->init();
@@ -160,6 +160,7 @@ void TestLiveStreams::cleanup()
     m_manager.reset();
     m_nvr = nullptr;
     m_receiver.reset();
+    m_profile.reset();
 }
 
 void TestLiveStreams::loginReportsThroughEvents()
@@ -384,7 +385,8 @@ void TestLiveStreams::recordingAndSnapshotsWriteFiles()
     live()->startRealPlay(ch, &m_sink1, 0);
     QVERIFY(grows(m_sink1));
 
-    const QString folder = m_dir.filePath(QStringLiteral("record"));
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("record"));
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(live()->forceKeyFrame(ch), 0);
     QCOMPARE(live()->startRecord(ch, 0, QFile::encodeName(folder).constData()), 0);
@@ -407,7 +409,7 @@ void TestLiveStreams::recordingAndSnapshotsWriteFiles()
                           {1, "shot.bmp", QByteArray("BM")},
                           {2, "shot.yuv", QByteArray()}};
     for (const Shot& shot : shots) {
-        const QString path = m_dir.filePath(QLatin1String(shot.name));
+        const QString path = dir.filePath(QLatin1String(shot.name));
         QCOMPARE(live()->capturePicture(ch, 0, shot.type, QFile::encodeName(path).constData()), 0);
         QFile written(path);
         QVERIFY2(written.open(QIODevice::ReadOnly), shot.name);

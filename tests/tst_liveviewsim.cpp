@@ -15,6 +15,7 @@
 #include "liveview/VideoForm.h"
 #include "liveview/VideoRecordStatus.h"
 #include "vexanet_sim.h"
+#include "tests/support/SimProfileFile.h"
 #include "tests/support/SimTestSupport.h"
 
 #include <QAction>
@@ -91,6 +92,7 @@ private:
 
     Coravel* m_control = nullptr;
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SimProfileFile> m_profile;
     QString m_out;
 };
 
@@ -98,11 +100,8 @@ void TestLiveViewSim::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     // The sixteen tiles play a camera on every channel.
-    QFile profile(m_dir->filePath(QStringLiteral("profile.json")));
-    QVERIFY(profile.open(QIODevice::WriteOnly));
-    profile.write(R"({"channels": 16})");
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", profile.fileName().toLocal8Bit());
+    m_profile = std::make_unique<SimProfileFile>(R"({"channels": 16})");
+    QVERIFY(m_profile->ok());
     m_out = m_dir->filePath(QStringLiteral("out"));
     const QString ini = m_dir->filePath(QStringLiteral("coravel.ini"));
     QSettings settings(ini, QSettings::IniFormat);
@@ -117,7 +116,7 @@ void TestLiveViewSim::cleanup()
     delete m_control;
     m_control = nullptr;
     AppSettings::setFile(QString());
-    qunsetenv("VEXANET_SIM_PROFILE");
+    m_profile.reset();
     m_dir.reset();
 }
 

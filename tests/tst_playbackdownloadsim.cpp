@@ -5,7 +5,7 @@
 // and picture type a save of the local settings page hands them.
 #include "tests/support/LocalSettingsTestSupport.h"
 #include "tests/support/Mp4ReadBack.h"
-#include "tests/support/PlaybackTestSupport.h"
+#include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimTestSupport.h"
 #include "vexanet.h"
@@ -24,7 +24,6 @@
 #include "playback/VideoWidget.h"
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
-#include "playback/device/VexanetTask.h"
 
 #include <QDateTimeEdit>
 #include <QMenu>
@@ -36,19 +35,14 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
 constexpr int kWait = 15000;
-
-PlayerDevicePtr channel(int index)
-{
-    const std::string id = VexanetTask::makeChannelId(AppSettings::deviceId().toStdString(), index);
-    return Global::instance()->findDevice(id.c_str());
-}
 
 // The window's texts as the program shows them.
 QString text(const char* source)
@@ -66,7 +60,6 @@ QString boxText(QCoravelMessageBox* box)
 class TestPlaybackDownloadSim : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -94,7 +87,7 @@ private:
     void start(const QByteArray& faults = QByteArray(), const QByteArray& recordings = QByteArray(),
                const QString& user = AppSettings::defaultUser(),
                const QString& password = AppSettings::defaultPassword());
-    RecordWnd* window() const { return m_control->playbackTab()->window(); }
+    RecordWnd* window() const { return m_f->window(); }
     void select(const PlayerDevicePtr& dev);
     void clickButton(const char* name);
     // Channel 2 chosen in the tree, yesterday's span in the editors, Start.
@@ -104,20 +97,14 @@ private:
     VideoWidget* replayingCell();
     void setPictureType(int type);
 
-    QTemporaryDir m_dir;
-    Coravel* m_control = nullptr;
+    std::unique_ptr<PlaybackWindowFixture> m_f;
     int m_questions = 0;
     bool m_answer = true;
 };
 
-void TestPlaybackDownloadSim::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    QVERIFY(useLocalFoldersIn(m_dir));
-}
-
 void TestPlaybackDownloadSim::init()
 {
+    m_f = std::make_unique<PlaybackWindowFixture>();
     // The window's pauses and its modal question would hold the test up.
     DeviceRequests::setPauseHook([](int) {});
     m_questions = 0;
@@ -130,8 +117,7 @@ void TestPlaybackDownloadSim::init()
 
 void TestPlaybackDownloadSim::cleanup()
 {
-    delete m_control;
-    m_control = nullptr;
+    m_f.reset();
     DeviceRequests::setPauseHook({});
     RecordWnd::setQuestionHook({});
     FolderPicker::setHook(nullptr);
@@ -140,29 +126,15 @@ void TestPlaybackDownloadSim::cleanup()
 void TestPlaybackDownloadSim::start(const QByteArray& faults, const QByteArray& recordings, const QString& user,
                                     const QString& password)
 {
-    QFile profile(m_dir.filePath("profile.json"));
-    QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
+    m_f->start(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
         "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5},
         "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("},
                      {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
         "faults": {)" + faults + R"(},
         "recordings": {"days": 2, "downloadSpeed": 150, "segments": [
             {"channel": 1, "start": "00:00:00", "end": "24:00:00", "type": "A"},
-            {"channel": 2, "start": "00:00:00", "end": "24:00:00", "type": "A"}])" + recordings + "}}");
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
-
-    m_control = new Coravel;
-    m_control->resize(1100, 760);
-    m_control->show();
-    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp());
-    m_control->LoginCoravel(user, password);
-    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(channel(3), kWait);
-    m_control->onTabClicked(Coravel::kTabPlayback);
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
+            {"channel": 2, "start": "00:00:00", "end": "24:00:00", "type": "A"}])" + recordings + "}}",
+               user, password);
 }
 
 void TestPlaybackDownloadSim::select(const PlayerDevicePtr& dev)
@@ -225,7 +197,7 @@ void TestPlaybackDownloadSim::downloadOfTheDefaultSpan()
     const QString folder = Global::instance()->recordFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
     QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(folder) + "\\d{14}\\.mp4$").match(path).hasMatch(),
              qPrintable(path));
-    QVERIFY(path.startsWith(m_dir.path()));
+    QVERIFY(path.startsWith(m_f->dir.path()));
 
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
     QCOMPARE(boxText(w->messageBox()), text("Download success!"));
@@ -477,11 +449,11 @@ void TestPlaybackDownloadSim::captureWritesThePictureShown()
     if (type == 0) {
         // A folder called "yuv" does not make a picture a raw frame.
         SYSCNF_LOCAL_CONFIG_INFO info = *Global::instance()->settings();
-        const QByteArray shots = QFile::encodeName(m_dir.filePath("yuv/"));
+        const QByteArray shots = QFile::encodeName(m_f->dir.filePath("yuv/"));
         std::memset(info.screenshotPath, 0, sizeof(info.screenshotPath));
         std::memcpy(info.screenshotPath, shots.constData(), size_t(shots.size()));
         QVERIFY(Global::instance()->setSettings(&info));
-        const QString yuvFolder = m_dir.filePath("yuv/") + AppSettings::defaultRecorderIp() + "/CH_02/";
+        const QString yuvFolder = m_f->dir.filePath("yuv/") + AppSettings::defaultRecorderIp() + "/CH_02/";
         clickButton("btn_capture");
         QTRY_COMPARE_WITH_TIMEOUT(QDir(yuvFolder).entryList(QDir::Files).size(), 1, kWait);
         image = QImage(yuvFolder + QDir(yuvFolder).entryList(QDir::Files)[0], "JPG");
@@ -660,13 +632,13 @@ void TestPlaybackDownloadSim::savedLocalSettingsReachCaptureAndDownload()
     start();
     // The user opens the local settings page, browses to three new folders,
     // picks BMP and saves.
-    m_control->onTabClicked(Coravel::kTabConfig);
-    QVERIFY(m_control->localSettingsTab());
-    QLocalConfig* page = m_control->localSettingsTab()->page();
+    m_f->control->onTabClicked(Coravel::kTabConfig);
+    QVERIFY(m_f->control->localSettingsTab());
+    QLocalConfig* page = m_f->control->localSettingsTab()->page();
     QVERIFY(page->isVisible());
-    const QString manual = m_dir.filePath("saved/manual");
-    const QString shots = m_dir.filePath("saved/shots");
-    const QString backup = m_dir.filePath("saved/backup");
+    const QString manual = m_f->dir.filePath("saved/manual");
+    const QString shots = m_f->dir.filePath("saved/shots");
+    const QString backup = m_f->dir.filePath("saved/backup");
     QVERIFY(browseLocalFolders(page, manual, shots, backup));
     auto* bmp = page->findChild<QRadioButton*>(QStringLiteral("m_radioBtnBMP"));
     QVERIFY(bmp);
@@ -678,7 +650,7 @@ void TestPlaybackDownloadSim::savedLocalSettingsReachCaptureAndDownload()
     page->messageBox()->hide();
 
     // Back in playback: the next capture is a BMP in the new snapshot folder.
-    m_control->onTabClicked(Coravel::kTabPlayback);
+    m_f->control->onTabClicked(Coravel::kTabPlayback);
     RecordWnd* w = window();
     QVERIFY(replayingCell());
     const QString shotFolder = shots + "/" + AppSettings::defaultRecorderIp() + "/CH_02/";

@@ -4,6 +4,7 @@
 #include "tests/EventCollector.h"
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/ProgramTestMain.h"
+#include "tests/support/SimProfileFile.h"
 
 #include "common/AppSettings.h"
 #include "device/AudioPlayer.h"
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<CountingRenderer> m_cells[2];
 
     QTemporaryDir m_dir;
+    std::unique_ptr<SimProfileFile> m_profile;
     std::unique_ptr<EventCollector> m_events;
     std::unique_ptr<DeviceManager> m_manager;
     std::unique_ptr<CRecordPlayBack> m_page;
@@ -137,11 +139,9 @@ void TestPlaybackSim::initTestCase()
 
 void TestPlaybackSim::useProfile(const QByteArray& json)
 {
-    QFile profile(m_dir.filePath(QStringLiteral("profile.json")));
-    QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write(json);
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
+    if (!m_profile)
+        m_profile = std::make_unique<SimProfileFile>();
+    QVERIFY(m_profile->write(json));
 }
 
 void TestPlaybackSim::init()
@@ -188,6 +188,7 @@ void TestPlaybackSim::cleanup()
     VexanetImpl::setVideoInput(nullptr);
     VexanetImpl::setPause(nullptr);
     stopLayer();
+    m_profile.reset();
     for (auto& c : m_cells)
         c.reset();
 }

@@ -3,6 +3,7 @@
 // capabilities, and lets go of everything at the control's teardown.
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/ProgramTestMain.h"
+#include "tests/support/SimProfileFile.h"
 #include "tests/support/SimTestSupport.h"
 
 #include "app/Coravel.h"
@@ -18,6 +19,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -50,6 +53,7 @@ private:
     void login();
 
     QTemporaryDir m_dir;
+    std::unique_ptr<SimProfileFile> m_profile;
     Coravel* m_control = nullptr;
 };
 
@@ -59,15 +63,13 @@ void TestPlaybackTab::initTestCase()
     // The playback folders and the local settings' default folder go here.
     QVERIFY(useLocalFoldersIn(m_dir));
     QDir::setCurrent(m_dir.path());
-    QFile profile(m_dir.filePath("profile.json"));
-    QVERIFY(profile.open(QIODevice::WriteOnly));
-    profile.write(R"({"channels": 8, "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5}})");
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
 }
 
 void TestPlaybackTab::init()
 {
+    m_profile = std::make_unique<SimProfileFile>(
+        R"({"channels": 8, "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5}})");
+    QVERIFY(m_profile->ok());
     m_control = new Coravel;
     m_control->resize(1000, 700);
     m_control->show();
@@ -77,6 +79,7 @@ void TestPlaybackTab::cleanup()
 {
     delete m_control;
     m_control = nullptr;
+    m_profile.reset();
 }
 
 void TestPlaybackTab::login()

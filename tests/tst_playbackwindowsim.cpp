@@ -3,7 +3,7 @@
 // searches its day and replays it in the first free cell, the calendar
 // marks the first channel's days, and refusals leave the window usable.
 #include "tests/support/ChildWidget.h"
-#include "tests/support/PlaybackTestSupport.h"
+#include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimTestSupport.h"
 
@@ -20,7 +20,6 @@
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
 #include "playback/device/VexanetImpl.h"
-#include "playback/device/VexanetTask.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,18 +27,13 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
 constexpr int kWait = 10000;
-
-PlayerDevicePtr channel(int index)
-{
-    const std::string id = VexanetTask::makeChannelId(AppSettings::deviceId().toStdString(), index);
-    return Global::instance()->findDevice(id.c_str());
-}
 
 QString boxText(QCoravelMessageBox* box)
 {
@@ -73,7 +67,7 @@ bool showsPicture(VideoWidget* cell)
 class TestPlaybackWindowSim : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void init();
     void cleanup();
 
     void treeShowsTheRecorderAndFilters();
@@ -94,28 +88,24 @@ private:
     void start(const QByteArray& extra, const QByteArray& delays = QByteArray(), const QByteArray& top = QByteArray(),
                const QString& user = AppSettings::defaultUser(),
                const QString& password = AppSettings::defaultPassword());
-    RecordWnd* window() const { return m_control->playbackTab()->window(); }
-    QModelIndex nodeOf(const PlayerDevicePtr& dev) const;
+    RecordWnd* window() const { return m_f->window(); }
+    QModelIndex nodeOf(const PlayerDevicePtr& dev) const { return m_f->nodeOf(dev); }
     void clickNode(const PlayerDevicePtr& dev, Qt::MouseButton button = Qt::LeftButton);
     // The channel chosen in the tree for yesterday, replaying with its one record.
     void replayYesterday(const PlayerDevicePtr& dev);
 
-    QTemporaryDir m_dir;
-    Coravel* m_control = nullptr;
+    std::unique_ptr<PlaybackWindowFixture> m_f;
 };
 
-void TestPlaybackWindowSim::initTestCase()
+void TestPlaybackWindowSim::init()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(useLocalFoldersIn(m_dir));
+    m_f = std::make_unique<PlaybackWindowFixture>();
 }
 
 void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& delays, const QByteArray& top,
                                   const QString& user, const QString& password)
 {
-    QFile profile(m_dir.filePath("profile.json"));
-    QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write("{" + top + R"("channels": 5, "online": [1, 2, 3, 5], "channelNames": ["大门"], "keepState": false,
+    m_f->start("{" + top + R"("channels": 5, "online": [1, 2, 3, 5], "channelNames": ["大门"], "keepState": false,
         "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + delays + R"(},
         "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("},
                      {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
@@ -127,20 +117,10 @@ void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& del
             {"channel": 3, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"},
             {"channel": 4, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"},
             {"channel": 5, "daysBack": 1, "start": "06:00:00", "end": "07:00:00", "type": "A"}])"
-                  + extra + "}}");
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
-
-    m_control = new Coravel;
-    m_control->resize(1100, 760);
-    m_control->show();
-    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp());
-    m_control->LoginCoravel(user, password);
-    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(channel(4), kWait);
-    m_control->onTabClicked(Coravel::kTabPlayback);
-    QVERIFY(window());
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
+                   + extra + "}}",
+               user, password);
+    if (QTest::currentTestFailed())
+        return;
     // The tree is expanded by the window's first timer tick.
     QTRY_VERIFY_WITH_TIMEOUT(nodeOf(channel(4)).isValid() && window()->deviceTree()->isExpanded(nodeOf(channel(4)).parent()),
                              kWait);
@@ -148,15 +128,7 @@ void TestPlaybackWindowSim::start(const QByteArray& extra, const QByteArray& del
 
 void TestPlaybackWindowSim::cleanup()
 {
-    delete m_control;
-    m_control = nullptr;
-}
-
-QModelIndex TestPlaybackWindowSim::nodeOf(const PlayerDevicePtr& dev) const
-{
-    DeviceTree* tree = window()->deviceTree();
-    QStandardItem* item = dev ? tree->findItemById(dev->id.c_str()) : nullptr;
-    return item ? tree->proxy()->mapFromSource(item->index()) : QModelIndex();
+    m_f.reset();
 }
 
 void TestPlaybackWindowSim::clickNode(const PlayerDevicePtr& dev, Qt::MouseButton button)

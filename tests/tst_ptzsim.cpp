@@ -16,6 +16,7 @@
 
 #include "vexanet.h"
 #include "vexanet_sim.h"
+#include "tests/support/SimProfileFile.h"
 #include "tests/support/SimTestSupport.h"
 
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -63,6 +66,7 @@ private:
         view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
+    std::unique_ptr<SimProfileFile> m_profile;
     Coravel* m_control = nullptr;
     DeviceRecord* m_channel = nullptr;
     SentTexts* m_sent = nullptr;
@@ -70,7 +74,9 @@ private:
 
 void TestPtzSim::init()
 {
-    qunsetenv("VEXANET_SIM_PROFILE");
+    // The default recorder, with no preset of an earlier test.
+    m_profile = std::make_unique<SimProfileFile>(QByteArray());
+    QVERIFY(m_profile->ok());
     m_control = new Coravel;
     const QString host = AppSettings::defaultRecorderIp();
     m_control->InitCoravel(QStringLiteral("http://") + host);
@@ -104,6 +110,7 @@ void TestPtzSim::cleanup()
     m_sent = nullptr;
     delete m_control;
     m_control = nullptr;
+    m_profile.reset();
 }
 
 void TestPtzSim::directionMovesTheSelectedTilesCamera()

@@ -3,7 +3,7 @@
 // times, pause, single frame, the steps of fast and slow, seeks from the
 // time line, the restart of a stalled replay and the end of the day.
 #include "tests/support/ChildWidget.h"
-#include "tests/support/PlaybackTestSupport.h"
+#include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimTestSupport.h"
 
@@ -20,23 +20,17 @@
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
 #include "playback/device/VexanetImpl.h"
-#include "playback/device/VexanetTask.h"
 
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
 constexpr int kWait = 10000;
 constexpr int kFrameMs = 1000 / VXSIM_FPS;
-
-PlayerDevicePtr channel(int index)
-{
-    const std::string id = VexanetTask::makeChannelId(AppSettings::deviceId().toStdString(), index);
-    return Global::instance()->findDevice(id.c_str());
-}
 
 VXSIM_REPLAY_STATE replayOf(const PlayerDevicePtr& dev)
 {
@@ -56,7 +50,7 @@ void call(QObject* w, const char* slot, bool on = false)
 class TestReplayControlSim : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void init();
     void cleanup();
 
     void replayFollowsTheDaysRecordings();
@@ -70,63 +64,45 @@ private:
     // Starts the control, chooses yesterday and replays channel 2 from its
     // first recording.
     void startReplaying(const QByteArray& faults = QByteArray());
-    RecordWnd* window() const { return m_control->playbackTab()->window(); }
+    RecordWnd* window() const { return m_f->window(); }
     int64_t at(int h, int m, int s) const
     {
         return QDateTime(QDate::currentDate().addDays(-1), QTime(h, m, s)).toMSecsSinceEpoch();
     }
     QByteArray text(int64_t ms) const { return QDateTime::fromMSecsSinceEpoch(ms).toString("yyyyMMddHHmmss").toLatin1(); }
 
-    QTemporaryDir m_dir;
-    Coravel* m_control = nullptr;
+    std::unique_ptr<PlaybackWindowFixture> m_f;
     PlayerDevicePtr m_ch;
 };
 
-void TestReplayControlSim::initTestCase()
+void TestReplayControlSim::init()
 {
-    QVERIFY(m_dir.isValid());
-    QVERIFY(useLocalFoldersIn(m_dir));
+    m_f = std::make_unique<PlaybackWindowFixture>();
 }
 
 void TestReplayControlSim::cleanup()
 {
     DeviceRequests::setPauseHook(nullptr);
-    delete m_control;
-    m_control = nullptr;
+    m_f.reset();
     m_ch.reset();
 }
 
 void TestReplayControlSim::startReplaying(const QByteArray& faults)
 {
-    QFile profile(m_dir.filePath("profile.json"));
-    QVERIFY(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    profile.write(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
+    m_f->start(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
         "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + faults + R"(},
         "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("}],
         "recordings": {"days": 7, "segments": [
             {"channel": 2, "daysBack": 1, "start": "10:00:00", "end": "10:00:03", "type": "A"},
             {"channel": 2, "daysBack": 1, "start": "10:00:10", "end": "10:00:40", "type": "A"},
             {"channel": 2, "daysBack": 1, "start": "14:00:00", "end": "15:00:00", "type": "A"}]}})");
-    profile.close();
-    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(profile.fileName()));
-
-    m_control = new Coravel;
-    m_control->resize(1100, 760);
-    m_control->show();
-    m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp());
-    m_control->LoginCoravel(AppSettings::defaultUser(), AppSettings::defaultPassword());
-    QTRY_VERIFY_WITH_TIMEOUT(m_control->isLoggedIn(), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(channel(3), kWait);
-    m_control->onTabClicked(Coravel::kTabPlayback);
+    if (QTest::currentTestFailed())
+        return;
     RecordWnd* w = window();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
     DeviceTree* tree = w->deviceTree();
     m_ch = channel(1);
     QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::NeverStarted));
-    auto node = [&] {
-        QStandardItem* item = tree->findItemById(m_ch->id.c_str());
-        return item ? tree->proxy()->mapFromSource(item->index()) : QModelIndex();
-    };
+    auto node = [&] { return m_f->nodeOf(m_ch); };
     QTRY_VERIFY_WITH_TIMEOUT(node().isValid() && tree->isExpanded(node().parent()), kWait);
     w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(node()).center());

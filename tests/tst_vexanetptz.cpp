@@ -5,10 +5,12 @@
 #include "vexanet_sim.h"
 
 #include "coravel_defaults.h"
+#include "tests/support/SimProfileFile.h"
 
 #include <QtTest>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -88,19 +90,17 @@ private:
         return p;
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<SimProfileFile> m_profile;
     Answers m_answers;
     int m_handle = 0;
 };
 
 void TestVexanetPtz::init()
 {
-    QFile f(m_dir.filePath("profile.json"));
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     // Each test finds the cameras where the profile puts them.
-    f.write(R"({"channels": 4, "keepState": false, "delays": {"status": 1, "login": 5, "reply": 1}})");
-    f.close();
-    qputenv("VEXANET_SIM_PROFILE", f.fileName().toLocal8Bit());
+    m_profile = std::make_unique<SimProfileFile>(
+        R"({"channels": 4, "keepState": false, "delays": {"status": 1, "login": 5, "reply": 1}})");
+    QVERIFY(m_profile->ok());
     QCOMPARE(VX_Init(), 0);
     Answers::current = &m_answers;
     VX_SetStatusCallback(Answers::onStatus, nullptr);
@@ -114,7 +114,7 @@ void TestVexanetPtz::cleanup()
 {
     VX_Cleanup();
     Answers::current = nullptr;
-    qunsetenv("VEXANET_SIM_PROFILE");
+    m_profile.reset();
 }
 
 void TestVexanetPtz::directionsMoveAndPresetsGoBack()

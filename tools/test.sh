@@ -8,14 +8,7 @@ build=${BUILD_DIR:-$root/build}
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh" ${CMAKE_ARGS:-}
 
-if ! pactl info >/dev/null 2>&1; then
-    pulseaudio -D --exit-idle-time=-1 2>/dev/null || pulseaudio --start --exit-idle-time=-1 || true
-fi
-# The sound tests want the daemon up with its sink loaded, not half-started.
-for _ in $(seq 50); do
-    pactl list short sinks 2>/dev/null | grep -q . && break
-    sleep 0.2
-done
+"$root/tools/start-pulseaudio.sh"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir "$build" --output-on-failure -j"${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" --timeout 600 "$@"

@@ -1,5 +1,5 @@
-// The live page of a control logged in to the simulated recorder (an
-// optional profile shapes it), ready once the recorder's channels, their
+// The live page of a control logged in to a simulated recorder of its own
+// (an optional profile shapes it), ready once the recorder's channels, their
 // states and the first channel list have arrived. Statuses and replies the
 // test makes up go out under the recorder's real login handle.
 #ifndef LIVEPAGEFIXTURE_H
@@ -17,10 +17,10 @@
 #include "liveview/MainviewVideoWidget.h"
 #include "liveview/VideoForm.h"
 #include "tests/support/ControlTestSupport.h"
+#include "tests/support/SimProfileFile.h"
 
 #include <QIcon>
 #include <QStandardItem>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTreeView>
 
@@ -44,13 +44,7 @@ public:
     explicit LivePageFixture(const QByteArray& profile = QByteArray(),
                              const QSize& size = QSize(1200, 700), int language = 1)
     {
-        if (!profile.isEmpty() && m_profile.open()) {
-            m_profile.write(profile);
-            m_profile.flush();
-            qputenv("VEXANET_SIM_PROFILE", m_profile.fileName().toLocal8Bit());
-        } else {
-            qunsetenv("VEXANET_SIM_PROFILE");
-        }
+        const bool written = m_profile.write(profile);
         control = new Coravel;
         control->resize(size);
         control->installEventFilter(&m_replies);
@@ -59,7 +53,7 @@ public:
         control->show();
         control->LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword());
         nvr = record(QStringLiteral("192.168.1.88"));
-        ready = nvr && QTest::qWaitFor(
+        ready = written && nvr && QTest::qWaitFor(
                            [this] {
                                return control->isLoggedIn() && nvr->channelCount > 0
                                    && channel(nvr->channelCount) && m_replies.channelLists > 0
@@ -67,11 +61,7 @@ public:
                            },
                            kWait);
     }
-    ~LivePageFixture()
-    {
-        delete control;
-        qunsetenv("VEXANET_SIM_PROFILE");
-    }
+    ~LivePageFixture() { delete control; }
     LivePageFixture(const LivePageFixture&) = delete;
     LivePageFixture& operator=(const LivePageFixture&) = delete;
 
@@ -152,7 +142,7 @@ private:
         }
     };
 
-    QTemporaryFile m_profile;
+    SimProfileFile m_profile;
     ReplyWatch m_replies;
 };
 

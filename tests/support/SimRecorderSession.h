@@ -1,22 +1,22 @@
 // The simulated recorder as a test of the VX_* calls meets it: the statuses
-// and replies its threads deliver, a profile written for each test, and a
-// login or a request waited for.
+// and replies its threads deliver, a recorder of each test's own from the
+// profile it writes, and a login or a request waited for.
 #ifndef SIMRECORDERSESSION_H
 #define SIMRECORDERSESSION_H
 
 #include "vexanet.h"
 
 #include "coravel_defaults.h"
+#include "tests/support/SimProfileFile.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
-#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -127,18 +127,15 @@ public:
     explicit SimRecorderSession(Events& events) : m_events(events) {}
     ~SimRecorderSession() { end(); }
 
-    // A new recorder (VX_Init) with this JSON profile.
+    // The library started (VX_Init) with this JSON profile. Until end() the
+    // recorder is one: a profile that keeps its state finds it again; after
+    // end() a new recorder starts.
     bool useProfile(const QByteArray& json)
     {
         VX_Cleanup();
-        const QString path = m_dir.filePath("profile.json");
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        f.write(json);
-        f.close();
-        qputenv("VEXANET_SIM_PROFILE", path.toLocal8Bit());
-        if (VX_Init() != 0)
+        if (!m_profile)
+            m_profile = std::make_unique<SimProfileFile>();
+        if (!m_profile->write(json) || VX_Init() != 0)
             return false;
         VX_SetStatusCallback(Events::onStatus, nullptr);
         VX_SetAuxResponseCallback(Events::onReply, nullptr);
@@ -147,7 +144,7 @@ public:
     void end()
     {
         VX_Cleanup();
-        qunsetenv("VEXANET_SIM_PROFILE");
+        m_profile.reset();
     }
     // A login that got as far as its channel states; its handle, else 0 or -1.
     int loginOk(const char* user = "admin", const char* password = nullptr)
@@ -174,7 +171,7 @@ public:
 
 private:
     Events& m_events;
-    QTemporaryDir m_dir;
+    std::unique_ptr<SimProfileFile> m_profile;
 };
 
 } // namespace
