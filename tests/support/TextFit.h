@@ -1,7 +1,8 @@
 // What a user would find cut on a window: every shown label, button, check
 // box, radio button, tab, group box title, current combo item, date or time
-// field, header section and table column whose text needs more width than
-// its widget gives it, and every such widget that reaches past its window.
+// field, header section, table column, list or tree row and menu entry whose
+// text needs more width than its widget gives it, and every such widget that
+// reaches past its window (a menu: past its screen).
 #ifndef TEXTFIT_H
 #define TEXTFIT_H
 
@@ -50,7 +51,14 @@ public:
         }
     }
     bool empty() const { return m_lines.isEmpty(); }
-    QByteArray report() const { return ("\n" + m_lines.join(QLatin1Char('\n'))).toUtf8(); }
+    // The failure message of a check is cut at about a kilobyte; the log
+    // keeps the whole list.
+    QByteArray report() const
+    {
+        for (const QString& line : m_lines)
+            qWarning("%s", qPrintable(line));
+        return ("\n" + m_lines.join(QLatin1Char('\n'))).toUtf8();
+    }
 
 private:
     QStringList m_lines;
