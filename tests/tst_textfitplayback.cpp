@@ -278,11 +278,14 @@ void TestTextFitPlayback::playbackWindow()
     if (QTest::currentTestFailed())
         return;
     m_found->look(m_page->control, QStringLiteral("playback"));
-    lookAtCalendar();
     window()->findChild<QPushButton*>(QStringLiteral("btn_Start_Download"))->click();
     lookAtMessage(QStringLiteral("no device"));
     const QDate yesterday = QDate::currentDate().addDays(-1);
     lookAtReplay(yesterday);
+    // The calendar's month menu after the cell's: on a display without a
+    // window manager a menu opened soon after another closed may close again
+    // at once.
+    lookAtCalendar();
     if (QTest::currentTestFailed())
         return;
 
