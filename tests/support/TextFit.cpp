@@ -3,14 +3,19 @@
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -18,6 +23,7 @@
 #include <QTableView>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -49,6 +55,8 @@ public:
 
     QStringList run()
     {
+        if (auto* m = qobject_cast<QMenu*>(m_window))
+            menu(m);
         QList<QWidget*> all = m_window->findChildren<QWidget*>();
         for (QWidget* w : all) {
             if (w->isVisible() && w->window() == m_window)
@@ -131,6 +139,8 @@ private:
             header(h);
         else if (auto* tv = qobject_cast<QTableView*>(w))
             table(tv);
+        else if (qobject_cast<QListView*>(w) || qobject_cast<QTreeView*>(w))
+            itemView(static_cast<QAbstractItemView*>(w));
     }
 
     void label(QLabel* l)
@@ -318,7 +328,7 @@ private:
                 const QString text = idx.data(Qt::DisplayRole).toString();
                 if (text.isEmpty() || tv->isRowHidden(r) || tv->indexWidget(idx))
                     continue;
-                const int needs = cellWidth(tv, idx);
+                const int needs = itemWidth(tv, idx);
                 if (needs <= has || wrapsWhole(tv, idx))
                     continue;
                 ++cut;
@@ -332,21 +342,130 @@ private:
         }
     }
 
-    // What the view's delegate asks for the cell: its text, margins and marks.
-    static int cellWidth(QTableView* tv, const QModelIndex& idx)
+    // The rows of a list or tree that are laid out, expanded branches too.
+    static void shownItems(QAbstractItemView* view, const QModelIndex& parent, QModelIndexList* out)
+    {
+        QAbstractItemModel* model = view->model();
+        auto* tree = qobject_cast<QTreeView*>(view);
+        for (int r = 0; r < model->rowCount(parent) && out->size() < 400; ++r) {
+            for (int c = 0; c < model->columnCount(parent); ++c)
+                out->append(model->index(r, c, parent));
+            const QModelIndex first = model->index(r, 0, parent);
+            if (tree && tree->isExpanded(first))
+                shownItems(view, first, out);
+        }
+    }
+
+    // A list or tree elides (or scrolls away) what its row cannot hold.
+    void itemView(QAbstractItemView* view)
+    {
+        if (!view->model())
+            return;
+        QModelIndexList items;
+        shownItems(view, view->rootIndex(), &items);
+        int cut = 0;
+        int widest = 0;
+        int widestHas = 0;
+        QString widestText;
+        for (const QModelIndex& idx : items) {
+            const QRect rect = view->visualRect(idx);
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            if (rect.isEmpty() || text.isEmpty() || view->indexWidget(idx))
+                continue;
+            const int has = qMin(rect.width(), view->viewport()->width() - qMax(0, rect.left()));
+            const int needs = itemWidth(view, idx);
+            if (needs <= has)
+                continue;
+            ++cut;
+            if (needs > widest) {
+                widest = needs;
+                widestHas = has;
+                widestText = text;
+            }
+        }
+        if (cut > 0)
+            add(view, widestText, widest, widestHas, QStringLiteral("(%1 rows)").arg(cut));
+    }
+
+    // What the view's delegate asks for the item: its text, margins and marks.
+    static int itemWidth(QAbstractItemView* view, const QModelIndex& idx)
     {
         QStyleOptionViewItem opt;
-        opt.initFrom(tv);
-        opt.font = tv->font();
+        opt.initFrom(view);
+        opt.font = view->font();
         const QVariant role = idx.data(Qt::FontRole);
         if (role.canConvert<QFont>())
             opt.font = qvariant_cast<QFont>(role).resolve(opt.font);
         opt.fontMetrics = QFontMetrics(opt.font);
-        opt.decorationSize = tv->iconSize().isValid() ? tv->iconSize() : QSize(16, 16);
+        opt.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
         opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        opt.textElideMode = tv->textElideMode();
-        opt.rect = tv->visualRect(idx);
-        return tv->itemDelegate(idx)->sizeHint(opt, idx).width();
+        opt.textElideMode = view->textElideMode();
+        opt.rect = view->visualRect(idx);
+        QAbstractItemDelegate* delegate = view->itemDelegate(idx);
+        int width = delegate->sizeHint(opt, idx).width();
+        // An item delegate pads its text twice in its size hint but only
+        // once where it draws it (the calendar's cells are drawn so).
+        if (qobject_cast<QItemDelegate*>(delegate))
+            width -= 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        return width;
+    }
+
+    // What the style asks for an entry, with the option filled in as the
+    // menu fills it for its own measure and painting.
+    static int menuEntryWidth(QMenu* m, QAction* a, bool checkable, bool icons)
+    {
+        QStyleOptionMenuItem opt;
+        opt.initFrom(m);
+        opt.menuHasCheckableItems = checkable;
+        opt.maxIconWidth = icons ? m->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m) + 4 : 0;
+        opt.tabWidth = 0;
+        opt.menuItemType = a->menu() ? QStyleOptionMenuItem::SubMenu : QStyleOptionMenuItem::Normal;
+        if (!a->isCheckable())
+            opt.checkType = QStyleOptionMenuItem::NotCheckable;
+        else if (a->actionGroup() && a->actionGroup()->isExclusive())
+            opt.checkType = QStyleOptionMenuItem::Exclusive;
+        else
+            opt.checkType = QStyleOptionMenuItem::NonExclusive;
+        opt.checked = a->isChecked();
+        opt.icon = a->icon();
+        opt.text = a->text();
+        opt.font = a->font().resolve(m->font());
+        opt.fontMetrics = QFontMetrics(opt.font);
+        opt.menuRect = m->rect();
+        opt.rect = m->actionGeometry(a);
+        const QString text = opt.text.section(QLatin1Char('\t'), 0, 0);
+        const QSize content(opt.fontMetrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text).width(),
+                            opt.fontMetrics.height());
+        return m->style()->sizeFromContents(QStyle::CT_MenuItem, &opt, content, m).width();
+    }
+
+    // A menu sizes itself from its entries as its style measures them: each
+    // entry is measured so against the row it got, and the menu has to stay
+    // on its screen.
+    void menu(QMenu* m)
+    {
+        const QScreen* screen = m->screen();
+        if (screen && !screen->availableGeometry().contains(m->geometry()))
+            m_out << QStringLiteral("%1 reaches past its screen: (%2,%3 %4x%5)")
+                         .arg(windowName())
+                         .arg(m->x())
+                         .arg(m->y())
+                         .arg(m->width())
+                         .arg(m->height());
+        bool checkable = false;
+        bool icons = false;
+        for (const QAction* a : m->actions()) {
+            checkable = checkable || (a->isVisible() && a->isCheckable());
+            icons = icons || (a->isVisible() && !a->icon().isNull());
+        }
+        for (QAction* a : m->actions()) {
+            if (!a->isVisible() || a->isSeparator() || a->text().isEmpty())
+                continue;
+            const int needs = menuEntryWidth(m, a, checkable, icons);
+            const int has = m->actionGeometry(a).width();
+            if (needs > has)
+                add(m, a->text().section(QLatin1Char('\t'), 0, 0), needs, has, QStringLiteral("(entry)"));
+        }
     }
 
     // A view that wraps its texts breaks a cell's text at word boundaries

@@ -1,7 +1,8 @@
 // What a user would find cut on a window: every shown label, button, check
 // box, radio button, tab, group box title, current combo item, date or time
-// field, header section and table column whose text needs more width than
-// its widget gives it, and every such widget that reaches past its window.
+// field, header section, table column, list or tree row and menu entry whose
+// text needs more width than its widget gives it, and every such widget that
+// reaches past its window (a menu: past its screen).
 #ifndef TEXTFIT_H
 #define TEXTFIT_H
 
@@ -52,7 +53,14 @@ public:
         }
     }
     bool empty() const { return m_lines.isEmpty(); }
-    QByteArray report() const { return ("\n" + m_lines.join(QLatin1Char('\n'))).toUtf8(); }
+    // The failure message of a check is cut at about a kilobyte; the log
+    // keeps the whole list.
+    QByteArray report() const
+    {
+        for (const QString& line : m_lines)
+            qWarning("%s", qPrintable(line));
+        return ("\n" + m_lines.join(QLatin1Char('\n'))).toUtf8();
+    }
 
 private:
     // CORAVEL_SHOTS=DIR keeps a picture of every window looked at.
@@ -88,13 +96,11 @@ private:
 #define CORAVEL_TEXT_FIT_MAIN(TestClass)                                          \
     int main(int argc, char* argv[])                                              \
     {                                                                             \
-        const bool before = qEnvironmentVariableIsSet("TEXTFIT_BEFORE"); /*TEMP*/ \
-        const bool dpiFixed = before ? false : ProgramFont::fixDotsPerInch();     \
+        const bool dpiFixed = ProgramFont::fixDotsPerInch();                      \
         QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);    \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);         \
         QApplication app(argc, argv);                                             \
-        if (!before)                                                              \
-            ProgramFont::apply(dpiFixed);                                         \
+        ProgramFont::apply(dpiFixed);                                             \
         TestClass test;                                                           \
         return QTest::qExec(&test, argc, argv);                                   \
     }

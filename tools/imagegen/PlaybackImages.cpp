@@ -80,7 +80,7 @@ void muteGlyph(QPainter& p, const QRectF& r, const QColor& ink)
 // A sliding switch, 30 x 16: the accent track with the knob right when on.
 QImage recordSwitch(bool on)
 {
-    return paint(QSize(30, 16), [&](QPainter& p, const QRectF& area) {
+    return paint(QSize(24, 14), [&](QPainter& p, const QRectF& area) {
         const QRectF track = area.adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(on ? kAccentDark : kPlateEdge, 1));
         p.setBrush(on ? kAccent : kPlate);
