@@ -141,7 +141,8 @@ void TestControlLifecycle::calendarNamesFollowTheLanguage_data()
     QTest::newRow("English") << 1 << QStringLiteral("January") << QStringLiteral("Mon");
 }
 
-// A calendar made after the choice, as the playback window is at the login.
+// Inside the control, whether made before the choice (as the login form
+// is) or after it (as the playback window is, at the login), and outside it.
 void TestControlLifecycle::calendarNamesFollowTheLanguage()
 {
     QFETCH(int, language);
@@ -149,19 +150,24 @@ void TestControlLifecycle::calendarNamesFollowTheLanguage()
     QFETCH(QString, monday);
     Coravel control;
     control.InitCoravel(QStringLiteral("http://192.168.1.88/"));
+    auto* before = new QCalendarWidget(&control);
     control.setLanguage(1 - language);
     control.setLanguage(language);
-    QCalendarWidget calendar;
-    calendar.setCurrentPage(2026, 1);
-    calendar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
-    auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
-    QVERIFY(month);
-    QCOMPARE(month->text(), january);
-    QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), monday);
-    QDateTimeEdit edit(QDate(2026, 1, 5));
-    edit.setDisplayFormat(QStringLiteral("MMMM"));
-    QCOMPARE(edit.text(), january);
+    auto* after = new QCalendarWidget(&control);
+    QCalendarWidget alone;
+    control.show();
+    alone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&alone));
+    for (QCalendarWidget* calendar : {before, after, &alone}) {
+        calendar->setCurrentPage(2026, 1);
+        auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), january);
+        QCOMPARE(calendar->locale().dayName(1, QLocale::ShortFormat), monday);
+    }
+    auto* edit = new QDateTimeEdit(QDate(2026, 1, 5), &control);
+    edit->setDisplayFormat(QStringLiteral("MMMM"));
+    QCOMPARE(edit->text(), january);
 }
 
 void TestControlLifecycle::versionText()

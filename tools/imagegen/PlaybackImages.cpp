@@ -77,7 +77,7 @@ void muteGlyph(QPainter& p, const QRectF& r, const QColor& ink)
     p.drawLine(r.topRight(), r.bottomLeft());
 }
 
-// A sliding switch, 30 x 16: the accent track with the knob right when on.
+// A sliding switch, 24 x 14: the accent track with the knob right when on.
 QImage recordSwitch(bool on)
 {
     return paint(QSize(24, 14), [&](QPainter& p, const QRectF& area) {
