@@ -35,6 +35,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPixmap>
@@ -359,6 +360,13 @@ void Coravel::setLanguage(int language)
     m_language = language;
     if (language != 0 && language != 1)
         return;
+    // The calendar and the date and time editors name months and weekdays
+    // in the window's language: widgets take their locale from their parent,
+    // so the control's own is set too, not only the default for new windows.
+    const QLocale locale = language == 0 ? QLocale(QLocale::Chinese, QLocale::China)
+                                         : QLocale(QLocale::English, QLocale::UnitedStates);
+    QLocale::setDefault(locale);
+    setLocale(locale);
     // Removed first, so that the translator is never installed twice.
     QCoreApplication::removeTranslator(&m_translator);
     if (language == 0)

@@ -1,6 +1,7 @@
 #include "app/Coravel.h"
 #include "app/StandaloneStart.h"
 #include "common/HeapRelease.h"
+#include "common/ProgramFont.h"
 
 #include "qaxfactory.h"
 #include "qaxservermain.h"
@@ -10,11 +11,13 @@
 int main(int argc, char* argv[])
 {
     fixHeapThresholds();
+    const bool dpiFixed = ProgramFont::fixDotsPerInch();
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     // Names the user's configuration folder, whatever link started us.
     QCoreApplication::setApplicationName(QStringLiteral("coravel"));
     QApplication app(argc, argv);
+    ProgramFont::apply(dpiFixed);
 
     // Started to serve: the host creates the controls through the factory.
     if (QAxFactory::isServer())

@@ -6,7 +6,9 @@
 #include "device/DeviceRecord.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 AddedChannelTable::AddedChannelTable(QTableWidget* table, ButtonFactory makeButton)
@@ -100,6 +102,29 @@ void AddedChannelTable::apply(int row, const ChannelInfoEntry& e)
     hexToBytes(e.hexName.constData(), name, sizeof(name));
     setCell(row, kName, fromGbk(name));
     setCell(row, kState, stateText(e.status));
+    fitRowHeight(row);
+}
+
+void AddedChannelTable::fitRowHeight(int row)
+{
+    // The table wraps its texts; a state or a name that takes more lines
+    // than a row of the table's height holds makes its own row taller.
+    const int grid = m_table->showGrid() ? 1 : 0;
+    int height = m_table->verticalHeader()->defaultSectionSize();
+    if (m_table->wordWrap()) {
+        for (int column = kChannel; column <= kState; ++column) {
+            const QModelIndex index = m_table->model()->index(row, column);
+            QStyleOptionViewItem option;
+            option.initFrom(m_table);
+            option.widget = m_table;
+            option.font = m_table->font();
+            option.features = QStyleOptionViewItem::WrapText;
+            option.rect = QRect(0, 0, m_table->columnWidth(column) - grid, height);
+            height = qMax(height, m_table->itemDelegate(index)->sizeHint(option, index).height() + grid);
+        }
+    }
+    if (m_table->rowHeight(row) != height)
+        m_table->setRowHeight(row, height);
 }
 
 DeviceEntry* AddedChannelTable::entryAt(int row) const

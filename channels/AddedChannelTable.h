@@ -35,6 +35,7 @@ public:
 
 private:
     void setCell(int row, int column, const QString& text);
+    void fitRowHeight(int row);
 
     QTableWidget* m_table;
     ButtonFactory m_makeButton;

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +56,26 @@ constexpr int kAddedPauseMs = 100;
 constexpr int kDeletedPauseMs = 500;
 
 const int kSearchIp = SearchedDevices::kAddress;
+
+constexpr int kAddressWidth = 120;
+
+// An address column is never narrower than the widest address needs, with
+// the check mark of the searched table's cells, so no address is elided.
+int addressColumnWidth(const QAbstractItemView* view, bool checkable)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.text = QStringLiteral("255.255.255.255");
+    option.displayAlignment = Qt::AlignCenter;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    if (checkable)
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const int grid = 1;
+    const QSize cell = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view);
+    return std::max(kAddressWidth, cell.width() + grid);
+}
 
 } // namespace
 
@@ -147,7 +168,7 @@ void MainChannelManageWidget::setUpSearchTable()
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setMouseTracking(true);
     view->horizontalHeader()->setSectionsClickable(true);
-    const int widths[] = {120, 60, 320, 230};
+    const int widths[] = {addressColumnWidth(view, true), 60, 320, 230};
     for (int c = 0; c < 4; ++c)
         view->setColumnWidth(c, widths[c]);
 }
@@ -165,7 +186,7 @@ void MainChannelManageWidget::setUpAddedTable()
     table->setMouseTracking(true);
     table->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(235, 235, 235); }"));
-    const int widths[] = {70, 120, 60, 300, 130, 50};
+    const int widths[] = {70, addressColumnWidth(table, false), 60, 300, 130, 50};
     for (int c = 0; c < 6; ++c)
         table->setColumnWidth(c, widths[c]);
 }

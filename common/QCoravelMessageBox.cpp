@@ -15,6 +15,9 @@ QCoravelMessageBox::AnswerHook g_answerHook;
 
 constexpr int kMinTextWidth = 100;
 constexpr int kBoxHeight = 70;
+constexpr int kMargin = 20;
+constexpr int kButtonWidth = 75;
+constexpr int kCancelX = 42; // from the centre
 }
 
 QCoravelMessageBox::QCoravelMessageBox(QWidget* parent)
@@ -40,22 +43,32 @@ void QCoravelMessageBox::setTitle(const QString& title)
 
 void QCoravelMessageBox::setMessage(const QString& text)
 {
-    const int w = qMax(kMinTextWidth, QFontMetrics(QApplication::font()).horizontalAdvance(text));
-    const int boxWidth = w + 50;
-    setGeometry(QRect(geometry().topLeft(), QSize(boxWidth, kBoxHeight)));
-    ui->m_labelText->setGeometry(20, 10, w + 10, 20);
-    ui->m_btnOK->setGeometry(boxWidth / 2 - 38, 35, 75, 23);
-    ui->m_btnCancel->setGeometry(boxWidth / 2 + 42, 35, 75, 23);
-    setMinimumSize(boxWidth, kBoxHeight);
-    setMaximumSize(boxWidth, kBoxHeight);
-    const QSize screen = screenSizeForCentring();
-    move((screen.width() - boxWidth) / 2, (screen.height() - kBoxHeight) / 2);
+    m_textWidth = qMax(kMinTextWidth, QFontMetrics(QApplication::font()).horizontalAdvance(text));
+    placeParts();
     ui->m_labelText->setText(text);
 }
 
 void QCoravelMessageBox::showCancel(bool show)
 {
     ui->m_btnCancel->setVisible(show);
+    if (m_textWidth > 0)
+        placeParts();
+}
+
+void QCoravelMessageBox::placeParts()
+{
+    // Cancel stands right of the centre; a question's box keeps it whole,
+    // with the text's margin beside it.
+    const bool question = !ui->m_btnCancel->isHidden();
+    const int boxWidth = qMax(m_textWidth + 50, question ? 2 * (kCancelX + kButtonWidth + kMargin) : 0);
+    setGeometry(QRect(geometry().topLeft(), QSize(boxWidth, kBoxHeight)));
+    ui->m_labelText->setGeometry(kMargin, 10, boxWidth - 2 * kMargin, 20);
+    ui->m_btnOK->setGeometry(boxWidth / 2 - 38, 35, kButtonWidth, 23);
+    ui->m_btnCancel->setGeometry(boxWidth / 2 + kCancelX, 35, kButtonWidth, 23);
+    setMinimumSize(boxWidth, kBoxHeight);
+    setMaximumSize(boxWidth, kBoxHeight);
+    const QSize screen = screenSizeForCentring();
+    move((screen.width() - boxWidth) / 2, (screen.height() - kBoxHeight) / 2);
 }
 
 int QCoravelMessageBox::exec()

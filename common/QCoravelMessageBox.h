@@ -21,6 +21,7 @@ public:
     void setTitle(const QString& title);
     // Sizes the box to the text, centres it on the screen and shows the text.
     void setMessage(const QString& text);
+    // A question's box is also wide enough for the Cancel button.
     void showCancel(bool show);
 
     // Blocks until answered; with an answer hook set, the hook answers
@@ -40,7 +41,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Sizes and centres the box for the text's width and the buttons shown.
+    void placeParts();
+
     Ui::QCoravelMessageBox* ui;
+    int m_textWidth = 0; // of the last message, 0 before the first
+
 };
 
 #endif // QCORAVELMESSAGEBOX_H

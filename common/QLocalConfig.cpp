@@ -59,6 +59,8 @@ QLocalConfig::~QLocalConfig()
     delete ui;
 }
 
+// Two labels reach further left than the others: their English texts are
+// longer than the column.
 void QLocalConfig::relayout()
 {
     ui->m_groupBoxLocalSet->setGeometry(0, 0, 700, 400);
@@ -69,8 +71,8 @@ void QLocalConfig::relayout()
         {ui->m_labelManualRecord, {50, 50, 120, 22}},      {ui->m_lineEditManualRecord, {190, 50, 200, 22}},
         {ui->m_btnManualRecord, {410, 50, 75, 23}},        {ui->m_labelScreenShot, {50, 92, 120, 22}},
         {ui->m_lineEditScreenShot, {190, 92, 200, 22}},    {ui->m_btnScreenShot, {410, 92, 75, 23}},
-        {ui->m_labelRecordBackup, {50, 134, 120, 22}},     {ui->m_lineEditRecordBackup, {190, 134, 200, 22}},
-        {ui->m_btnRecordBackup, {410, 134, 75, 23}},       {ui->m_labelPatrolInterval, {50, 176, 120, 22}},
+        {ui->m_labelRecordBackup, {49, 134, 121, 22}},     {ui->m_lineEditRecordBackup, {190, 134, 200, 22}},
+        {ui->m_btnRecordBackup, {410, 134, 75, 23}},       {ui->m_labelPatrolInterval, {18, 176, 152, 22}},
         {ui->m_lineEdtPatrolInterval, {190, 176, 40, 22}}, {ui->m_labelPictureType, {70, 218, 96, 22}},
         {ui->m_radioBtnJPG, {186, 218, 70, 22}},           {ui->m_radioBtnBMP, {276, 218, 70, 22}},
         {ui->m_radioBtnOriginalData, {366, 218, 70, 22}},

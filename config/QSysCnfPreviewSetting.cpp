@@ -91,7 +91,8 @@ void QSysCnfPreviewSetting::initLayout()
     ui->m_ShowWeekChkBox->setGeometry(491, 242, 100, 22);
     ui->m_btnChannelAllCopy->setGeometry(261, 274, 75, 23);
     ui->m_btnDefault->setGeometry(346, 274, 75, 23);
-    ui->m_lblTextInfo->setGeometry(150, 306, 450, 22);
+    // Two lines high for the title limit's message, on the same middle.
+    ui->m_lblTextInfo->setGeometry(150, 302, 450, 30);
     ui->m_SplitLine->setGeometry(50, 348, 600, 1);
     ui->m_btnSave->setGeometry(261, 360, 75, 23);
 }

@@ -39,13 +39,15 @@ void QSysCnfRecordPlan::initLayout()
     ui->m_cbxIPChannel->setGeometry(295, 20, 220, 22);
     ui->m_SplitLine1->setGeometry(20, 52, 750, 1);
     ui->m_SplitLine1->setText(QString());
-    // Texts and boxes a little wider than the form's: the platform's font is larger.
-    ui->m_radioBtnNoRecord->setGeometry(100, 202, 95, 22);
-    ui->m_radioBtnTimeRecord->setGeometry(195, 202, 110, 22);
-    ui->m_labelCopySetTo->setGeometry(50, 229, 160, 22);
-    ui->m_checkBoxAllChannel->setGeometry(50, 256, 160, 22);
+    // "TimeRecord", "Copy Setting to", "All Channels" and the boxes' numbers
+    // need a few pixels more than the form's 80 and 32; nothing stands to
+    // their right within that.
+    ui->m_radioBtnNoRecord->setGeometry(100, 202, 80, 22);
+    ui->m_radioBtnTimeRecord->setGeometry(195, 202, 85, 22);
+    ui->m_labelCopySetTo->setGeometry(50, 229, 82, 22);
+    ui->m_checkBoxAllChannel->setGeometry(50, 256, 88, 22);
     for (int i = 0; i < kChannelBoxes; ++i)
-        m_channelBoxes[i]->setGeometry(50 + 37 * (i % 16), 288 + 26 * (i / 16), 37, 16);
+        m_channelBoxes[i]->setGeometry(50 + 37 * (i % 16), 288 + 26 * (i / 16), 34, 16);
     const int lineY = 288 + 26 * 2 + 31;
     ui->m_SplitLine2->setGeometry(20, lineY, 750, 1);
     ui->m_SplitLine2->setText(QString());

@@ -82,8 +82,7 @@ void QSysCnfStreamSetting::initLayout()
     for (int i = 0; i < 8; ++i) {
         if (!rows[i])
             continue;
-        // Wider to the left than the form's 96: the platform's font is larger.
-        rows[i]->setGeometry(60, 50 + 30 * i, 116, 22);
+        rows[i]->setGeometry(80, 50 + 30 * i, 96, 22);
         rows[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     ui->m_cbxIPChannel->setGeometry(191, 50, 220, 22);
@@ -93,19 +92,22 @@ void QSysCnfStreamSetting::initLayout()
         const StreamWidgets w = streamWidgets(s);
         const int x = s == 0 ? 191 : 401;
         const int rangeX = s == 0 ? 301 : 511;
-        const int rangeW = s == 0 ? 100 : 110; // the main one up to the sub column
+        const int rangeW = s == 0 ? 60 : 110;
+        // The main bit-rate range reads "(min-max)kbps" after Default:
+        // wider than the column's 60, up to short of the sub column.
+        const int bitRangeW = s == 0 ? 91 : rangeW;
         w.format->setGeometry(x, 110, 110, 22);
         w.resolution->setGeometry(x, 140, 110, 22);
         w.control->setGeometry(x, 170, 110, 22);
         w.initquant->setGeometry(x, 200, 110, 22);
         (s == 0 ? ui->m_labelMainIFrameInfo : ui->m_labelSubIFrameInfo)->setGeometry(rangeX, 200, rangeW, 22);
         w.bitRate->setGeometry(x, 230, 110, 22);
-        w.rangeLabel->setGeometry(rangeX, 230, rangeW, 22);
+        w.rangeLabel->setGeometry(rangeX, 230, bitRangeW, 22);
         w.frameRate->setGeometry(x, 260, 110, 22);
     }
     ui->m_btnChannelAllCopy->setGeometry(401, 290, 75, 23);
     ui->m_btnDefault->setGeometry(491, 290, 75, 23);
-    ui->m_labelLockedConfig->setGeometry(60, 320, 116, 22);
+    ui->m_labelLockedConfig->setGeometry(80, 320, 96, 22);
     ui->m_labelLockedConfig->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->m_cbxLockedConfig->setGeometry(191, 320, 110, 22);
     ui->m_btnLockChannelAllCopy->setGeometry(401, 350, 75, 23);

@@ -76,6 +76,9 @@ const char* const kWeekdays[7] = {
 const QString kShownFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kRuleTimeFormat = QStringLiteral("HH:mm");
 constexpr int kAdvanceRow = 1;
+// Month and weekday a little wider than the others, for "September" and
+// "Wednesday"; each still ends before the next field.
+constexpr int kDstFieldWidths[4] = {86, 80, 90, 80};
 
 QSysCnfTimeSetting::Clock g_clock;
 
@@ -186,6 +189,8 @@ void QSysCnfTimeSetting::initLayout()
         labels[i]->setGeometry(100, rows[i], 96, 22);
         fields[i]->setGeometry(211, rows[i], 250, 22);
     }
+    // Wide enough for the longest zone name, which it shows once chosen.
+    ui->m_cbxTimezoneSet->resize(386, 22);
     ui->m_checkBoxDST->setGeometry(50, 168, 150, 22);
     ui->m_labelLine2->setGeometry(50, ui->m_checkBoxDST->geometry().bottom() + 1 + 11, 600, 1);
     // The daylight-saving block: label, four fields, trailing label.
@@ -195,7 +200,7 @@ void QSysCnfTimeSetting::initLayout()
         const int y = 210 + 32 * row;
         dst[row * 6]->setGeometry(64, y, 96, 22);
         for (int f = 0; f < 4; ++f)
-            dst[row * 6 + 1 + f]->setGeometry(fieldX[f], y, 80, 22);
+            dst[row * 6 + 1 + f]->setGeometry(fieldX[f], y, kDstFieldWidths[f], 22);
         dst[row * 6 + 5]->setGeometry(545, y, 60, 22);
     }
     ui->m_labelClockAdjust->setGeometry(64, 274, 96, 22);

@@ -60,6 +60,10 @@ enum ReplyResult { kNoPermission = -12, kConnectionLimit = -14 };
 const char* const kTimeFormat = "yyyyMMddHHmmss";
 constexpr int kMaxSpeed = 32;
 constexpr int kReopenPauseMs = 300;
+// Pixels between a record-type switch and its caption, and between a
+// caption and the next switch (the switches' size is in replay.css).
+constexpr int kSwitchCaptionGap = 2;
+constexpr int kSwitchPairGap = 6;
 
 // The transport buttons, in the order the bar and onUpdatePlayButtons use.
 const char* const kTransport[] = {"btn_play", "btn_frame_skip", "btn_stop",   "btn_prev",
@@ -317,10 +321,16 @@ void RecordWnd::buildRightColumn(QHBoxLayout* top)
         {"btn_animal", tr("animal"), &RecordWnd::onBtnAnimalClicked},
         {"btn_high_parabola", tr("high altitude parabola"), &RecordWnd::onBtnHighParabolaClicked},
     };
+    // The nine captions at 12 pt need nearly all of the column beside the
+    // left panel: a switch keeps close to its caption and a little further
+    // from the caption before it.
     auto* row = new QHBoxLayout;
+    row->setSpacing(kSwitchCaptionGap);
     QFont labelFont = font();
     labelFont.setPointSize(12);
     for (const Switch& s : switches) {
+        if (&s != switches)
+            row->addSpacing(kSwitchPairGap - kSwitchCaptionGap);
         QPushButton* b = addButton(row, s.name, QString(), true);
         b->setChecked(true);
         connect(b, &QPushButton::clicked, this, s.slot);

@@ -66,7 +66,7 @@ void AddPresetDlg::prepare()
     ui->m_lblTitle->setGeometry(w / 2 - 48, 0, 96, 22);
     ui->m_btnClose->setGeometry(w - 22, 0, 20, 20);
     ui->m_lblPreset->setGeometry(40, 50, 80, 22);
-    ui->m_lblTextInfo->setGeometry(40, 82, 180, 22);
+    ui->m_lblTextInfo->setGeometry(40, 82, 184, 22);
     ui->m_btnOK->setGeometry(120, 114, 75, 23);
     ui->m_btnCancle->setGeometry(210, 114, 75, 23);
     const bool byName = usesName();

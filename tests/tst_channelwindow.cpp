@@ -27,6 +27,7 @@ private slots:
     void channelListRows();
     void channelListStatesAndIds_data();
     void channelListStatesAndIds();
+    void rowGrowsForAStateOfMoreLines();
     void channelListTakesCamerasOutOfTheSearchedTable();
     void addedTableRefreshesEvery3sWhileOpen();
     void selectAllBoxes();
@@ -353,6 +354,24 @@ void TestChannelWindow::channelListStatesAndIds()
     QCOMPARE(w.window->onChannelListReply(ControlFixture::kHandle + 1, channelInfo(1, "1.1.1.1").constData()), -1);
     QCOMPARE(w.window->onChannelListReply(ControlFixture::kHandle, nullptr), -1);
     QCOMPARE(w.cell(0, 1), QStringLiteral("<none>"));
+}
+
+// The table wraps its texts: a state of more lines than a row holds makes
+// only its own row taller, and the next short state puts it back.
+void TestChannelWindow::rowGrowsForAStateOfMoreLines()
+{
+    ChannelWindowFixture w;
+    w.open();
+    const int normal = w.added()->verticalHeader()->defaultSectionSize();
+    QByteArray xml = channelInfo(2, "192.168.1.102");
+    QCOMPARE(w.list(xml.replace("Status=\"2\"", "Status=\"3\"")), 0);
+    QCOMPARE(w.cell(1, 4), QStringLiteral("Connection failed: username or password is error"));
+    QVERIFY(w.added()->rowHeight(1) > normal);
+    QCOMPARE(w.added()->rowHeight(0), normal);
+    xml = channelInfo(2, "192.168.1.102");
+    QCOMPARE(w.list(xml.replace("Status=\"2\"", "Status=\"10\"")), 0);
+    QCOMPARE(w.cell(1, 4), QStringLiteral("IP conflict"));
+    QCOMPARE(w.added()->rowHeight(1), normal);
 }
 
 void TestChannelWindow::channelListTakesCamerasOutOfTheSearchedTable()

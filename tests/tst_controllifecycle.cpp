@@ -3,10 +3,13 @@
 #include "app/LoginParentWidget.h"
 #include "app/LoginWidget.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 class TestControlLifecycle : public QObject {
@@ -18,6 +21,8 @@ private slots:
     void opensAtFormSizeWithTheLoginForm();
     void loginWithoutHostShowsConnectFailed();
     void englishSwitchesAtOnceAndInitRestoresChinese();
+    void calendarNamesFollowTheLanguage_data();
+    void calendarNamesFollowTheLanguage();
     void versionText();
     void destroyTwiceIsHarmless();
     void secondControlCannotTakeTheDeviceLayer();
@@ -125,6 +130,44 @@ void TestControlLifecycle::englishSwitchesAtOnceAndInitRestoresChinese()
     QCOMPARE(control.InitCoravel(QStringLiteral("http://192.168.1.88/")), 0);
     QCOMPARE(control.language(), 0);
     QCOMPARE(QCoreApplication::translate("LoginWidget", "Login"), chineseLogin);
+}
+
+void TestControlLifecycle::calendarNamesFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("january");
+    QTest::addColumn<QString>("monday");
+    QTest::newRow("Chinese") << 0 << QString::fromUtf8(u8"\u4e00\u6708") << QString::fromUtf8(u8"\u5468\u4e00");
+    QTest::newRow("English") << 1 << QStringLiteral("January") << QStringLiteral("Mon");
+}
+
+// Inside the control, whether made before the choice (as the login form
+// is) or after it (as the playback window is, at the login), and outside it.
+void TestControlLifecycle::calendarNamesFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, january);
+    QFETCH(QString, monday);
+    Coravel control;
+    control.InitCoravel(QStringLiteral("http://192.168.1.88/"));
+    auto* before = new QCalendarWidget(&control);
+    control.setLanguage(1 - language);
+    control.setLanguage(language);
+    auto* after = new QCalendarWidget(&control);
+    QCalendarWidget alone;
+    control.show();
+    alone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&alone));
+    for (QCalendarWidget* calendar : {before, after, &alone}) {
+        calendar->setCurrentPage(2026, 1);
+        auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->text(), january);
+        QCOMPARE(calendar->locale().dayName(1, QLocale::ShortFormat), monday);
+    }
+    auto* edit = new QDateTimeEdit(QDate(2026, 1, 5), &control);
+    edit->setDisplayFormat(QStringLiteral("MMMM"));
+    QCOMPARE(edit->text(), january);
 }
 
 void TestControlLifecycle::versionText()

@@ -85,7 +85,8 @@ void TestPackage::dependsOnTheLinkedLibraries_data()
 {
     QTest::addColumn<QString>("package");
     for (const char* p : {"libc6", "libstdc++6", "libqt5widgets5", "libqt5multimedia5", "libqt5xml5",
-                          "libavcodec", "libswscale", "libtinyxml", "libqrencode"})
+                          "libavcodec", "libswscale", "libtinyxml", "libqrencode",
+                          "fonts-liberation2", "fonts-wqy-microhei"})
         QTest::newRow(p) << QString::fromLatin1(p);
 }
 

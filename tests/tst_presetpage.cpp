@@ -357,7 +357,7 @@ void TestPresetPage::addDialogLayout()
     QCOMPARE(inAdd<QPushButton>("m_btnClose")->geometry(), QRect(272, 0, 20, 20));
     QCOMPARE(inAdd<QLabel>("m_lblPreset")->geometry(), QRect(40, 50, 80, 22));
     QCOMPARE(inAdd<QComboBox>("m_cbBoxPreset")->geometry(), QRect(135, 50, 100, 22));
-    QCOMPARE(inAdd<QLabel>("m_lblTextInfo")->geometry(), QRect(40, 82, 180, 22));
+    QCOMPARE(inAdd<QLabel>("m_lblTextInfo")->geometry(), QRect(40, 82, 184, 22));
     QCOMPARE(inAdd<QPushButton>("m_btnOK")->geometry(), QRect(120, 114, 75, 23));
     QCOMPARE(inAdd<QPushButton>("m_btnCancle")->geometry(), QRect(210, 114, 75, 23));
     QVERIFY(addDlg()->windowFlags() & Qt::FramelessWindowHint);

@@ -11,7 +11,7 @@ packages=(
     libqt5multimedia5-plugins libqt5svg5-dev
     libtinyxml-dev libqrencode-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
-    xvfb xauth pulseaudio libgl1-mesa-dri fonts-wqy-microhei
+    xvfb xauth pulseaudio libgl1-mesa-dri fonts-liberation2 fonts-wqy-microhei
     "$@"
 )
 

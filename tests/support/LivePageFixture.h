@@ -40,15 +40,16 @@ class LivePageFixture {
 public:
     static constexpr int kWait = 15000;
 
+    // language: 1 English (the tests read the source texts), 0 Chinese.
     explicit LivePageFixture(const QByteArray& profile = QByteArray(),
-                             const QSize& size = QSize(1200, 700))
+                             const QSize& size = QSize(1200, 700), int language = 1)
     {
         const bool written = m_profile.write(profile);
         control = new Coravel;
         control->resize(size);
         control->installEventFilter(&m_replies);
         control->InitCoravel(QStringLiteral("http://192.168.1.88/"));
-        control->setLanguage(1); // the tests read the English source texts
+        control->setLanguage(language);
         control->show();
         control->LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword());
         nvr = record(QStringLiteral("192.168.1.88"));

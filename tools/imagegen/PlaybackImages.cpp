@@ -77,10 +77,10 @@ void muteGlyph(QPainter& p, const QRectF& r, const QColor& ink)
     p.drawLine(r.topRight(), r.bottomLeft());
 }
 
-// A sliding switch, 30 x 16: the accent track with the knob right when on.
+// A sliding switch, 24 x 14: the accent track with the knob right when on.
 QImage recordSwitch(bool on)
 {
-    return paint(QSize(30, 16), [&](QPainter& p, const QRectF& area) {
+    return paint(QSize(24, 14), [&](QPainter& p, const QRectF& area) {
         const QRectF track = area.adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(on ? kAccentDark : kPlateEdge, 1));
         p.setBrush(on ? kAccent : kPlate);
