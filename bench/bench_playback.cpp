@@ -379,9 +379,9 @@ int main(int argc, char** argv)
         std::printf("click on channel %d to its first picture drawn: %s%.0f ms\n", i + 1, ok ? "" : "none in ", t);
         runFor(0.5);
     }
-    // The second channel's cell for the transport (the first channel's list
-    // is the calendar's month search's too).
-    PlayerDevicePtr first = channelDevice(1);
+    // The first channel's cell for the transport (a month search of the
+    // calendar leaves its day's records alone).
+    PlayerDevicePtr first = channelDevice(0);
     emit w->grid()->cellAt(first->renderIndex)->checked();
     runFor(1.0);
     const QDateTime day(QDate::currentDate().addDays(-1), QTime(0, 0));
