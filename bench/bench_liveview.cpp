@@ -34,9 +34,10 @@
 // and its tile, which notes the arrival time at inputFrame. Pictures are
 // known by the number the decoder writes into the block before their Y
 // plane. Drawn and dropped are counted over the pictures handed to the
-// renderers inside the window, whenever they are drawn. Which picture a paint of the grid's surface drew for which tile is
-// read from the Y plane the renderer uploads and the viewport it then draws
-// the tile in (--watch upload, the default: glXGetProcAddress hands out a
+// renderers inside the window, whenever they are drawn. Which picture a
+// paint of the grid's surface drew for which tile is read from the Y plane
+// the renderer uploads and the viewport it then draws the tile in (--watch
+// upload, the default: glXGetProcAddress hands out a
 // counting glTexSubImage2D and glViewport; the block lies before the
 // plane), or from each tile's place on the surface after the paint
 // (--watch readback: the number is then also written into the top rows of

@@ -46,7 +46,6 @@ private:
 
     Ui::QCoravelMessageBox* ui;
     int m_textWidth = 0; // of the last message, 0 before the first
-
 };
 
 #endif // QCORAVELMESSAGEBOX_H

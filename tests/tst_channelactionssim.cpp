@@ -4,14 +4,11 @@
 // playback channel it drops, and a camera added by double click and then
 // renamed. With CORAVEL_SHOTS_DIR set, the last one also saves pictures of
 // the windows there.
-#include "tests/support/LivePageFixture.h"
+#include "tests/support/ChannelWindowSession.h"
 
 #include "channels/EditChannelNameDlg.h"
 #include "channels/MainChannelManageWidget.h"
-#include "common/ManualTimerClock.h"
 #include "common/TextHelpers.h"
-#include "common/SeamTimer.h"
-#include "config/PasswordWarningDlg.h"
 #include "config/QSysCnfChannelSel.h"
 #include "playback/device/Global.h"
 #include "playback/device/PlayerDevice.h"
@@ -40,38 +37,19 @@ QByteArray lastBody(int code)
     return n < 0 ? QByteArray("none") : body.left(n);
 }
 
-struct Session {
-    Session() : f(kProfile) {}
+struct Session : ChannelWindowSession {
+    Session() : ChannelWindowSession(kProfile) {}
 
     // Opens the window from its tab, waits for the search and the first
     // channel list and ends the search.
     bool open()
     {
-        if (!f.ready)
+        if (!openFromTab()
+            || !QTest::qWaitFor([this] { return w->searchList().size() >= 8 && cell(1, 1) == "192.168.1.102"; },
+                                LivePageFixture::kWait))
             return false;
-        w = f.grid()->channelManageWidget();
-        f.control->passwordWarning()->hide();
-        f.control->onTabClicked(Coravel::kTabVideoManage);
-        if (!QTest::qWaitFor([this] { return w->searchList().size() >= 8 && cell(1, 1) == "192.168.1.102"; },
-                             LivePageFixture::kWait))
-            return false;
-        clock.advance(MainChannelManageWidget::kSearchWindowMs);
-        while (w->searchFinishTimer()->isActive())
-            clock.advance(MainChannelManageWidget::kSearchQuietMs);
-        QCoreApplication::processEvents(); // the tables lay out their rows
+        endSearch();
         return true;
-    }
-    QTableWidget* added() const { return w->findChild<QTableWidget*>("m_AddDevTableWidget"); }
-    QString cell(int row, int column) const
-    {
-        QTableWidgetItem* item = added()->item(row, column);
-        return item ? item->text() : QString();
-    }
-    // The next refresh of the channel list, and a wait for what it shows.
-    bool refreshUntil(const std::function<bool()>& shown)
-    {
-        clock.advance(MainChannelManageWidget::kListRefreshMs);
-        return QTest::qWaitFor(shown, LivePageFixture::kWait);
     }
     EditChannelNameDlg* nameDlg() const { return w->channelNameDialog(); }
     QLineEdit* title() const { return nameDlg()->findChild<QLineEdit*>("m_lineEditChannelName"); }
@@ -89,17 +67,6 @@ struct Session {
             },
             LivePageFixture::kWait);
     }
-    int searchedRow(const QString& ip) const
-    {
-        for (int r = 0; r < w->searchModel()->rowCount(); ++r)
-            if (w->searchModel()->item(r, 0)->text() == ip)
-                return r;
-        return -1;
-    }
-
-    ManualTimerClock clock;
-    LivePageFixture f;
-    MainChannelManageWidget* w = nullptr;
 };
 
 PlayerDevicePtr playbackChannel(int index)

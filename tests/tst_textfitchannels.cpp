@@ -2,7 +2,7 @@
 // and in English, with the program's own font: the window opened from the
 // tool bar while the LAN search runs and after it has filled both tables,
 // each dialog opened as a user opens it, with every message it can show.
-#include "tests/support/LivePageFixture.h"
+#include "tests/support/ChannelWindowSession.h"
 #include "tests/support/TextFit.h"
 
 #include "channels/AddChannelDevDlg.h"
@@ -11,9 +11,6 @@
 #include "channels/ChannelModifyIPDlg.h"
 #include "channels/EditChannelNameDlg.h"
 #include "channels/MainChannelManageWidget.h"
-#include "common/ManualTimerClock.h"
-#include "common/SeamTimer.h"
-#include "config/PasswordWarningDlg.h"
 #include "config/QSysCnfChannelSel.h"
 
 #include <QCheckBox>
@@ -68,59 +65,24 @@ void fill(QWidget* dialog, const Fields& fields)
 }
 
 // The window opened from its tab in the control, as a user opens it.
-struct Session {
-    explicit Session(int language) : f(kProfile, QSize(1280, 800), language) {}
+struct Session : ChannelWindowSession {
+    explicit Session(int language) : ChannelWindowSession(kProfile, QSize(1280, 800), language) {}
 
     bool open()
     {
-        if (!f.ready)
-            return false;
-        w = f.grid()->channelManageWidget();
-        f.control->passwordWarning()->hide();
-        f.control->onTabClicked(Coravel::kTabVideoManage);
         // The camera that answers both protocols is reported last, over VXP.
-        return w->isVisible() && QTest::qWaitFor(
+        return openFromTab() && w->isVisible() && QTest::qWaitFor(
                    [this] {
                        const ChannelRecord* last = w->findSearchRecord("192.168.100.200");
                        return last && last->protocol == 0 && !cell(0, 1).isEmpty();
                    },
                    LivePageFixture::kWait);
     }
-    void endSearch()
-    {
-        clock.advance(MainChannelManageWidget::kSearchWindowMs);
-        while (w->searchFinishTimer()->isActive())
-            clock.advance(MainChannelManageWidget::kSearchQuietMs);
-        QCoreApplication::processEvents();
-    }
-    QTableWidget* added() const { return child<QTableWidget>(w, "m_AddDevTableWidget"); }
-    QString cell(int row, int column) const
-    {
-        QTableWidgetItem* item = added()->item(row, column);
-        return item ? item->text() : QString();
-    }
-    int searchedRow(const QString& ip) const
-    {
-        for (int r = 0; r < w->searchModel()->rowCount(); ++r)
-            if (w->searchModel()->item(r, 0)->text() == ip)
-                return r;
-        return -1;
-    }
     void selectSearched(const QString& ip)
     {
         auto* view = child<QTableView>(w, "m_SearchDevTableView");
         view->selectRow(searchedRow(ip));
     }
-    // The next refresh of the channel list, and a wait for what it shows.
-    bool refreshUntil(const std::function<bool()>& shown)
-    {
-        clock.advance(MainChannelManageWidget::kListRefreshMs);
-        return QTest::qWaitFor(shown, LivePageFixture::kWait);
-    }
-
-    ManualTimerClock clock;
-    LivePageFixture f;
-    MainChannelManageWidget* w = nullptr;
 };
 
 // OK pressed with each set of fields in turn; each must leave a message in
