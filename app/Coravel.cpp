@@ -36,12 +36,17 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
+
+// Why a login did not start and which recorder texts were dropped: a
+// developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcControl, "korvana.control", QtInfoMsg)
 
 namespace {
 
@@ -229,13 +234,13 @@ void Coravel::reportLoginFailure()
 int Coravel::LoginCoravel(QString user, QString password)
 {
     if (m_host.isEmpty()) {
-        debugLog(0, "LoginCoravel: no recorder address");
+        qCDebug(lcControl, "LoginCoravel: no recorder address");
         reportLoginFailure();
         return -1;
     }
     DeviceManager* layer = DeviceManager::instance();
     if (layer && layer->receiver() != this) {
-        debugLog(0, "LoginCoravel: the device layer belongs to another control");
+        qCDebug(lcControl, "LoginCoravel: the device layer belongs to another control");
         reportLoginFailure();
         return -1;
     }
@@ -266,13 +271,13 @@ int Coravel::LoginCoravel(QString user, QString password)
         m_playback->setDevice(added);
         started = added->loginHandle > 0;
         if (!started)
-            debugLog(0, "LoginCoravel: login refused at once");
+            qCDebug(lcControl, "LoginCoravel: login refused at once");
     } else if (DeviceRecord* nvr = findNvr(); nvr && nvr->loginHandle > 0) {
         // A second click after "connecting...": the first login goes on.
-        debugLog(0, "LoginCoravel: a login of this recorder is under way");
+        qCDebug(lcControl, "LoginCoravel: a login of this recorder is under way");
         started = true;
     } else {
-        debugLog(0, "LoginCoravel: recorder not registered (%d)", rc);
+        qCDebug(lcControl, "LoginCoravel: recorder not registered (%d)", rc);
     }
     if (started) {
         if (m_loginScreen)
@@ -522,7 +527,7 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
         if (rec->channelCount <= 0 && text) {
             const int count = DeviceReplyParser::parseChannelCount(text, kMaxChannels);
             if (count == 0) {
-                debugLog(0, "status 50: channel count not in 1..%d, ignored", kMaxChannels);
+                qCDebug(lcControl, "status 50: channel count not in 1..%d, ignored", kMaxChannels);
             } else {
                 rec->channelCount = count;
                 addNvrChannels(rec);
@@ -731,7 +736,7 @@ void Coravel::parseCapabilities(int loginHandle, const char* xml)
         return;
     CapabilityFlags caps;
     if (!DeviceReplyParser::parseCapabilities(xml, &caps)) {
-        debugLog(0, "reply 1020: capability text not readable");
+        qCDebug(lcControl, "reply 1020: capability text not readable");
         return;
     }
     if (CNVRConfig* config = nvrConfigOf(m_mainView)) {
@@ -770,7 +775,7 @@ int Coravel::parseLanConfig(int loginHandle, const char* xml)
     if (!rec)
         return -2;
     if (!DeviceReplyParser::parseLanConfig(xml, rec)) {
-        debugLog(0, "reply 2005: LAN settings not readable");
+        qCDebug(lcControl, "reply 2005: LAN settings not readable");
         return -1;
     }
     return 0;
