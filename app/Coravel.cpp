@@ -35,6 +35,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -374,10 +375,17 @@ void Coravel::setLanguage(int language)
     setLocale(locale);
     // Removed first, so that the translator is never installed twice.
     QCoreApplication::removeTranslator(&m_translator);
-    if (language == 0)
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+    if (language == 0) {
         m_translator.load(appFolder() + QStringLiteral("/coravel_zh.qm"));
-    else
+        // Qt's own texts (the folder picker, the editors' menus) in Chinese
+        // too; without the file they stay English.
+        m_qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    } else {
         m_translator.load(QString()); // empty: the English source texts show
+        m_qtTranslator.load(QString());
+    }
+    QCoreApplication::installTranslator(&m_qtTranslator);
     QCoreApplication::installTranslator(&m_translator);
 }
 
