@@ -345,11 +345,22 @@ void TestConfigPages::systemTimeRunsOnUntilEdited()
     clock.advance(1500);
     QCOMPARE(shownTimeText(), QString("2026-03-04 23:08:41"));
 
-    // Edited, it stands, and Apply writes what the user made of it.
+    // Under the keyboard focus it waits for the user, who may be about to
+    // type; without it, it catches up.
     QDateTimeEdit* field = child<QDateTimeEdit>(timePage(), "m_dateTimeEditSystemTime");
+    QApplication::setActiveWindow(field->window());
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    clock.advance(2000);
+    QCOMPARE(shownTimeText(), QString("2026-03-04 23:08:41"));
+    field->clearFocus();
+    clock.advance(1000);
+    QCOMPARE(shownTimeText(), QString("2026-03-04 23:08:44"));
+
+    // Edited, it stands, and Apply writes what the user made of it.
     QTest::keyClick(field, Qt::Key_Up);
     const QString edited = shownTimeText();
-    QVERIFY(edited != QString("2026-03-04 23:08:41"));
+    QVERIFY(edited != QString("2026-03-04 23:08:44"));
     clock.advance(10000);
     QCOMPARE(shownTimeText(), edited);
     child<QPushButton>(timePage(), "m_btnSave")->click();
