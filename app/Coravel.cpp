@@ -35,13 +35,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
+
+// Why a login did not start and which recorder texts were dropped: a
+// developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcControl, "korvana.control", QtInfoMsg)
 
 namespace {
 
@@ -229,13 +235,13 @@ void Coravel::reportLoginFailure()
 int Coravel::LoginCoravel(QString user, QString password)
 {
     if (m_host.isEmpty()) {
-        debugLog(0, "LoginCoravel: no recorder address");
+        qCDebug(lcControl, "LoginCoravel: no recorder address");
         reportLoginFailure();
         return -1;
     }
     DeviceManager* layer = DeviceManager::instance();
     if (layer && layer->receiver() != this) {
-        debugLog(0, "LoginCoravel: the device layer belongs to another control");
+        qCDebug(lcControl, "LoginCoravel: the device layer belongs to another control");
         reportLoginFailure();
         return -1;
     }
@@ -266,13 +272,13 @@ int Coravel::LoginCoravel(QString user, QString password)
         m_playback->setDevice(added);
         started = added->loginHandle > 0;
         if (!started)
-            debugLog(0, "LoginCoravel: login refused at once");
+            qCDebug(lcControl, "LoginCoravel: login refused at once");
     } else if (DeviceRecord* nvr = findNvr(); nvr && nvr->loginHandle > 0) {
         // A second click after "connecting...": the first login goes on.
-        debugLog(0, "LoginCoravel: a login of this recorder is under way");
+        qCDebug(lcControl, "LoginCoravel: a login of this recorder is under way");
         started = true;
     } else {
-        debugLog(0, "LoginCoravel: recorder not registered (%d)", rc);
+        qCDebug(lcControl, "LoginCoravel: recorder not registered (%d)", rc);
     }
     if (started) {
         if (m_loginScreen)
@@ -369,10 +375,17 @@ void Coravel::setLanguage(int language)
     setLocale(locale);
     // Removed first, so that the translator is never installed twice.
     QCoreApplication::removeTranslator(&m_translator);
-    if (language == 0)
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+    if (language == 0) {
         m_translator.load(appFolder() + QStringLiteral("/coravel_zh.qm"));
-    else
+        // Qt's own texts (the folder picker, the editors' menus) in Chinese
+        // too; without the file they stay English.
+        m_qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    } else {
         m_translator.load(QString()); // empty: the English source texts show
+        m_qtTranslator.load(QString());
+    }
+    QCoreApplication::installTranslator(&m_qtTranslator);
     QCoreApplication::installTranslator(&m_translator);
 }
 
@@ -522,7 +535,7 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
         if (rec->channelCount <= 0 && text) {
             const int count = DeviceReplyParser::parseChannelCount(text, kMaxChannels);
             if (count == 0) {
-                debugLog(0, "status 50: channel count not in 1..%d, ignored", kMaxChannels);
+                qCDebug(lcControl, "status 50: channel count not in 1..%d, ignored", kMaxChannels);
             } else {
                 rec->channelCount = count;
                 addNvrChannels(rec);
@@ -731,7 +744,7 @@ void Coravel::parseCapabilities(int loginHandle, const char* xml)
         return;
     CapabilityFlags caps;
     if (!DeviceReplyParser::parseCapabilities(xml, &caps)) {
-        debugLog(0, "reply 1020: capability text not readable");
+        qCDebug(lcControl, "reply 1020: capability text not readable");
         return;
     }
     if (CNVRConfig* config = nvrConfigOf(m_mainView)) {
@@ -770,7 +783,7 @@ int Coravel::parseLanConfig(int loginHandle, const char* xml)
     if (!rec)
         return -2;
     if (!DeviceReplyParser::parseLanConfig(xml, rec)) {
-        debugLog(0, "reply 2005: LAN settings not readable");
+        qCDebug(lcControl, "reply 2005: LAN settings not readable");
         return -1;
     }
     return 0;

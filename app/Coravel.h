@@ -139,6 +139,7 @@ private:
     QString m_host;
     bool m_bLogoutOnUserReply = false;
     QTranslator m_translator;
+    QTranslator m_qtTranslator; // Qt's own texts in the window's language
     QMutex m_patrolLock; // held while one patrol step runs
     QCoravelMessageBox* m_messageBox = nullptr;
     bool m_destroying = false;

@@ -1,21 +1,31 @@
 #include "app/StandaloneStart.h"
 
+#include "app/CommandLine.h"
 #include "app/Coravel.h"
 #include "app/StandaloneWindow.h"
 #include "common/AppSettings.h"
 
-StandaloneStart StandaloneStart::fromArguments(int argc, const char* const argv[])
+StandaloneStart StandaloneStart::fromCommandLine(const CommandLine& line)
 {
+    const QStringList& args = line.arguments;
     StandaloneStart start;
-    start.user = argc > 2 ? QString::fromLocal8Bit(argv[2]) : AppSettings::defaultUser();
-    start.password = argc > 3 ? QString::fromLocal8Bit(argv[3]) : AppSettings::defaultPassword();
-    if (argc <= 1) {
+    start.user = args.size() > 1 ? args[1] : AppSettings::defaultUser();
+    start.password = args.size() > 2 ? args[2] : AppSettings::defaultPassword();
+    if (args.isEmpty()) {
         start.url = AppSettings::defaultRecorderAddress();
         return start;
     }
-    start.url = QStringLiteral("http://") + QString::fromLocal8Bit(argv[1]);
+    start.url = QStringLiteral("http://") + args[0];
     start.login = true;
     return start;
+}
+
+StandaloneStart StandaloneStart::fromArguments(int argc, const char* const argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return fromCommandLine(CommandLine::parse(args));
 }
 
 void StandaloneStart::open(Coravel& control) const

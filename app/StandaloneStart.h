@@ -4,6 +4,7 @@
 #include <QString>
 
 class Coravel;
+struct CommandLine;
 
 // What a start as an ordinary window does with its command line: with no
 // argument the control waits at the login screen for the default recorder;
@@ -15,6 +16,9 @@ struct StandaloneStart {
     QString user;         // "admin" unless given
     QString password;     // the default device password unless given
 
+    // From a command line that starts the window.
+    static StandaloneStart fromCommandLine(const CommandLine& line);
+    // The same from argv, for a command line known to start the window.
     static StandaloneStart fromArguments(int argc, const char* const argv[]);
 
     // Starts the control as a window of its own and shows it: at the form's

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Coravel.h"
 #include "app/StandaloneStart.h"
 #include "common/HeapRelease.h"
@@ -8,8 +9,28 @@
 
 #include <QApplication>
 
+namespace {
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Help, the version and a line without options that Qt could take
+    // need no display: answered before Qt starts.
+    if (!QAxFactory::isServer()) {
+        const CommandLine early = CommandLine::parse(argumentsOf(argc, argv));
+        if (early.action == CommandLine::Help || early.action == CommandLine::Version
+            || (early.action == CommandLine::Refused && !early.options))
+            return early.answer();
+    }
     fixHeapThresholds();
     const bool dpiFixed = ProgramFont::fixDotsPerInch();
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
@@ -23,7 +44,11 @@ int main(int argc, char* argv[])
     if (QAxFactory::isServer())
         return app.exec();
 
-    const StandaloneStart start = StandaloneStart::fromArguments(argc, argv);
+    // Read once Qt has taken its own options (-platform, -style, ...).
+    const CommandLine line = CommandLine::parse(argumentsOf(argc, argv));
+    if (line.action != CommandLine::Start)
+        return line.answer();
+    const StandaloneStart start = StandaloneStart::fromCommandLine(line);
     int result = 0;
     {
         Coravel control(nullptr);

@@ -1,6 +1,7 @@
 #include "config/QSysCnfTimeSetting.h"
 
 #include "common/DvrConfigWriter.h"
+#include "common/SeamTimer.h"
 #include "common/UiHelpers.h"
 #include "config/CNVRConfig.h"
 #include "config/TimeConfigXml.h"
@@ -139,8 +140,13 @@ QSysCnfTimeSetting::QSysCnfTimeSetting(int pageId, CNVRConfig* window)
     // arithmetic: no daylight saving of this PC may shift it.
     ui->m_dateTimeEditSystemTime->setTimeSpec(Qt::UTC);
     ui->m_dateTimeEditSystemTime->setDisplayFormat(kShownFormat);
+    m_clockTick = new SeamTimer(this);
+    m_clockTick->setSingleShot(true);
+    connect(m_clockTick, &SeamTimer::timeout, this, &QSysCnfTimeSetting::onClockTick);
+    connect(ui->m_dateTimeEditSystemTime, &QDateTimeEdit::dateTimeChanged, this,
+            &QSysCnfTimeSetting::onSystemTimeChanged);
     const QDateTime now = pcNow();
-    ui->m_dateTimeEditSystemTime->setDateTime(QDateTime(now.date(), now.time(), Qt::UTC));
+    runFrom(QDateTime(now.date(), now.time(), Qt::UTC));
 
     QStringList zones;
     for (const char* name : kZoneNames)
@@ -176,6 +182,53 @@ QSysCnfTimeSetting::~QSysCnfTimeSetting() = default;
 void QSysCnfTimeSetting::setClock(Clock clock)
 {
     g_clock = std::move(clock);
+}
+
+void QSysCnfTimeSetting::runFrom(const QDateTime& shown)
+{
+    m_running = true;
+    m_runBase = shown;
+    m_runBaseAt = pcNow().toMSecsSinceEpoch();
+    showTime(shown);
+    scheduleTick();
+}
+
+void QSysCnfTimeSetting::showTime(const QDateTime& shown)
+{
+    m_settingTime = true;
+    ui->m_dateTimeEditSystemTime->setDateTime(shown);
+    m_settingTime = false;
+}
+
+// The milliseconds the PC's clock moved on since the base, whatever this
+// PC's own zone or daylight saving does.
+QDateTime QSysCnfTimeSetting::runningTime() const
+{
+    return m_runBase.addMSecs(pcNow().toMSecsSinceEpoch() - m_runBaseAt);
+}
+
+// At the next whole second of the shown time.
+void QSysCnfTimeSetting::scheduleTick()
+{
+    m_clockTick->start(1000 - runningTime().time().msec());
+}
+
+void QSysCnfTimeSetting::onClockTick()
+{
+    if (!m_running)
+        return;
+    // Not under the cursor of a user who is about to type.
+    if (!ui->m_dateTimeEditSystemTime->hasFocus())
+        showTime(runningTime());
+    scheduleTick();
+}
+
+void QSysCnfTimeSetting::onSystemTimeChanged()
+{
+    if (m_settingTime)
+        return;
+    m_running = false;
+    m_clockTick->stop();
 }
 
 void QSysCnfTimeSetting::initLayout()
@@ -256,7 +309,7 @@ void QSysCnfTimeSetting::parseConfigXml(const char* xml)
         ui->m_cbxDateFormate->setCurrentIndex(*reply.format);
     if (reply.time) {
         ui->m_dateTimeEditSystemTime->setDisplayFormat(kShownFormat);
-        ui->m_dateTimeEditSystemTime->setDateTime(*reply.time);
+        runFrom(*reply.time);
     }
     if (reply.dstEnabled) {
         ui->m_checkBoxDST->setChecked(*reply.dstEnabled);
@@ -312,8 +365,11 @@ void QSysCnfTimeSetting::onTimeZoneChanged()
     if (!offsetSeconds(m_zoneOffsets.value(m_nZoneIndex), &from)
         || !offsetSeconds(m_zoneOffsets.value(next), &to))
         return;
-    const QDateTime shown = ui->m_dateTimeEditSystemTime->dateTime();
-    ui->m_dateTimeEditSystemTime->setDateTime(shown.addSecs(to - from));
+    const QDateTime shown = m_running ? runningTime() : ui->m_dateTimeEditSystemTime->dateTime();
+    if (m_running)
+        runFrom(shown.addSecs(to - from));
+    else
+        showTime(shown.addSecs(to - from));
     m_nZoneIndex = next;
 }
 
@@ -334,6 +390,9 @@ void QSysCnfTimeSetting::onSaveBtnClicked()
         showHint(hint, tr("NVR clock adjustment can not be greater than 60 minutes!"));
         return;
     }
+    // Unedited, the field shows the clock as it is at this moment.
+    if (m_running)
+        showTime(runningTime());
     const int year = ui->m_dateTimeEditSystemTime->dateTime().date().year();
     if (year < 1970 || year > pcNow().date().year() + 20) {
         showHint(hint, tr("Time Config Fail!"));
@@ -356,5 +415,8 @@ void QSysCnfTimeSetting::onSaveBtnClicked()
     form.endTime = ui->m_EndTimeHourMinute->time().toString(kRuleTimeFormat);
     const int result = DvrConfigWriter::instance()->setVXLocDVRConfig(
         windowDevice()->loginHandle, 2525, TimeConfigXml::body(form).constData());
+    // The recorder's clock runs on from what was written, and so does the field.
+    if (result >= 0)
+        runFrom(ui->m_dateTimeEditSystemTime->dateTime());
     showHint(hint, result < 0 ? tr("Config Fail") : tr("Config Success"));
 }

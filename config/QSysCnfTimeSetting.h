@@ -11,6 +11,7 @@
 
 class CNVRConfig;
 class QWidget;
+class SeamTimer;
 struct DstRule;
 namespace Ui {
 class QSysCnfTimeSetting;
@@ -20,7 +21,9 @@ class QSysCnfTimeSetting;
 // recorder's time zone, date format, date and time and daylight-saving
 // rule, read from reply 2505 and written with 2525. Choosing another zone
 // moves the shown time by the difference of the two zones' offsets, so that
-// it shows the same instant. The shown time does not run on.
+// it shows the same instant. The shown time runs on with the PC's clock,
+// second by second, until the user edits it, so that Apply writes the
+// recorder's clock as it is then and not as it was when the page was read.
 class QSysCnfTimeSetting : public QSysCnfPage {
     Q_OBJECT
 public:
@@ -39,8 +42,9 @@ public:
     int zoneIndex() const { return m_nZoneIndex; }
     const QStringList& zoneOffsets() const { return m_zoneOffsets; }
 
-    // The PC's clock: the time shown at construction and the latest year
-    // Apply takes. Tests set their own; an empty one restores the PC's.
+    // The PC's clock: the time shown at construction, the one the shown time
+    // runs on with, and the latest year Apply takes. Tests set their own; an
+    // empty one restores the PC's.
     using Clock = std::function<QDateTime()>;
     static void setClock(Clock clock);
 
@@ -49,7 +53,17 @@ public slots:
     void onSaveBtnClicked();
     void onTimeZoneChanged();
 
+private slots:
+    void onClockTick();
+    void onSystemTimeChanged();
+
 private:
+    // The shown time, running on from there; the page's own changes of the
+    // field go through these, anything else is the user's edit.
+    void runFrom(const QDateTime& shown);
+    void showTime(const QDateTime& shown);
+    QDateTime runningTime() const;
+    void scheduleTick();
     void showRule(const DstRule& rule, bool start);
     void setDstWidgetsEnabled(bool enabled);
     QList<QWidget*> dstWidgets() const;
@@ -57,6 +71,11 @@ private:
     std::unique_ptr<Ui::QSysCnfTimeSetting> ui;
     int m_nZoneIndex = 0;
     QStringList m_zoneOffsets;
+    SeamTimer* m_clockTick = nullptr;
+    bool m_running = true;    // the shown time follows the clock (no edit since)
+    bool m_settingTime = false; // the page itself is changing the field
+    QDateTime m_runBase;      // the shown time at m_runBaseAt
+    qint64 m_runBaseAt = 0;   // the PC's clock then, ms since 1970
 };
 
 #endif // QSYSCNFTIMESETTING_H

@@ -8,6 +8,8 @@
 #include "strevo.h"
 #include "vexanet.h"
 
+#include <QLoggingCategory>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,10 @@
 #include <thread>
 
 std::mutex LiveControl::s_renderersLocks[LiveControl::kRendererLockStripes];
+
+// The login call, a port the decoder could not give and a refused stream
+// header: a developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcLiveControl, "korvana.live", QtInfoMsg)
 
 namespace {
 
@@ -140,8 +146,8 @@ int LiveControl::login(DeviceRecord* dev)
         return -1;
     const int handle = VX_Login(dev->address, dev->devicePort, dev->user, dev->password, 0);
     dev->loginHandle = handle;
-    debugLog(0, "VX_Login ip=%s port=%d user=%s handle=%d", dev->address, dev->devicePort,
-             dev->user, handle);
+    qCDebug(lcLiveControl, "VX_Login ip=%s port=%d user=%s handle=%d", dev->address, dev->devicePort,
+            dev->user, handle);
     return 0;
 }
 
@@ -185,7 +191,7 @@ void LiveControl::refuseHeader(StreamSlot& slot, int port, int len)
     slot.headerValid = 0;
     if (slot.playerRunning.exchange(0) && port > 0)
         SV_Stop(port);
-    debugLog(0, "stream header refused: %d bytes, port %d", len, port);
+    qCDebug(lcLiveControl, "stream header refused: %d bytes, port %d", len, port);
 }
 
 // Closes the slot's player, and with stopLive its live stream as well.
@@ -216,7 +222,7 @@ int LiveControl::startRealPlay(DeviceRecord* dev, FrameSink* renderer, int strea
     if (slot->playerPort <= 0) {
         const int port = SV_GetPort();
         if (port < 1)
-            debugLog(0, "SV_GetPort return error code=%d,", port);
+            qCDebug(lcLiveControl, "SV_GetPort return error code=%d,", port);
         slot->playerPort = port;
     }
     slot->inUse = 1;

@@ -2,12 +2,11 @@ coravel_add_test(tst_texthelpers SOURCES tst_texthelpers.cpp LIBS coravel_core L
 coravel_add_test(tst_helpers SOURCES tst_helpers.cpp LIBS coravel_core LABELS common)
 coravel_add_test(tst_appsettings SOURCES tst_appsettings.cpp LIBS coravel_core LABELS common)
 
-# Binds the debug log's port: every test that listens there takes this lock.
-coravel_add_test(tst_debuglog SOURCES tst_debuglog.cpp LIBS coravel_core Threads::Threads LABELS common)
-set_tests_properties(tst_debuglog PROPERTIES RESOURCE_LOCK debuglog_port)
+coravel_add_test(tst_debuglog SOURCES tst_debuglog.cpp LIBS coravel_core Threads::Threads LABELS common
+    DEBUGLOG_PORT)
 # Drives libpulse against the tests' sound server.
 coravel_add_test(tst_pulseloopguard SOURCES tst_pulseloopguard.cpp LIBS coravel_core Threads::Threads LABELS common)
 # The configuration and playback windows against the simulated recorder,
 # reading what reaches the debug log's port.
-coravel_add_test(tst_debuglogwindows SOURCES tst_debuglogwindows.cpp LIBS coravel_core vexanet LABELS common)
-set_tests_properties(tst_debuglogwindows PROPERTIES RESOURCE_LOCK debuglog_port)
+coravel_add_test(tst_debuglogwindows SOURCES tst_debuglogwindows.cpp LIBS coravel_core vexanet LABELS common
+    DEBUGLOG_PORT)

@@ -65,6 +65,7 @@ private slots:
     void requestBodies_data();
     void requestBodies();
     void setBodyLinesAndOrder();
+    void setBodyEscapesApostropheKeepsBlanksAndNul();
     void titleLimitInGbkBytes_data();
     void titleLimitInGbkBytes();
     void replyFillsKnownChannelsUpToTheFirstUnknown();
@@ -146,6 +147,21 @@ void TestChannelOsd::setBodyLinesAndOrder()
     QCOMPARE(ChannelOsdXml::setBody({shown, copy}, false), "ChannelCount=2\r\n" + first + title + second + title);
     shown.osdTitle.clear();
     QVERIFY(ChannelOsdXml::setBody({shown}, false).contains("\r\nOsdTitle=\"\"\r\n"));
+}
+
+// The time format and title go out with an apostrophe as an entity, blanks
+// and a zero byte as they came.
+void TestChannelOsd::setBodyEscapesApostropheKeepsBlanksAndNul()
+{
+    const char format[] = "it's\ta\nb\rc\0d";
+    OsdBlock b;
+    b.timeFormat = QByteArray(format, sizeof(format) - 1);
+    b.osdTitle = b.timeFormat;
+    const QByteArray body = ChannelOsdXml::setBody({b}, false);
+    const char expected[] = "it&apos;s\ta\nb\rc\0d";
+    const QByteArray value(expected, sizeof(expected) - 1);
+    QVERIFY(body.contains("\r\nFormat=\"" + value + "\"\r\n/>\r\n"));
+    QVERIFY(body.contains("\r\nOsdTitle=\"" + value + "\"\r\n/>\r\n"));
 }
 
 void TestChannelOsd::titleLimitInGbkBytes_data()

@@ -34,6 +34,7 @@ private slots:
     void addressChangeReplies();
     void channelListReadsItsElements();
     void bodiesEscapeWhatIsTyped();
+    void bodiesKeepApostropheAndBlanksDropNul();
     void bodyPastTheLimitIsRefusedWhole();
     void logLineLeavesPasswordsOut();
     void typedTextsAreCutAtACharacter();
@@ -181,6 +182,20 @@ void TestChannelReaders::bodiesEscapeWhatIsTyped()
     QVERIFY(doc.setContent(body));
     QCOMPARE(doc.documentElement().attribute("Password"), QStringLiteral("x\" ChannelId=\"9"));
     QCOMPARE(doc.documentElement().attribute("ChannelId"), QStringLiteral("2"));
+}
+
+// The channel window's bodies leave an apostrophe and blanks as typed and
+// drop a zero byte, which would end the body there.
+void TestChannelReaders::bodiesKeepApostropheAndBlanksDropNul()
+{
+    const char typed[] = "it's\ta\nb\rc\0d";
+    ChannelRecord device = ChannelRecord::zeroed();
+    copyField(device.ipAddress, "192.168.1.9");
+    QByteArray body;
+    QVERIFY(ChannelRequestBody::modifyOne(device, "192.168.1.10", QByteArray(typed, sizeof(typed) - 1), "pw",
+                                          "255.255.255.0", "192.168.1.1", &body));
+    QVERIFY(body.contains("\nUsername=\"it's\ta\nb\rcd\"\nPassword=\"pw\"\n"));
+    QVERIFY(!body.contains('\0'));
 }
 
 void TestChannelReaders::bodyPastTheLimitIsRefusedWhole()

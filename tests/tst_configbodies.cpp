@@ -2,6 +2,7 @@
 // 3502) and the bodies of their writes (2520, 2525, 3025, 3501, 3503),
 // without any widget: what a reply gives and what a write sends, byte for
 // byte.
+#include "config/CloudConfigFormat.h"
 #include "config/DiskListXml.h"
 #include "config/GeneralConfigXml.h"
 #include "config/RebootScheduleXml.h"
@@ -10,6 +11,18 @@
 #include <QtTest>
 
 namespace {
+
+// Every byte of a literal, a zero byte inside it too.
+template <size_t N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, int(N - 1));
+}
+
+// An apostrophe, the three blanks an attribute would fold and a zero byte,
+// as bytes and as a text.
+const QByteArray kAwkward = bytes("it's\ta\nb\rc\0d");
+const QString kAwkwardText = QString::fromUtf8(kAwkward.constData(), kAwkward.size());
 
 TimeConfigForm timeForm()
 {
@@ -56,6 +69,7 @@ private slots:
     void timeReplySummerTime();
 
     void generalBody();
+    void generalBodyKeepsApostropheBlanksAndNul();
     void generalReply_data();
     void generalReply();
     void resolutionList_data();
@@ -72,6 +86,8 @@ private slots:
     void diskNumberAndSizes();
     void storagePolicy_data();
     void storagePolicy();
+
+    void cloudBodyEscapesApostropheAndBlanksKeepsNul();
 };
 
 void TestConfigBodies::timeBody_data()
@@ -194,6 +210,19 @@ void TestConfigBodies::generalBody()
     QCOMPARE(GeneralConfigXml::body(f),
              QByteArray("<GeneralConfig\r\nLanguage=\"a&quot;b\"\r\nTransparency=\"0\"\r\nDevID=\"&lt;&amp;&gt;\"\r\n"
                         "Resolution=\"1920*1080\"\r\nGuideEnable=\"0\"\n/>"));
+}
+
+// The pages' bodies escape markup alone: what the recorder sent goes back
+// as it came.
+void TestConfigBodies::generalBodyKeepsApostropheBlanksAndNul()
+{
+    GeneralConfigForm f;
+    f.language = kAwkward;
+    f.devId = kAwkwardText;
+    f.resolution = QStringLiteral("1920*1080");
+    QCOMPARE(GeneralConfigXml::body(f),
+             "<GeneralConfig\r\nLanguage=\"" + kAwkward + "\"\r\nTransparency=\"0\"\r\nDevID=\"" + kAwkward
+                 + "\"\r\nResolution=\"1920*1080\"\r\nGuideEnable=\"0\"\n/>");
 }
 
 void TestConfigBodies::generalReply_data()
@@ -381,6 +410,15 @@ void TestConfigBodies::storagePolicy()
     QFETCH(QByteArray, xml);
     QFETCH(int, policy);
     QCOMPARE(DiskListXml::readPolicy(xml.constData()).value_or(-1), policy);
+}
+
+// The attribute-style bodies (cloud, network, GB28181) keep a typed
+// apostrophe and blanks as entities, so that a reader gets them back; a
+// zero byte stays.
+void TestConfigBodies::cloudBodyEscapesApostropheAndBlanksKeepsNul()
+{
+    QCOMPARE(CloudConfigFormat::body(kAwkwardText),
+             bytes("<CloudConfig\r\nPasswd=\"it&apos;s&#9;a&#10;b&#13;c\0d\"\r\n/>"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigBodies)

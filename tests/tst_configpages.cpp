@@ -5,6 +5,7 @@
 #include "tests/support/ControlFixture.h"
 #include "tests/support/ChildWidget.h"
 
+#include "common/ManualTimerClock.h"
 #include "common/QCoravelMessageBox.h"
 #include "config/CNVRConfig.h"
 #include "config/QSynCnfMaintainSetting.h"
@@ -59,6 +60,7 @@ private slots:
     void timeApplyChecks_data();
     void timeApplyChecks();
     void timeApplyWritesTheForm();
+    void systemTimeRunsOnUntilEdited();
 
     void generalReplyFillsThePage_data();
     void generalReplyFillsThePage();
@@ -307,6 +309,67 @@ void TestConfigPages::timeApplyWritesTheForm()
     child<QPushButton>(timePage(), "m_btnSave")->click();
     QVERIFY(bodiesOf(2525)[1].contains("OffSet=\"30\""));
     QCOMPARE(takeHint(), QString("Config Fail"));
+}
+
+// The shown time runs on with the PC's clock until the user edits it, so
+// that Apply after another change on the page writes the recorder's clock as
+// it is then, not as it was when the page was read.
+void TestConfigPages::systemTimeRunsOnUntilEdited()
+{
+    ManualTimerClock clock;
+    QSysCnfTimeSetting::setClock([] {
+        const ManualTimerClock* c = ManualTimerClock::current();
+        return QDateTime(QDate(2030, 6, 1), QTime(12, 0)).addMSecs(c ? c->now() : 0);
+    });
+    QSysCnfTimeSetting fresh(3, nullptr);
+    m_f->reply(2505, 0, "<TimeConfig Timezone=\"13\" Format=\"0\" Time=\"2026-3-5 7:08:09\"/>");
+    QCOMPARE(shownTimeText(), QString("2026-03-05 07:08:09"));
+    clock.advance(999);
+    QCOMPARE(shownTimeText(), QString("2026-03-05 07:08:09"));
+    clock.advance(1);
+    QCOMPARE(shownTimeText(), QString("2026-03-05 07:08:10"));
+    clock.advance(29500);
+    QCOMPARE(shownTimeText(), QString("2026-03-05 07:08:39"));
+    // So does the PC's time a page shows before any reply.
+    QCOMPARE(child<QDateTimeEdit>(&fresh, "m_dateTimeEditSystemTime")->dateTime(),
+             QDateTime(QDate(2030, 6, 1), QTime(12, 0, 30), Qt::UTC));
+
+    child<QComboBox>(timePage(), "m_cbxDateFormate")->setCurrentIndex(1);
+    child<QPushButton>(timePage(), "m_btnSave")->click();
+    QCOMPARE(takeHint(), QString("Config Success"));
+    QVERIFY2(bodiesOf(2525).value(0).contains("Format=\"1\"\r\nTime=\"2026-03-05 07:08:39\""),
+             bodiesOf(2525).value(0).constData());
+    // Another zone moves the running time by the offsets; it runs on.
+    child<QComboBox>(timePage(), "m_cbxTimezoneSet")->setCurrentIndex(0);
+    QCOMPARE(shownTimeText(), QString("2026-03-04 23:08:39"));
+    clock.advance(1500);
+    QCOMPARE(shownTimeText(), QString("2026-03-04 23:08:41"));
+
+    // Under the keyboard focus it waits for the user, who may be about to
+    // type; without it, it catches up.
+    QDateTimeEdit* field = child<QDateTimeEdit>(timePage(), "m_dateTimeEditSystemTime");
+    QApplication::setActiveWindow(field->window());
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    clock.advance(2000);
+    QCOMPARE(shownTimeText(), QString("2026-03-04 23:08:41"));
+    field->clearFocus();
+    clock.advance(1000);
+    QCOMPARE(shownTimeText(), QString("2026-03-04 23:08:44"));
+
+    // Edited, it stands, and Apply writes what the user made of it.
+    QTest::keyClick(field, Qt::Key_Up);
+    const QString edited = shownTimeText();
+    QVERIFY(edited != QString("2026-03-04 23:08:44"));
+    clock.advance(10000);
+    QCOMPARE(shownTimeText(), edited);
+    child<QPushButton>(timePage(), "m_btnSave")->click();
+    QCOMPARE(takeHint(), QString("Config Success"));
+    QVERIFY(bodiesOf(2525).value(1).contains("Time=\"" + edited.toLatin1() + "\""));
+    // The recorder's clock runs on from what was written, and the field with it.
+    clock.advance(1000);
+    QCOMPARE(shownTimeText(),
+             QDateTime::fromString(edited, "yyyy-MM-dd HH:mm:ss").addSecs(1).toString("yyyy-MM-dd HH:mm:ss"));
 }
 
 void TestConfigPages::generalReplyFillsThePage_data()

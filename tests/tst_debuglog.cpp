@@ -1,10 +1,9 @@
 // The debug log as a listener on 127.0.0.1:3000 receives it.
 #include "common/DebugLog.h"
+#include "tests/support/DebugLogPort.h"
 
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,8 +23,9 @@ long long fakeClock()
     return g_fakeNow;
 }
 
-// A UDP socket bound to the log's port. Other programs on the machine log
-// to the same port, so every test marks its lines and skips the rest.
+// A UDP socket bound to the log's port for the whole run. Other programs on
+// the machine log to the same port, so every test marks its lines and skips
+// the rest.
 class LogListener {
 public:
     ~LogListener()
@@ -36,32 +36,8 @@ public:
 
     bool open(QByteArray* error)
     {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (m_fd < 0) {
-            *error = "socket: " + QByteArray(strerror(errno));
-            return false;
-        }
-        // Room for a burst from several threads; the forced size needs
-        // privileges, the plain one is capped by the system.
-        int size = 8 * 1024 * 1024;
-        if (setsockopt(m_fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof(size)) != 0)
-            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(kDebugLogPort);
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        // Another listener (a log viewer, another test run) may hold the
-        // port for a while.
-        QElapsedTimer waited;
-        waited.start();
-        while (::bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof(at)) != 0) {
-            if (errno != EADDRINUSE || waited.elapsed() > 30000) {
-                *error = "bind 127.0.0.1:3000: " + QByteArray(strerror(errno));
-                return false;
-            }
-            QThread::msleep(50);
-        }
-        return true;
+        m_fd = DebugLogPort::bind(error);
+        return m_fd >= 0;
     }
 
     // The next datagram that holds the marker, or a null array on time-out.
@@ -112,6 +88,7 @@ long long localTime(int year, int month, int day, int hour, int minute, int seco
 class TestDebugLog : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
     void lineFormat_data();
     void lineFormat();
@@ -120,7 +97,16 @@ private slots:
     void sameTextGoesToQtDebugOutput();
     void failedSendMakesNewSocket();
     void noLineLostFromSeveralThreads();
+
+private:
+    LogListener m_listener;
 };
+
+void TestDebugLog::initTestCase()
+{
+    QByteArray error;
+    QVERIFY2(m_listener.open(&error), error.constData());
+}
 
 void TestDebugLog::cleanup()
 {
@@ -143,9 +129,6 @@ void TestDebugLog::lineFormat()
 {
     QFETCH(long long, when);
     QFETCH(QByteArray, stamp);
-    LogListener listener;
-    QByteArray error;
-    QVERIFY2(listener.open(&error), error.constData());
 
     g_fakeNow = when;
     setDebugLogClock(fakeClock);
@@ -154,7 +137,7 @@ void TestDebugLog::lineFormat()
 
     const QByteArray expected = stamp + marker + " login 3 of 10.0.0.5: ff\n";
     QCOMPARE(sent, expected.size());
-    QCOMPARE(listener.next(marker), expected);
+    QCOMPARE(m_listener.next(marker), expected);
 }
 
 void TestDebugLog::longMessageIsCut_data()
@@ -170,9 +153,6 @@ void TestDebugLog::longMessageIsCut()
 {
     QFETCH(int, length);
     QFETCH(int, kept);
-    LogListener listener;
-    QByteArray error;
-    QVERIFY2(listener.open(&error), error.constData());
 
     g_fakeNow = localTime(2027, 3, 4, 5, 6, 7);
     setDebugLogClock(fakeClock);
@@ -184,7 +164,7 @@ void TestDebugLog::longMessageIsCut()
 
     const QByteArray expected = "[Korvana]:03-04 05:06:07," + message.left(kept) + '\n';
     QCOMPARE(debugLog(0, "%s", message.constData()), expected.size());
-    QCOMPARE(listener.next(marker), expected);
+    QCOMPARE(m_listener.next(marker), expected);
 }
 
 namespace {
@@ -225,13 +205,10 @@ void TestDebugLog::sameTextGoesToQtDebugOutput()
 
 void TestDebugLog::failedSendMakesNewSocket()
 {
-    LogListener listener;
-    QByteArray error;
-    QVERIFY2(listener.open(&error), error.constData());
 
     const QByteArray first = uniqueMarker("first");
     QVERIFY(debugLog(0, "%s", first.constData()) > 0);
-    QVERIFY(!listener.next(first).isNull());
+    QVERIFY(!m_listener.next(first).isNull());
     const int socketInUse = debugLogSocket();
     QVERIFY(socketInUse >= 0);
 
@@ -247,16 +224,13 @@ void TestDebugLog::failedSendMakesNewSocket()
     const int sent = debugLog(0, "%s", after.constData());
     QVERIFY(sent > after.size());
     QVERIFY(debugLogSocket() >= 0);
-    const QByteArray received = listener.next(after);
+    const QByteArray received = m_listener.next(after);
     QCOMPARE(received.size(), sent);
     QVERIFY(received.endsWith(after + '\n'));
 }
 
 void TestDebugLog::noLineLostFromSeveralThreads()
 {
-    LogListener listener;
-    QByteArray error;
-    QVERIFY2(listener.open(&error), error.constData());
 
     constexpr int kThreads = 8;
     constexpr int kLines = 250;
@@ -273,7 +247,7 @@ void TestDebugLog::noLineLostFromSeveralThreads()
                 sinceDone.start();
             if (sinceDone.isValid() && sinceDone.elapsed() > 10000)
                 break;
-            const QByteArray line = listener.next(marker, 200);
+            const QByteArray line = m_listener.next(marker, 200);
             if (line.isNull())
                 continue;
             static const QRegularExpression form(QStringLiteral(

@@ -1,7 +1,10 @@
 // The debug log on its port during a round of the configuration and
 // playback windows against the simulated recorder: the windows' own traces
 // (which page read a reply, a reply a page could not read, a render
-// time-out, a download call) stay off it, the log's own lines come.
+// time-out, a download call) stay off it, the log's own lines come. So do
+// the control's and the live streams' traces (why a login did not start, a
+// recorder text it dropped, the login call, a refused stream header).
+#include "tests/support/DebugLogPort.h"
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/ProgramTestMain.h"
@@ -30,15 +33,27 @@ namespace {
 
 constexpr int kWait = 15000;
 
-// The lines that reach the debug log's port while it lives.
+// The lines of this process that reach the debug log's port while it lives.
 class PortListener {
 public:
-    bool listen()
+    bool listen(QByteArray* error)
     {
-        if (!m_socket.bind(QHostAddress::LocalHost, kDebugLogPort))
+        const int fd = DebugLogPort::bind(error);
+        if (fd < 0)
             return false;
+        if (!m_socket.setSocketDescriptor(fd, QAbstractSocket::BoundState)) {
+            ::close(fd);
+            *error = m_socket.errorString().toUtf8();
+            return false;
+        }
         QObject::connect(&m_socket, &QUdpSocket::readyRead, [this] { drain(); });
         return true;
+    }
+    // What came before goes.
+    void clear()
+    {
+        drain();
+        m_lines.clear();
     }
     QStringList lines()
     {
@@ -58,8 +73,10 @@ private:
     {
         while (m_socket.hasPendingDatagrams()) {
             QByteArray datagram(int(m_socket.pendingDatagramSize()), Qt::Uninitialized);
-            m_socket.readDatagram(datagram.data(), datagram.size());
-            m_lines.append(QString::fromUtf8(datagram));
+            quint16 from = 0;
+            m_socket.readDatagram(datagram.data(), datagram.size(), nullptr, &from);
+            if (from == DebugLogPort::ownSenderPort())
+                m_lines.append(QString::fromUtf8(datagram));
         }
     }
 
@@ -111,23 +128,24 @@ private slots:
 
     void configPagesKeepTheirTracesOffThePort();
     void playbackWindowKeepsItsTracesOffThePort();
+    void controlAndLiveStreamsKeepTheirTracesOffThePort();
 
 private:
     QTemporaryDir m_dir;
-    PortListener* m_port = nullptr;
+    PortListener m_port;
 };
 
 void TestDebugLogWindows::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(useLocalFoldersIn(m_dir));
+    QByteArray error;
+    QVERIFY2(m_port.listen(&error), error.constData());
 }
 
 void TestDebugLogWindows::init()
 {
-    m_port = new PortListener;
-    if (!m_port->listen())
-        QSKIP("the debug log's port is taken by another reader");
+    m_port.clear();
     // The windows' pauses would only hold the test up.
     DeviceRequests::setPauseHook([](int) {});
 }
@@ -136,8 +154,6 @@ void TestDebugLogWindows::cleanup()
 {
     DeviceRequests::setPauseHook({});
     RecordWnd::setQuestionHook({});
-    delete m_port;
-    m_port = nullptr;
 }
 
 void TestDebugLogWindows::configPagesKeepTheirTracesOffThePort()
@@ -158,7 +174,7 @@ void TestDebugLogWindows::configPagesKeepTheirTracesOffThePort()
     QTRY_VERIFY_WITH_TIMEOUT(replies.codes.contains(3000), kWait);
     f.control->removeEventFilter(&replies);
 
-    const QStringList lines = m_port->lines();
+    const QStringList lines = m_port.lines();
     for (int code : {2500, 2005, 2015, 3000})
         QVERIFY2(!linesOf(lines, QStringLiteral("nType = %1").arg(code)).isEmpty(), qPrintable(lines.join('|')));
     QCOMPARE(linesOf(lines, QStringLiteral("CNVRConfig reply ")), QStringList());
@@ -198,11 +214,49 @@ void TestDebugLogWindows::playbackWindowKeepsItsTracesOffThePort()
     QVERIFY(w->downloadDevice());
     QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
 
-    const QStringList lines = m_port->lines();
+    const QStringList lines = m_port.lines();
     QVERIFY2(linesOf(lines, QStringLiteral("startReplay:time=")).size() >= 2, qPrintable(lines.join('|')));
     QVERIFY2(!linesOf(lines, QStringLiteral("stopReplay:devId=")).isEmpty(), qPrintable(lines.join('|')));
     QCOMPARE(linesOf(lines, QStringLiteral("onRenderTimeout:")), QStringList());
     QCOMPARE(linesOf(lines, QStringLiteral("download ")), QStringList());
+}
+
+void TestDebugLogWindows::controlAndLiveStreamsKeepTheirTracesOffThePort()
+{
+    LogCapture traces(QList<QByteArray>{"korvana.control", "korvana.live"});
+    LivePageFixture f(R"({"faults": {"malformedReplies": [1020, 2005], "badHeader": "lengths", "channels": [2]}})");
+    QVERIFY(f.ready);
+    f.control->passwordWarning()->hide();
+    ReplyCodes replies;
+    f.control->installEventFilter(&replies);
+    DeviceRequests::getConfig(f.nvr->loginHandle, 1020);
+    DeviceRequests::getConfig(f.nvr->loginHandle, 2005);
+    QTRY_VERIFY_WITH_TIMEOUT(replies.codes.contains(1020) && replies.codes.contains(2005), kWait);
+    f.control->removeEventFilter(&replies);
+    QCOMPARE(f.grid()->openChannel(f.channel(2)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(traces.contains(QStringLiteral("stream header refused: ")), kWait);
+    // A second login while the first holds, a control without a recorder
+    // address, and one whose device layer is the first control's.
+    QCOMPARE(f.control->LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword()), 0);
+    {
+        Coravel noAddress;
+        noAddress.InitCoravel(QStringLiteral("192.168.1.88"));
+        QCOMPARE(noAddress.LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword()), -1);
+        Coravel second;
+        second.InitCoravel(QStringLiteral("http://192.168.1.88/"));
+        QCOMPARE(second.LoginCoravel(QStringLiteral("admin"), AppSettings::defaultPassword()), -1);
+    }
+
+    const QStringList lines = m_port.lines();
+    QVERIFY2(!linesOf(lines, QStringLiteral("LoginCoravel user=admin")).isEmpty(), qPrintable(lines.join('|')));
+    for (const char* trace :
+         {"VX_Login ip=192.168.1.88 port=555 user=admin", "reply 1020: capability text not readable",
+          "reply 2005: LAN settings not readable", "stream header refused: ",
+          "LoginCoravel: a login of this recorder is under way", "LoginCoravel: no recorder address",
+          "LoginCoravel: the device layer belongs to another control"}) {
+        QVERIFY2(traces.contains(QLatin1String(trace)), trace);
+        QCOMPARE(linesOf(lines, QLatin1String(trace)), QStringList());
+    }
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestDebugLogWindows)

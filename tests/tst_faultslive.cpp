@@ -267,7 +267,7 @@ void TestFaultsLive::badStreamHeaderIsRefused_data()
 void TestFaultsLive::badStreamHeaderIsRefused()
 {
     QFETCH(QString, kind);
-    LogCapture log;
+    LogCapture log("korvana.live");
     const QByteArray profile =
         QStringLiteral(R"({"faults": {"badHeader": "%1", "channels": [2, 3]}})").arg(kind).toLatin1();
     LivePageFixture f(profile);

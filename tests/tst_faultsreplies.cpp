@@ -149,7 +149,7 @@ void TestFaultsReplies::brokenRepliesLeaveThePageWorking()
 {
     QFETCH(QByteArray, profile);
     QFETCH(bool, readable);
-    LogCapture log;
+    LogCapture log("korvana.control");
     LivePageFixture f(profile);
     QVERIFY(f.ready);
     ReplyCount replies(f.control);

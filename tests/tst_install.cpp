@@ -147,13 +147,9 @@ void TestInstall::binariesLoadTheirLibrariesFromBesideThem()
     const QString path = folder + QLatin1Char('/') + binary;
     const QByteArray buildDir(CORAVEL_BUILD_DIR);
 
-    const InstallLayout::Run dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), path});
-    QVERIFY2(dynamic.finished && dynamic.exitCode == 0, dynamic.output.constData());
-    const QRegularExpression pathEntry(QStringLiteral("\\((?:RPATH|RUNPATH)\\)[^\\[]*\\[([^\\]]*)\\]"));
-    const QRegularExpressionMatch entry = pathEntry.match(QString::fromUtf8(dynamic.output));
-    QVERIFY2(entry.hasMatch(), dynamic.output.constData());
-    QCOMPARE(entry.captured(1), QStringLiteral("$ORIGIN"));
-    QVERIFY2(!dynamic.output.contains(buildDir), dynamic.output.constData());
+    QByteArray error;
+    QCOMPARE(InstallLayout::searchPaths(path, &error), QStringList{QStringLiteral("RUNPATH $ORIGIN")});
+    QVERIFY2(error.isEmpty(), error.constData());
 
     const InstallLayout::Run linked = run(QStringLiteral("ldd"), {path});
     QVERIFY2(linked.finished && linked.exitCode == 0, linked.output.constData());

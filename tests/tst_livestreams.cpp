@@ -1,5 +1,6 @@
 #include "CountingSink.h"
 #include "EventCollector.h"
+#include "tests/support/DebugLogPort.h"
 #include "tests/support/SimProfileFile.h"
 
 #include "common/AppSettings.h"
@@ -457,8 +458,10 @@ void TestLiveStreams::commandsReachTheRecorder()
 void TestLiveStreams::debugLogCarriesNoSecrets()
 {
     QUdpSocket log;
-    if (!log.bind(QHostAddress::LocalHost, 3000))
-        QSKIP("the debug log's port is taken by another reader");
+    QByteArray error;
+    const int port = DebugLogPort::bind(&error);
+    QVERIFY2(port >= 0, error.constData());
+    QVERIFY(log.setSocketDescriptor(port, QAbstractSocket::BoundState));
 
     // A fresh login, a stream, and a reply that carries camera passwords.
     m_manager.reset();
@@ -488,13 +491,14 @@ void TestLiveStreams::debugLogCarriesNoSecrets()
         lines.append(datagram);
     }
     QVERIFY(!lines.isEmpty());
-    bool sawLogin = false;
+    // The stream's start names the user, as the login did.
+    bool sawStreamStart = false;
     for (const QByteArray& line : lines) {
         QVERIFY2(!line.contains(m_password), line.constData());
         QVERIFY2(replyBody.size() < 40 || !line.contains(replyBody.left(40)), line.constData());
-        sawLogin = sawLogin || line.contains("VX_Login");
+        sawStreamStart = sawStreamStart || line.contains("VX_RealPlayEx login=");
     }
-    QVERIFY(sawLogin);
+    QVERIFY(sawStreamStart);
 }
 
 QTEST_GUILESS_MAIN(TestLiveStreams)

@@ -52,9 +52,14 @@ int alwaysFull(int, const unsigned char*, int, int, int64_t)
 std::atomic<int> g_liveInputs{0};
 std::atomic<int> g_pauses{0};
 std::atomic<int> g_pausedMs{0};
-int refusesThreeInputs(int, const unsigned char*, int, int, int64_t)
+// The time stamps of the first inputs, which tell the frames apart.
+std::atomic<int64_t> g_inputStamps[4];
+int refusesThreeInputs(int, const unsigned char*, int, int, int64_t stamp)
 {
-    return ++g_liveInputs <= 3 ? -1 : 0;
+    const int n = ++g_liveInputs;
+    if (n <= 4)
+        g_inputStamps[n - 1] = stamp;
+    return n <= 3 ? -1 : 0;
 }
 void countPause(int ms)
 {
@@ -485,12 +490,18 @@ void TestPlaybackSim::liveFrameWaitsAfterEachFailedInput()
     g_pausedMs = 0;
     VexanetImpl::setPause(&countPause);
     VexanetImpl::setVideoInput(&refusesThreeInputs);
-    // The stream starts once the channel's own login is through.
-    QTRY_VERIFY_WITH_TIMEOUT(ch->startRealPlay(0) > 0, kWait);
+    // The stream starts once the channel's own login is through; one
+    // start, not one more each time a wait looks again.
+    QVERIFY(QTest::qWaitFor([&] { return ch->startRealPlay(0) > 0; }, kWait));
     QTRY_VERIFY_WITH_TIMEOUT(g_liveInputs >= 4, kWait);
     QCOMPARE(ch->stopRealPlay(), 0);
     QCOMPARE(g_pauses.load(), 3);
     QCOMPARE(g_pausedMs.load(), 150);
+    // The first frame offered exactly three times, then given up: the
+    // fourth input is a later frame's.
+    QCOMPARE(g_inputStamps[1].load(), g_inputStamps[0].load());
+    QCOMPARE(g_inputStamps[2].load(), g_inputStamps[0].load());
+    QVERIFY(g_inputStamps[3].load() > g_inputStamps[0].load());
 }
 
 void TestPlaybackSim::nothingAfterUninitOrLogout_data()

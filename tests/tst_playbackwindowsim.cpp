@@ -361,7 +361,7 @@ void TestPlaybackWindowSim::calendarMarksTheFirstChannelsDays()
 }
 
 // Choosing a cell whose day lies in another month: the time line has the
-// day's records when the calendar turns to that month and asks for it.
+// day and its records when the calendar turns to that month and asks for it.
 void TestPlaybackWindowSim::cellChoiceGivesTheRecordsBeforeTheCalendarMonth()
 {
     start("");
@@ -375,18 +375,23 @@ void TestPlaybackWindowSim::cellChoiceGivesTheRecordsBeforeTheCalendarMonth()
     calendar->setSelectedDate(away);
     QTest::mouseClick(w->grid()->cellAt(1), Qt::LeftButton);
     QVERIFY(!w->currentDevice());
+    // The time line left at another day, as another cell's replay leaves it.
+    w->timeLine()->setDate(QDateTime(away, QTime(0, 0)).toMSecsSinceEpoch());
     int pageChanges = 0;
     size_t recordsAtTheChange = 0;
+    int64_t dayAtTheChange = 0;
     const QMetaObject::Connection probe =
         connect(calendar, &QCalendarWidget::currentPageChanged, [&] {
             ++pageChanges;
             recordsAtTheChange = w->timeLine()->records().size();
+            dayAtTheChange = w->timeLine()->dayStart();
         });
     QTest::mouseClick(w->grid()->cellAt(0), Qt::LeftButton);
     disconnect(probe);
     QCOMPARE(w->currentDevice(), ch);
     QCOMPARE(pageChanges, 1);
     QCOMPARE(recordsAtTheChange, size_t(1));
+    QCOMPARE(QDateTime::fromMSecsSinceEpoch(dayAtTheChange), QDateTime(yesterday, QTime(0, 0)));
     QCOMPARE(calendar->selectedDate(), yesterday);
 }
 

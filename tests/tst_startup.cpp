@@ -1,5 +1,6 @@
 // How the program starts: its command-line rules and the built executable's
 // switches, run as a user would run them.
+#include "app/CommandLine.h"
 #include "app/StandaloneStart.h"
 #include "app/StandaloneWindow.h"
 #include "common/AppSettings.h"
@@ -15,6 +16,7 @@ namespace {
 struct Run {
     bool finished = false;
     int exitCode = -1;
+    QByteArray out;
     QByteArray err;
     QStringList windows; // "class width height" of each visible window
     bool probed = false;  // the program reached its event loop
@@ -35,6 +37,10 @@ private slots:
     void cleanupTestCase();
     void standaloneArguments_data();
     void standaloneArguments();
+    void commandLine_data();
+    void commandLine();
+    void programAnswersItsCommandLine_data();
+    void programAnswersItsCommandLine();
     void loggedInWindowFitsTheScreen_data();
     void loggedInWindowFitsTheScreen();
     void dumpIdl_data();
@@ -47,7 +53,9 @@ private slots:
     void windowsShown();
 
 private:
-    Run runProgram(const QStringList& args);
+    // withDisplay false: as from a terminal without one, where the program
+    // must not need Qt's display to answer.
+    Run runProgram(const QStringList& args, bool withDisplay = true);
     QTemporaryDir m_dir;
 };
 
@@ -83,18 +91,25 @@ void TestStartup::standaloneArguments_data()
                                   << QStringLiteral("http://192.168.7.9") << true
                                   << QStringLiteral("admin") << QStringLiteral("654321");
     QTest::newRow("address and user")
-        << QStringList{QStringLiteral("nvr.local:8080"), QStringLiteral("guest")}
-        << QStringLiteral("http://nvr.local:8080") << true << QStringLiteral("guest")
+        << QStringList{QStringLiteral("nvr.local"), QStringLiteral("guest")}
+        << QStringLiteral("http://nvr.local") << true << QStringLiteral("guest")
         << QStringLiteral("654321");
+    QTest::newRow("address written as the README writes it")
+        << QStringList{QStringLiteral("http://192.168.7.9/")} << QStringLiteral("http://192.168.7.9") << true
+        << QStringLiteral("admin") << QStringLiteral("654321");
+    QTest::newRow("scheme in capitals, no closing slash")
+        << QStringList{QStringLiteral("HTTP://nvr.local")} << QStringLiteral("http://nvr.local") << true
+        << QStringLiteral("admin") << QStringLiteral("654321");
+    QTest::newRow("a password that begins with a minus sign, after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("192.168.7.9"), QStringLiteral("admin"),
+                       QStringLiteral("-secret")}
+        << QStringLiteral("http://192.168.7.9") << true << QStringLiteral("admin") << QStringLiteral("-secret");
     QTest::newRow("empty user replaces admin")
         << QStringList{QStringLiteral("192.168.7.9"), QString(), QStringLiteral("secret")}
         << QStringLiteral("http://192.168.7.9") << true << QString() << QStringLiteral("secret");
     QTest::newRow("empty password replaces the default")
         << QStringList{QStringLiteral("192.168.7.9"), QStringLiteral("admin"), QString()}
         << QStringLiteral("http://192.168.7.9") << true << QStringLiteral("admin") << QString();
-    QTest::newRow("empty address still logs in")
-        << QStringList{QString()} << QStringLiteral("http://") << true << QStringLiteral("admin")
-        << QStringLiteral("654321");
     QTest::newRow("extra arguments ignored")
         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                        QStringLiteral("d")}
@@ -122,6 +137,102 @@ void TestStartup::standaloneArguments()
     QCOMPARE(start.login, login);
     QCOMPARE(start.user, user);
     QCOMPARE(start.password, password);
+}
+
+void TestStartup::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QStringList none;
+    const int refused = CommandLine::Refused;
+    QTest::newRow("--help") << QStringList{"--help"} << int(CommandLine::Help) << none << QString();
+    QTest::newRow("-h after an address") << QStringList{"192.168.1.88", "-h"} << int(CommandLine::Help) << none
+                                         << QString();
+    QTest::newRow("--help before an unknown option")
+        << QStringList{"--bogus", "--help"} << int(CommandLine::Help) << none << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << int(CommandLine::Version) << none << QString();
+    QTest::newRow("--help after -- is a password")
+        << QStringList{"--", "192.168.1.88", "admin", "--help"} << int(CommandLine::Start)
+        << QStringList{"192.168.1.88", "admin", "--help"} << QString();
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << refused << none << "unknown option \"--bogus\"";
+    QTest::newRow("-version without -dumpidl")
+        << QStringList{"-version", "2.0"} << refused << none << "unknown option \"-version\"";
+    QTest::newRow("an option after the address")
+        << QStringList{"192.168.1.88", "-x"} << refused << none << "unknown option \"-x\"";
+    QTest::newRow("address and port") << QStringList{"nvr.local:8080", "guest"} << refused << none
+                                      << "\"nvr.local:8080\": no port can be given; the login always uses the "
+                                         "recorder's port 555";
+    QTest::newRow("written address and port")
+        << QStringList{"http://192.168.1.88:555/"} << refused << none << "no port can be given";
+    QTest::newRow("IPv6 and port") << QStringList{"[fe80::1]:555"} << refused << none
+                                   << "\"[fe80::1]:555\": an IPv6 address cannot be given";
+    QTest::newRow("IPv6") << QStringList{"fe80::1"} << refused << none << "an IPv6 address cannot be given";
+    QTest::newRow("empty address") << QStringList{""} << refused << none << "the recorder address is empty";
+    QTest::newRow("scheme alone") << QStringList{"http://"} << refused << none << "the recorder address is empty";
+    QTest::newRow("blank inside") << QStringList{"192.168.1.88 admin"} << refused << none
+                                  << "\"192.168.1.88 admin\": a recorder address has no blanks in it";
+    QTest::newRow("blank only") << QStringList{" "} << refused << none << "has no blanks in it";
+    QTest::newRow("tab at the end") << QStringList{"nvr.local\t"} << refused << none << "has no blanks in it";
+    QTest::newRow("a page of the recorder") << QStringList{"http://192.168.1.88/index.html"} << refused << none
+                                            << "not a recorder address (ADDRESS or http://ADDRESS/)";
+    QTest::newRow("another scheme") << QStringList{"https://192.168.1.88/"} << refused << none
+                                    << "not a recorder address";
+    QTest::newRow("colon without a port") << QStringList{"nvr.local:"} << refused << none
+                                          << "not a recorder address";
+}
+
+void TestStartup::commandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, action);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const CommandLine line = CommandLine::parse(args);
+    QCOMPARE(int(line.action), action);
+    QCOMPARE(line.arguments, arguments);
+    QVERIFY2(error.isEmpty() ? line.error.isEmpty() : line.error.contains(error), qPrintable(line.error));
+}
+
+void TestStartup::programAnswersItsCommandLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("withDisplay");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    const QByteArray usage = CommandLine::usage().toUtf8();
+    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << usage << QByteArray();
+    QTest::newRow("-h") << QStringList{"-h"} << false << 0 << usage << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << QByteArray("coravel " CORAVEL_VERSION "\n")
+                               << QByteArray();
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << true << 2 << QByteArray()
+                                    << "coravel: unknown option \"--bogus\"\n\n" + usage;
+    QTest::newRow("address with a port") << QStringList{"192.168.1.88:555"} << false << 2 << QByteArray()
+                                         << "coravel: \"192.168.1.88:555\": no port can be given; the login "
+                                            "always uses the recorder's port 555\n\n"
+                                             + usage;
+    QTest::newRow("empty address") << QStringList{""} << false << 2 << QByteArray()
+                                   << "coravel: the recorder address is empty\n\n" + usage;
+}
+
+// As a user runs it from a terminal: help and the version on standard
+// output, a refused line with the usage on standard error, no window.
+void TestStartup::programAnswersItsCommandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, withDisplay);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const Run run = runProgram(args, withDisplay);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    // The display's and the settings' own notes of Qt may come first.
+    QVERIFY2(run.err.endsWith(err), run.err.constData());
+    QVERIFY2(!run.probed, "no window may start");
 }
 
 void TestStartup::loggedInWindowFitsTheScreen_data()
@@ -156,7 +267,7 @@ void TestStartup::loggedInWindowFitsTheScreen()
     QCOMPARE(fit.maximised, maximised);
 }
 
-Run TestStartup::runProgram(const QStringList& args)
+Run TestStartup::runProgram(const QStringList& args, bool withDisplay)
 {
     Run run;
     const QString probeFile = m_dir.filePath(QStringLiteral("windows.txt"));
@@ -172,6 +283,11 @@ Run TestStartup::runProgram(const QStringList& args)
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korvana.debug=false"));
     // Keeps the developer's own coravel.ini out of the program's settings.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    if (!withDisplay) {
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
     process.start(QStringLiteral(CORAVEL_EXE), args);
@@ -185,6 +301,7 @@ Run TestStartup::runProgram(const QStringList& args)
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
 
     QFile report(probeFile);
@@ -324,6 +441,15 @@ void TestStartup::windowsShown_data()
     QTest::newRow("standalone, an address")
         << QStringList{QStringLiteral(CORAVEL_DEFAULT_RECORDER_IP)}
         << QStringList{QStringLiteral("Coravel 1280 800")}; // on the test command's 1920 x 1080 screen
+    QTest::newRow("standalone, an address as the README writes it")
+        << QStringList{QStringLiteral("http://" CORAVEL_DEFAULT_RECORDER_IP "/")}
+        << QStringList{QStringLiteral("Coravel 1280 800")};
+    QTest::newRow("standalone, -- and an address")
+        << QStringList{QStringLiteral("--"), QStringLiteral(CORAVEL_DEFAULT_RECORDER_IP)}
+        << QStringList{QStringLiteral("Coravel 1280 800")};
+    QTest::newRow("standalone, Qt's own option and an address")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral(CORAVEL_DEFAULT_RECORDER_IP)}
+        << QStringList{QStringLiteral("Coravel 1280 800")};
 }
 
 void TestStartup::windowsShown()

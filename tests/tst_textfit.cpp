@@ -8,21 +8,45 @@
 #include "common/CSystemConfig.h"
 #include "common/ProgramFont.h"
 #include "common/QCoravelMessageBox.h"
+#include "common/QLocalConfig.h"
 #include "config/PasswordWarningDlg.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 class TestTextFit : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void loginForm_data() { addLanguages(); }
     void loginForm();
     void messageBoxes_data();
     void messageBoxes();
     void mainWindow_data() { addLanguages(); }
     void mainWindow();
+    void folderPicker_data();
+    void folderPicker();
+
+private:
+    QTemporaryDir m_settings;
 };
+
+// Qt's folder dialog keeps its column widths and side bar in the user's
+// settings: a folder of the test's own, so that no earlier run (and no
+// user's own widths) decides what this one sees.
+void TestTextFit::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
 
 void TestTextFit::loginForm()
 {
@@ -98,6 +122,80 @@ void TestTextFit::mainWindow()
     QVERIFY(f.control->localSettingsTab()->isVisible());
     found.look(f.control, QStringLiteral("local settings"));
     QVERIFY2(found.empty(), found.report().constData());
+}
+
+void TestTextFit::folderPicker_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("texts"); // its labels, then its buttons
+    QTest::newRow("zh") << int(Chinese)
+                        << QStringList{QString::fromUtf8("查找范围："), QString::fromUtf8("目录："),
+                                       QString::fromUtf8("文件类型："), QString::fromUtf8("选择(&C)"),
+                                       QString::fromUtf8("取消")};
+    QTest::newRow("en") << int(English)
+                        << QStringList{"Look in:", "Directory:", "Files of type:", "&Choose", "Cancel"};
+}
+
+// The Local Config page's "Browse": Qt's own folder dialog as the program
+// shows it, in the window's language, every text whole.
+void TestTextFit::folderPicker()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList folders{QStringLiteral("Download"), QStringLiteral("Picture"), QStringLiteral("Video")};
+    for (const QString& folder : folders)
+        QVERIFY(QDir(dir.filePath(QStringLiteral("default"))).mkpath(folder));
+    const QString ini = dir.filePath(QStringLiteral("coravel.ini"));
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("local/defaultFolder"), dir.filePath(QStringLiteral("default")));
+    AppSettings::setFile(ini);
+    struct Restore {
+        ~Restore() { AppSettings::setFile(QString()); }
+    } restore;
+    LivePageFixture f(kTextFitProfile, QSize(1280, 800), language);
+    QVERIFY(f.ready);
+    f.control->passwordWarning()->hide();
+    f.control->onTabClicked(Coravel::kTabConfig);
+    auto* browse = f.control->localSettingsTab()->page()->findChild<QPushButton*>(QStringLiteral("m_btnScreenShot"));
+    QVERIFY(browse);
+
+    // Read while the dialog runs its own loop, then cancelled; whatever
+    // else opens is closed, so that the click returns.
+    Findings found;
+    QStringList shown;
+    bool seen = false;
+    bool listed = false;
+    int tries = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog || !dialog->isVisible()) {
+            if (++tries > 200 && modal)
+                modal->close();
+            return;
+        }
+        probe.stop();
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        listed = QTest::qWaitFor(
+            [&] { return tree && tree->model()->rowCount(tree->rootIndex()) == folders.size(); }, 5000);
+        for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+            if (auto* label = dialog->findChild<QLabel*>(QLatin1String(name)))
+                shown << label->text();
+        if (auto* box = dialog->findChild<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons())
+                shown << b->text();
+        found.look(dialog, QStringLiteral("folder picker"));
+        seen = true;
+        dialog->reject();
+    });
+    probe.start(50);
+    browse->click();
+    QVERIFY(seen);
+    QVERIFY(listed);
+    QCOMPARE(shown, texts);
+    CORAVEL_VERIFY_FITS(found);
 }
 
 CORAVEL_TEXT_FIT_MAIN(TestTextFit)

@@ -60,8 +60,11 @@ using Fields = QList<QPair<const char*, QString>>;
 
 void fill(QWidget* dialog, const Fields& fields)
 {
-    for (const auto& field : fields)
-        child<QLineEdit>(dialog, field.first)->setText(field.second);
+    for (const auto& field : fields) {
+        QLineEdit* edit = child<QLineEdit>(dialog, field.first);
+        edit->setText(field.second);
+        edit->setModified(true); // as typed
+    }
 }
 
 // The window opened from its tab in the control, as a user opens it.
@@ -273,7 +276,7 @@ void TestTextFitChannels::nameDialog()
     }
     combo->setCurrentIndex(0);
     QVERIFY(QTest::qWaitFor([&] { return title->text() == QLatin1String("Gate"); }, LivePageFixture::kWait));
-    title->setText(QString(200, QChar(0x95e8)));
+    fill(dlg, {{"m_lineEditChannelName", QString(200, QChar(0x95e8))}});
     click(dlg, "m_OKBtn");
     QVERIFY(!info->text().isEmpty());
     found.look(dlg, QStringLiteral("title limit"));

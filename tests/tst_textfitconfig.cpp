@@ -63,7 +63,9 @@ void click(QWidget* parent, const char* button)
 
 void type(QWidget* parent, const char* edit, const QString& text)
 {
-    child<QLineEdit>(parent, edit)->setText(text);
+    QLineEdit* e = child<QLineEdit>(parent, edit);
+    e->setText(text);
+    e->setModified(true); // as typed
 }
 
 // Counts the replies of each command code that reach the control.

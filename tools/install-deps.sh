@@ -4,14 +4,16 @@
 set -euo pipefail
 
 # build-essential brings gcc's sanitizer runtimes (tools/sanitize.sh);
-# dpkg-dev and file let cpack compute the Debian package's dependencies.
+# dpkg-dev and file let cpack compute the Debian package's dependencies, and
+# tst_package checks the package with lintian. qttranslations5-l10n holds
+# Qt's own Chinese texts for its standard dialogs.
 packages=(
-    build-essential cmake ninja-build pkg-config dpkg-dev file
+    build-essential cmake ninja-build pkg-config dpkg-dev file lintian
     qtbase5-dev qtmultimedia5-dev libqt5opengl5-dev qttools5-dev qttools5-dev-tools
     libqt5multimedia5-plugins libqt5svg5-dev
     libtinyxml-dev libqrencode-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
-    xvfb xauth pulseaudio libgl1-mesa-dri fonts-liberation2 fonts-wqy-microhei
+    xvfb xauth pulseaudio libgl1-mesa-dri fonts-liberation2 fonts-wqy-microhei qttranslations5-l10n
     "$@"
 )
 

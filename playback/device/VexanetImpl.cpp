@@ -554,7 +554,7 @@ int VexanetImpl::openPort(const Stream& s, PlayerDevice& dev, const unsigned cha
     // Nothing of a cut header is read.
     VideoStreamInfo video;
     if (!StreamInfoBuilder::video(header, len, &video)) {
-        debugLog(0, "stream header refused: %d bytes", len);
+        qCDebug(lcPlaybackData, "stream header refused: %d bytes", len);
         return -1;
     }
     std::atomic<int64_t>& held = dev.*s.port;

@@ -150,15 +150,19 @@ private:
 
 // Captures the debug log's lines through its Qt output (the category is
 // switched on whatever the environment's logging rules say), and those of
-// one more of the program's categories when named. The library's threads
-// log too, so the lines are kept under a lock.
+// more of the program's categories when named. The library's threads log
+// too, so the lines are kept under a lock.
 class LogCapture {
 public:
     explicit LogCapture(const char* alsoCategory = nullptr)
+        : LogCapture(alsoCategory ? QList<QByteArray>{alsoCategory} : QList<QByteArray>{})
+    {
+    }
+    explicit LogCapture(const QList<QByteArray>& alsoCategories)
     {
         QMutexLocker lock(&s_mutex);
         s_lines.clear();
-        s_also = alsoCategory;
+        s_also = alsoCategories;
         s_previousFilter = QLoggingCategory::installFilter(&LogCapture::filter);
         s_previousHandler = qInstallMessageHandler(&LogCapture::handler);
     }
@@ -203,11 +207,11 @@ private:
     }
     static bool captured(const char* category)
     {
-        return qstrcmp(category, "korvana") == 0 || (!s_also.isEmpty() && s_also == category);
+        return qstrcmp(category, "korvana") == 0 || s_also.contains(QByteArray(category));
     }
     static inline QMutex s_mutex; // guards s_lines
     static inline QStringList s_lines;
-    static inline QByteArray s_also; // written before the filter is installed
+    static inline QList<QByteArray> s_also; // written before the filter is installed
     static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
     static inline QtMessageHandler s_previousHandler = nullptr;
 };

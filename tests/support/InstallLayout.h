@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,8 @@ inline QSet<QString> filesUnder(const QString& folder)
 
 // The files of an install, exactly: the application folder as the build
 // made it (the pictures as appFolder holds them), the command, the desktop
-// entry and the icons the generator drew into shareFolder.
+// entry, the icons the generator drew into shareFolder, the manual page, the
+// copyright and the changelog.
 inline QSet<QString> expectedFiles(const QString& appFolder, const QString& shareFolder)
 {
     QSet<QString> files{QStringLiteral("bin/coravel"),
@@ -36,6 +38,9 @@ inline QSet<QString> expectedFiles(const QString& appFolder, const QString& shar
                         QStringLiteral("lib/coravel/replay.css"),
                         QStringLiteral("lib/coravel/images/wait.gif"),
                         QStringLiteral("share/applications/coravel.desktop"),
+                        QStringLiteral("share/man/man1/coravel.1.gz"),
+                        QStringLiteral("share/doc/coravel/copyright"),
+                        QStringLiteral("share/doc/coravel/changelog.gz"),
                         QStringLiteral("share/icons/hicolor/48x48/apps/coravel.png"),
                         QStringLiteral("share/icons/hicolor/256x256/apps/coravel.png")};
     for (const QString& pictures : {QStringLiteral("image/"), QStringLiteral("images/")})
@@ -84,6 +89,27 @@ inline Run run(const QString& program, const QStringList& args,
     }
     result.output = process.readAll();
     return result;
+}
+
+// The library search paths a binary names, "RUNPATH $ORIGIN" for each
+// entry as readelf -d lists them; empty, with the reason in error, when
+// readelf cannot read the binary.
+inline QStringList searchPaths(const QString& binary, QByteArray* error)
+{
+    const Run dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), binary});
+    if (!dynamic.finished || dynamic.exitCode != 0) {
+        *error = dynamic.output;
+        return {};
+    }
+    // " 0x000000000000001d (RUNPATH)            Library runpath: [$ORIGIN]"
+    QStringList out;
+    static const QRegularExpression entry(QStringLiteral("\\((RPATH|RUNPATH)\\)[^\\[]*\\[([^\\]]*)\\]"));
+    QRegularExpressionMatchIterator it = entry.globalMatch(QString::fromUtf8(dynamic.output));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+    }
+    return out;
 }
 
 } // namespace InstallLayout

@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextLayout>
+#include <QtMath>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -84,6 +85,59 @@ private:
         return widest;
     }
 
+    // A text the room cuts at its top or bottom: 0 when the drawn pixels of
+    // a one-line text lie inside the room where Qt puts its line there (by
+    // the vertical alignment; none is the top), else the line's height.
+    // Several lines need the height of all of them. The fonts that draw the
+    // characters the widget's font lacks (the Chinese glyphs) count.
+    static int cutHeight(const QFont& font, const QString& text, const QRect& room, Qt::Alignment align)
+    {
+        const QFontMetricsF metrics(font);
+        if (text.contains(QLatin1Char('\n'))) {
+            const int needs = qCeil(metrics.size(Qt::TextShowMnemonic, text).height());
+            return needs > room.height() ? needs : 0;
+        }
+        QString shown = text;
+        shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1")); // mnemonics
+        QTextLayout layout(shown, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            layout.endLayout();
+            return 0;
+        }
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        qreal top = room.top();
+        if (align & Qt::AlignBottom)
+            top = room.top() + room.height() - line.height();
+        else if (align & Qt::AlignVCenter)
+            top = room.top() + (room.height() - line.height()) / 2;
+        const qreal baseline = top + line.ascent();
+        const QRectF ink = metrics.tightBoundingRect(shown);
+        constexpr qreal kEdge = 0.5; // a pixel row only partly covered still shows
+        const bool inside = baseline + ink.top() >= room.top() - kEdge
+            && baseline + ink.bottom() <= room.top() + room.height() + kEdge;
+        return inside ? 0 : qCeil(line.height());
+    }
+
+    // Where a line edit draws its text: inside its frame and text margins,
+    // two pixels in on each side, clipped to that height.
+    static QRect lineEditRoom(const QLineEdit* e)
+    {
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = e->rect();
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        if (e->isReadOnly())
+            opt.state |= QStyle::State_ReadOnly;
+        const QMargins m = e->textMargins();
+        return e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+            .adjusted(m.left() + 2, m.top(), -m.right() - 2, -m.bottom());
+    }
+
     // Inside a scrolled view the content may lie beyond the window.
     static bool insideScrolledView(const QWidget* w)
     {
@@ -135,6 +189,8 @@ private:
             comboBox(cb);
         else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w))
             spinBox(sb);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            lineEdit(e);
         else if (auto* h = qobject_cast<QHeaderView*>(w))
             header(h);
         else if (auto* tv = qobject_cast<QTableView*>(w))
@@ -157,8 +213,14 @@ private:
         const QSize hint = l->sizeHint();
         if (hint.width() > l->width())
             add(l, l->text(), hint.width(), l->width());
-        if (l->text().contains(QLatin1Char('\n')) && hint.height() > l->height())
-            add(l, l->text(), hint.height(), l->height(), QStringLiteral("(height)"));
+        if (l->text().contains(QLatin1Char('\n'))) {
+            if (hint.height() > l->height())
+                add(l, l->text(), hint.height(), l->height(), QStringLiteral("(height)"));
+            return;
+        }
+        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        if (const int needs = cutHeight(l->font(), l->text(), room, l->alignment()))
+            add(l, l->text(), needs, room.height(), QStringLiteral("(height)"));
     }
 
     static int iconRoom(const QAbstractButton* b)
@@ -180,10 +242,13 @@ private:
         opt.iconSize = b->iconSize();
         if (auto* push = qobject_cast<QPushButton*>(b); push && push->isFlat())
             opt.features |= QStyleOptionButton::Flat;
-        const int has = b->style()->subElementRect(contents, &opt, b).width();
+        const QRect room = b->style()->subElementRect(contents, &opt, b);
         const int needs = textWidth(b, b->text()) + iconRoom(b);
-        if (needs > has)
-            add(b, b->text(), needs, has);
+        if (needs > room.width())
+            add(b, b->text(), needs, room.width());
+        const Qt::Alignment align = qobject_cast<QPushButton*>(b) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        if (const int high = cutHeight(b->font(), b->text(), room, align))
+            add(b, b->text(), high, room.height(), QStringLiteral("(height)"));
     }
 
     void toolButton(QToolButton* t)
@@ -198,9 +263,11 @@ private:
         if (b->text().isEmpty())
             return;
         checkPlace(b);
-        const int needs = b->sizeHint().width();
-        if (needs > b->width())
-            add(b, b->text(), needs, b->width());
+        const QSize hint = b->sizeHint();
+        if (hint.width() > b->width())
+            add(b, b->text(), hint.width(), b->width());
+        if (const int high = cutHeight(b->font(), b->text(), b->rect(), Qt::AlignCenter))
+            add(b, b->text(), high, b->height(), QStringLiteral("(height)"));
     }
 
     void tabBar(QTabBar* bar)
@@ -218,10 +285,12 @@ private:
             opt.shape = bar->shape();
             if (opt.rect.right() >= bar->width() || opt.rect.left() < 0)
                 add(bar, opt.text, opt.rect.right() + 1, bar->width(), QStringLiteral("(tab past its bar)"));
-            const int has = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar).width();
+            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
             const int needs = textWidth(bar, opt.text);
-            if (needs > has)
-                add(bar, opt.text, needs, has, QStringLiteral("(tab)"));
+            if (needs > room.width())
+                add(bar, opt.text, needs, room.width(), QStringLiteral("(tab)"));
+            if (const int high = cutHeight(bar->font(), opt.text, room, Qt::AlignCenter))
+                add(bar, opt.text, high, room.height(), QStringLiteral("(tab height)"));
         }
     }
 
@@ -244,6 +313,8 @@ private:
         const int needs = qMax(0, title.left()) + textWidth(g, g->title());
         if (needs > g->width() || title.left() < 0)
             add(g, g->title(), needs, g->width(), QStringLiteral("(title)"));
+        if (const int high = cutHeight(g->font(), g->title(), title, Qt::AlignVCenter))
+            add(g, g->title(), high, title.height(), QStringLiteral("(title height)"));
     }
 
     void comboBox(QComboBox* cb)
@@ -262,13 +333,18 @@ private:
         opt.subControls = QStyle::SC_All;
         const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
         int has = field.width() - 2; // the label is drawn one pixel in on each side
-        if (cb->isEditable() && cb->lineEdit())
-            has = cb->lineEdit()->width() - 4;
+        QRect room = field;
+        if (cb->isEditable() && cb->lineEdit()) {
+            room = lineEditRoom(cb->lineEdit());
+            has = room.width();
+        }
         int needs = cb->fontMetrics().horizontalAdvance(text);
         if (!opt.currentIcon.isNull())
             needs += opt.iconSize.width() + 4;
         if (needs > has)
             add(cb, text, needs, has, QStringLiteral("(current item)"));
+        if (const int high = cutHeight(cb->font(), text, room, Qt::AlignVCenter))
+            add(cb, text, high, room.height(), QStringLiteral("(current item height)"));
     }
 
     void spinBox(QAbstractSpinBox* sb)
@@ -277,13 +353,38 @@ private:
         if (!edit || edit->text().isEmpty())
             return;
         checkPlace(sb);
-        const QMargins m = edit->textMargins();
-        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
-        // A line edit keeps two pixels free on each side of its text.
-        const int has = edit->width() - 2 * frame - 4 - m.left() - m.right();
-        const int needs = edit->fontMetrics().horizontalAdvance(edit->text());
-        if (needs > has)
-            add(sb, edit->text(), needs, has, QStringLiteral("(field)"));
+        editText(sb, edit, edit->text(), QStringLiteral("(field)"));
+    }
+
+    // A line edit of its own, read-only ones the program fills too; those of
+    // spin boxes, date editors and combo boxes are measured with them.
+    void lineEdit(QLineEdit* e)
+    {
+        const QWidget* p = e->parentWidget();
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
+            return;
+        // Typed text scrolls in its field as in any editor; what the
+        // program put there has to show whole.
+        if (e->isModified() && !e->isReadOnly())
+            return;
+        const bool placeholder = e->text().isEmpty();
+        const QString text = placeholder ? e->placeholderText() : e->displayText();
+        if (text.isEmpty())
+            return;
+        checkPlace(e);
+        editText(e, e, text, placeholder ? QStringLiteral("(placeholder)") : QStringLiteral("(text)"));
+    }
+
+    // A line edit's text against the room it draws it in, on the widget
+    // that shows it.
+    void editText(const QWidget* shown, const QLineEdit* edit, const QString& text, const QString& what)
+    {
+        const QRect room = lineEditRoom(edit);
+        const int needs = edit->fontMetrics().horizontalAdvance(text);
+        if (needs > room.width())
+            add(shown, text, needs, room.width(), what);
+        if (const int high = cutHeight(edit->font(), text, room, edit->alignment()))
+            add(shown, text, high, room.height(), what.left(what.size() - 1) + QStringLiteral(" height)"));
     }
 
     void header(QHeaderView* h)
@@ -306,6 +407,8 @@ private:
             const int has = h->sectionSize(i) - 2 * margin - 4;
             if (needs > has)
                 add(h, text, needs, has, QStringLiteral("(section %1)").arg(i));
+            if (const int high = cutHeight(font, text, QRect(0, 0, h->sectionSize(i), h->height()), Qt::AlignVCenter))
+                add(h, text, high, h->height(), QStringLiteral("(section %1 height)").arg(i));
         }
     }
 
@@ -323,13 +426,17 @@ private:
             int widest = 0;
             int cut = 0;
             QString widestText;
+            Tallest tallest;
             for (int r = 0; r < rows; ++r) {
                 const QModelIndex idx = model->index(r, c);
                 const QString text = idx.data(Qt::DisplayRole).toString();
                 if (text.isEmpty() || tv->isRowHidden(r) || tv->indexWidget(idx))
                     continue;
+                const bool wraps = wrapsWhole(tv, idx);
+                if (!wraps)
+                    tallest.take(tv, idx, text, tv->visualRect(idx).adjusted(0, 0, 0, -grid));
                 const int needs = itemWidth(tv, idx);
-                if (needs <= has || wrapsWhole(tv, idx))
+                if (needs <= has || wraps)
                     continue;
                 ++cut;
                 if (needs > widest) {
@@ -339,6 +446,9 @@ private:
             }
             if (cut > 0)
                 add(tv, widestText, widest, has, QStringLiteral("(column %1, %2 cells)").arg(c).arg(cut));
+            if (tallest.cut > 0)
+                add(tv, tallest.text, tallest.needs, tallest.has,
+                    QStringLiteral("(column %1, %2 cells, height)").arg(c).arg(tallest.cut));
         }
     }
 
@@ -367,11 +477,13 @@ private:
         int widest = 0;
         int widestHas = 0;
         QString widestText;
+        Tallest tallest;
         for (const QModelIndex& idx : items) {
             const QRect rect = view->visualRect(idx);
             const QString text = idx.data(Qt::DisplayRole).toString();
             if (rect.isEmpty() || text.isEmpty() || view->indexWidget(idx))
                 continue;
+            tallest.take(view, idx, text, rect);
             const int has = qMin(rect.width(), view->viewport()->width() - qMax(0, rect.left()));
             const int needs = itemWidth(view, idx);
             if (needs <= has)
@@ -385,7 +497,36 @@ private:
         }
         if (cut > 0)
             add(view, widestText, widest, widestHas, QStringLiteral("(%1 rows)").arg(cut));
+        if (tallest.cut > 0)
+            add(view, tallest.text, tallest.needs, tallest.has, QStringLiteral("(%1 rows, height)").arg(tallest.cut));
     }
+
+    // The items of a view whose text is higher than their row, and the
+    // highest of them.
+    struct Tallest {
+        int cut = 0;
+        int needs = 0;
+        int has = 0;
+        QString text;
+        void take(const QAbstractItemView* view, const QModelIndex& idx, const QString& itemText, const QRect& row)
+        {
+            QFont font = view->font();
+            const QVariant role = idx.data(Qt::FontRole);
+            if (role.canConvert<QFont>())
+                font = qvariant_cast<QFont>(role).resolve(font);
+            const QVariant aligned = idx.data(Qt::TextAlignmentRole);
+            const Qt::Alignment align = aligned.isValid() ? Qt::Alignment(aligned.toInt()) : Qt::AlignVCenter;
+            const int high = cutHeight(font, itemText, row, align);
+            if (!high)
+                return;
+            ++cut;
+            if (high > needs) {
+                needs = high;
+                has = row.height();
+                text = itemText;
+            }
+        }
+    };
 
     // What the view's delegate asks for the item: its text, margins and marks.
     static int itemWidth(QAbstractItemView* view, const QModelIndex& idx)
@@ -412,7 +553,7 @@ private:
 
     // What the style asks for an entry, with the option filled in as the
     // menu fills it for its own measure and painting.
-    static int menuEntryWidth(QMenu* m, QAction* a, bool checkable, bool icons)
+    static QSize menuEntrySize(QMenu* m, QAction* a, bool checkable, bool icons)
     {
         QStyleOptionMenuItem opt;
         opt.initFrom(m);
@@ -436,7 +577,7 @@ private:
         const QString text = opt.text.section(QLatin1Char('\t'), 0, 0);
         const QSize content(opt.fontMetrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text).width(),
                             opt.fontMetrics.height());
-        return m->style()->sizeFromContents(QStyle::CT_MenuItem, &opt, content, m).width();
+        return m->style()->sizeFromContents(QStyle::CT_MenuItem, &opt, content, m);
     }
 
     // A menu sizes itself from its entries as its style measures them: each
@@ -461,10 +602,13 @@ private:
         for (QAction* a : m->actions()) {
             if (!a->isVisible() || a->isSeparator() || a->text().isEmpty())
                 continue;
-            const int needs = menuEntryWidth(m, a, checkable, icons);
-            const int has = m->actionGeometry(a).width();
-            if (needs > has)
-                add(m, a->text().section(QLatin1Char('\t'), 0, 0), needs, has, QStringLiteral("(entry)"));
+            const QSize needs = menuEntrySize(m, a, checkable, icons);
+            const QRect has = m->actionGeometry(a);
+            const QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+            if (needs.width() > has.width())
+                add(m, text, needs.width(), has.width(), QStringLiteral("(entry)"));
+            if (needs.height() > has.height())
+                add(m, text, needs.height(), has.height(), QStringLiteral("(entry height)"));
         }
     }
 

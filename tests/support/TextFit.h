@@ -1,8 +1,10 @@
 // What a user would find cut on a window: every shown label, button, check
-// box, radio button, tab, group box title, current combo item, date or time
-// field, header section, table column, list or tree row and menu entry whose
-// text needs more width than its widget gives it, and every such widget that
-// reaches past its window (a menu: past its screen).
+// box, radio button, tab, group box title, current combo item, line edit
+// (read-only ones too), spin box, date or time field, header section, table
+// column, list or tree row and menu entry whose text needs more width than
+// its widget gives it, or whose drawn pixels its widget's height cuts, and
+// every such widget that reaches past its window (a menu: past its screen).
+// What the user typed into a line edit scrolls there and is not measured.
 #ifndef TEXTFIT_H
 #define TEXTFIT_H
 
@@ -18,7 +20,8 @@ class QWidget;
 
 class TextFit {
 public:
-    // One line per finding: "Window/object (Class) "text": needs N px, has M px".
+    // One line per finding: "Window/object (Class) "text": needs N px, has M px",
+    // with "(height)" and the like where the height is short.
     static QStringList findings(QWidget* window);
 };
 

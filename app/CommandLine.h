@@ -1,0 +1,44 @@
+#ifndef COMMANDLINE_H
+#define COMMANDLINE_H
+
+#include <QString>
+#include <QStringList>
+
+// The program's command line as a Linux user writes it: -h and --help,
+// --version, "--" before arguments that begin with "-", and the recorder's
+// address, user and password. The server switches never get here (the
+// module's start routine takes them first). Plain text and QtCore only, so
+// that it is answered before anything needs a display, and the manual page
+// is made from the same usage text.
+struct CommandLine {
+    enum Action { Start, Help, Version, Refused };
+
+    Action action = Start;
+    // Refused: what is wrong, one line without the program's name.
+    QString error;
+    // Start: address (its host alone), user and password as given; absent
+    // ones are not listed. Arguments past the password are ignored.
+    QStringList arguments;
+    // An argument before "--" began with "-": Qt may yet take it as one of
+    // its own options (-platform, -style, ...), so only help and the
+    // version are final before Qt has read the line.
+    bool options = false;
+
+    // The arguments without the program's name.
+    static CommandLine parse(const QStringList& args);
+
+    // The host of an address as the user may write it (ADDRESS or
+    // http://ADDRESS/), or false with the reason. The login always uses the
+    // recorder's own port, so neither a port nor an IPv6 address in
+    // brackets can be given.
+    static bool recorderHost(const QString& address, QString* host, QString* error);
+
+    static QString usage();
+    static QString version();
+
+    // Help and version on standard output (0), a refusal with the usage on
+    // standard error (2); -1 for Start, which the window takes.
+    int answer() const;
+};
+
+#endif // COMMANDLINE_H

@@ -1,0 +1,37 @@
+# Runs after cpack has made the Debian package (CPACK_POST_BUILD_SCRIPTS).
+# CPack gives every package with a shared library below usr/lib a postinst
+# and a postrm that only call ldconfig; ours live in the private folder
+# usr/lib/coravel, which is not on the linker's path, so the package is made
+# again without the two scripts. Scripts that do anything else are kept.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+    if(NOT package MATCHES "\\.deb$")
+        continue()
+    endif()
+    set(tree "${CPACK_TOPLEVEL_DIRECTORY}/without-linker-scripts")
+    file(REMOVE_RECURSE "${tree}")
+    execute_process(COMMAND dpkg-deb -R "${package}" "${tree}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "dpkg-deb -R ${package} failed: ${result}")
+    endif()
+    set(dropped FALSE)
+    foreach(script postinst postrm)
+        set(path "${tree}/DEBIAN/${script}")
+        if(NOT EXISTS "${path}")
+            continue()
+        endif()
+        file(READ "${path}" text)
+        string(REGEX REPLACE "#![^\n]*\n|set -e\n|if \\[ \"\\$1\" = \"[a-z]+\" \\]; then\n|[ \t]*ldconfig\n|fi\n|[ \t\n]+" "" rest "${text}")
+        if(rest STREQUAL "")
+            file(REMOVE "${path}")
+            set(dropped TRUE)
+        endif()
+    endforeach()
+    if(dropped)
+        execute_process(COMMAND dpkg-deb --root-owner-group -b "${tree}" "${package}"
+            RESULT_VARIABLE result OUTPUT_QUIET)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "dpkg-deb -b ${package} failed: ${result}")
+        endif()
+    endif()
+    file(REMOVE_RECURSE "${tree}")
+endforeach()
