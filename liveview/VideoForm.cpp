@@ -2,7 +2,7 @@
 
 #include "app/Coravel.h"
 #include "channels/MainChannelManageWidget.h"
-#include "common/AppFolder.h"
+#include "common/AppSettings.h"
 #include "common/DebugLog.h"
 #include "common/FileHelpers.h"
 #include "common/KorvanaEvent.h"
@@ -52,13 +52,13 @@ QString fieldText(const char* field, size_t size)
     return QString::fromUtf8(field, int(strnlen(field, size)));
 }
 
-// The chosen folder, or the application folder's own one when none is set,
-// always with a closing "/".
+// The chosen folder, or one below the default local folder when none is
+// set (never the application folder), always with a closing "/".
 QString baseFolder(const char* setting, size_t size, const char* fallback)
 {
     QString base = fieldText(setting, size);
     if (base.isEmpty())
-        base = appFolder() + QLatin1Char('/') + QLatin1String(fallback);
+        base = AppSettings::defaultLocalFolder() + QLatin1String(fallback);
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base;
