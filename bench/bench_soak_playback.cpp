@@ -761,7 +761,12 @@ int checkDownloads(const QString& folder)
         const double span = spanSeconds(d);
         const bool isFinished = f[4] == QLatin1String("finished");
         QString verdict;
-        if (!QFileInfo::exists(entry.first)) {
+        // The library writes a part; the window gives a download its own
+        // name once it ended well or was ended, and a failed one keeps it.
+        QString file = entry.first;
+        if (!QFileInfo::exists(file) && file.endsWith(QLatin1String(".part")))
+            file.chop(5);
+        if (!QFileInfo::exists(file)) {
             ++missing;
             const bool refused = f[3] != QLatin1String("0");
             verdict = refused ? QStringLiteral("no file (the call was refused)")
@@ -774,11 +779,11 @@ int checkDownloads(const QString& folder)
                         qPrintable(f[4]), qPrintable(verdict));
             continue;
         }
-        const FileCheck c = checkMp4(entry.first);
+        const FileCheck c = checkMp4(file);
         bool right;
         if (isFinished) {
             ++finished;
-            right = c.readable() && c.playable() && std::fabs(c.seconds - span) <= 2.0;
+            right = file != entry.first && c.readable() && c.playable() && std::fabs(c.seconds - span) <= 2.0;
             finishedRight += right ? 1 : 0;
         } else {
             ++early;
@@ -787,14 +792,14 @@ int checkDownloads(const QString& folder)
         }
         failures += right ? 0 : 1;
         std::printf("   %-56s %6.0f s asked, %6.1f s read, %s %dx%d %5ld frames (decoded %5ld)  %s: %s%s\n",
-                    qPrintable(QDir(folder).relativeFilePath(entry.first)), span, c.seconds,
+                    qPrintable(QDir(folder).relativeFilePath(file)), span, c.seconds,
                     c.h264 ? "h264" : "----", c.width, c.height, c.frames, c.decoded, qPrintable(f[4]), c.verdict(),
                     right ? "" : "  << FAULT");
     }
     // Files nobody asked for would be the window's own.
     int strays = 0;
     for (const QString& path : mp4Files(folder))
-        if (asked.find(path) == asked.end()) {
+        if (asked.find(path) == asked.end() && asked.find(path + QStringLiteral(".part")) == asked.end()) {
             ++strays;
             const FileCheck c = checkMp4(path);
             failures += c.playable() ? 0 : 1;
