@@ -289,7 +289,7 @@ void TestVexanetDownload::stallAndTimestampFaults()
 
     for (int result : {-16, -3}) {
         from = m_events.mark();
-        QCOMPARE(download("ended.mp4"), 0);
+        QCOMPARE(download(qPrintable(QString("ended%1.mp4").arg(result))), 0);
         Event e;
         QVERIFY(m_events.waitFor(
             [&](const Event& x) { return x.reply && x.handle == h && VX_REPLY_CODE(x.code) == 3013; }, &e, from));
