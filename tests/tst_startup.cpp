@@ -1,6 +1,6 @@
 // How the program starts: its command-line rules and the built executable's
 // switches, run as a user would run them.
-#include "tests/support/SmallDisk.h"
+#include "tests/support/TmpfsMount.h"
 
 #include "app/StandaloneStart.h"
 #include "app/StandaloneWindow.h"
@@ -308,13 +308,14 @@ void TestStartup::dumpIdlThatCannotBeWritten()
     QFETCH(QString, place);
     QFETCH(QString, reason);
     QString out = QStringLiteral("/dev/full");
-    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<TmpfsMount> disk;
     if (!place.isEmpty()) {
-        disk = std::make_unique<SmallDisk>(64 * 1024);
-        SMALL_DISK_OR_SKIP(*disk);
+        disk = std::make_unique<TmpfsMount>(64 * 1024);
+        if (!disk->mounted())
+            QSKIP(qPrintable("needs a tmpfs of its own, which only root may mount: " + disk->error()));
         out = disk->filePath(QStringLiteral("out.idl"));
         // The file can be made, but nothing written into it.
-        QVERIFY(place == QLatin1String("full") ? disk->fill() : disk->setReadOnly(true));
+        QVERIFY(place == QLatin1String("full") ? disk->fill() : disk->makeReadOnly());
     }
     const Run run = runProgram({QStringLiteral("-dumpidl"), out});
     QVERIFY(run.finished);
