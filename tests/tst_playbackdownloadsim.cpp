@@ -8,6 +8,8 @@
 #include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimTestSupport.h"
+#include "tests/support/RefusingDisk.h"
+#include "tests/support/TmpfsMount.h"
 #include "vexanet.h"
 
 #include "app/Coravel.h"
@@ -103,10 +105,14 @@ private slots:
     void recorderResults();
     void endButtonLeavesAPartialFile();
     void refusedCallIsNotShownAsStarted();
+    void downloadWhoseWritingFails_data();
+    void downloadWhoseWritingFails();
 
     void captureWritesThePictureShown_data();
     void captureWritesThePictureShown();
     void pausedCellCapturesOnceItDraws();
+    void captureThatCannotBeWritten_data();
+    void captureThatCannotBeWritten();
 
     void fullScreenHandsTheReplaysOverAndBack();
     void fullScreenOfOneShownCell();
@@ -129,8 +135,16 @@ private:
     // Channel 2 replaying yesterday in cell 0, its pictures drawn.
     VideoWidget* replayingCell();
     void setPictureType(int type);
+    // The local folders on a small tmpfs of the test's own; false (and the
+    // test skipped) when it cannot be mounted.
+    bool useSmallDisk();
+    // Every text the window's message box shows from now on.
+    void watchMessages();
 
     std::unique_ptr<PlaybackWindowFixture> m_f;
+    std::unique_ptr<TmpfsMount> m_disk;
+    QStringList m_messages;
+    std::unique_ptr<QTimer> m_messageWatch;
     int m_questions = 0;
     bool m_answer = true;
 };
@@ -150,7 +164,10 @@ void TestPlaybackDownloadSim::init()
 
 void TestPlaybackDownloadSim::cleanup()
 {
+    m_messageWatch.reset();
+    m_messages.clear();
     m_f.reset();
+    m_disk.reset();
     DeviceRequests::setPauseHook({});
     RecordWnd::setQuestionHook({});
     FolderPicker::setHook(nullptr);
@@ -516,6 +533,64 @@ void TestPlaybackDownloadSim::refusedCallIsNotShownAsStarted()
     QVERIFY(progress() != text("Start download"));
 }
 
+// The test function's skip when the small disk cannot be mounted.
+#define SMALL_DISK_OR_SKIP()                                                                                       \
+    do {                                                                                                           \
+        if (!useSmallDisk())                                                                                       \
+            QSKIP(qPrintable("needs a tmpfs of its own, which only root may mount: " + m_disk->error()));         \
+    } while (0)
+
+bool TestPlaybackDownloadSim::useSmallDisk()
+{
+    m_disk = std::make_unique<TmpfsMount>(4 * 1024 * 1024);
+    if (!m_disk->mounted())
+        return false;
+    QFile ini(m_f->dir.filePath(QStringLiteral("coravel.ini")));
+    return ini.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && ini.write("[local]\ndefaultFolder=" + QFile::encodeName(m_disk->filePath("local")) + "\n") > 0;
+}
+
+void TestPlaybackDownloadSim::watchMessages()
+{
+    m_messageWatch = std::make_unique<QTimer>();
+    QObject::connect(m_messageWatch.get(), &QTimer::timeout, [this] {
+        const QString shown = boxText(window()->messageBox());
+        if (!shown.isEmpty() && (m_messages.isEmpty() || m_messages.last() != shown))
+            m_messages << shown;
+    });
+    m_messageWatch->start(5);
+}
+
+void TestPlaybackDownloadSim::downloadWhoseWritingFails_data()
+{
+    QTest::addColumn<bool>("removeFolder");
+    QTest::newRow("disk fills") << false;
+    QTest::newRow("folder removed") << true;
+}
+
+void TestPlaybackDownloadSim::downloadWhoseWritingFails()
+{
+    QFETCH(bool, removeFolder);
+    SMALL_DISK_OR_SKIP();
+    start(QByteArray(), R"(, "downloadSpeed": 5)");
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(11, 0), true);
+    const QString part = w->currentFilePath();
+    QVERIFY(part.startsWith(m_disk->path()));
+    watchMessages();
+    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
+    if (removeFolder)
+        QVERIFY(QDir(QFileInfo(part).path()).removeRecursively());
+    else
+        QVERIFY(m_disk->fill());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList{text("Download failed, please download again!")}, kWait);
+    QVERIFY2(!progress().startsWith(text("Download finished...")), qPrintable(progress()));
+    // Nothing carries the name of a whole download.
+    QVERIFY(!QFileInfo::exists(part.chopped(5)));
+    QVERIFY(!w->stallTimer()->isActive());
+}
+
 VideoWidget* TestPlaybackDownloadSim::replayingCell()
 {
     RecordWnd* w = window();
@@ -611,6 +686,31 @@ void TestPlaybackDownloadSim::pausedCellCapturesOnceItDraws()
     cell->setPaused(false);
     QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
     QVERIFY(!cell->isCaptureArmed());
+}
+
+void TestPlaybackDownloadSim::captureThatCannotBeWritten_data()
+{
+    addRefusingDiskRows();
+}
+
+void TestPlaybackDownloadSim::captureThatCannotBeWritten()
+{
+    QFETCH(bool, readOnly);
+    SMALL_DISK_OR_SKIP();
+    start();
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    setPictureType(0);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QVERIFY(folder.startsWith(m_disk->path()));
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    QVERIFY(readOnly ? m_disk->makeReadOnly() : m_disk->fill());
+    w->messageBox()->hide();
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), text("Failed to create file directory"), kWait);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), before);
 }
 
 void TestPlaybackDownloadSim::fullScreenHandsTheReplaysOverAndBack()
