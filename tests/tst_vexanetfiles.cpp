@@ -191,6 +191,8 @@ private slots:
     void recordingStartFails();
     void recordingEndsWhenItsFileFails_data();
     void recordingEndsWhenItsFileFails();
+    void recordingStoppedBeforeItsFirstPicture_data();
+    void recordingStoppedBeforeItsFirstPicture();
     void downloadNeverTakesAnExistingFile();
     void downloadEndsWhenItsFileFails_data();
     void downloadEndsWhenItsFileFails();
@@ -515,6 +517,45 @@ void TestVexanetFiles::recordingEndsWhenItsFileFails()
     QVERIFY(waitFrames(s_frames.load() + 10));
     QCOMPARE(QFileInfo(file).size(), size);
     QCOMPARE(filesIn(folder).size(), 1);
+}
+
+void TestVexanetFiles::recordingStoppedBeforeItsFirstPicture_data()
+{
+    QTest::addColumn<bool>("headerCame");
+    QTest::addColumn<int>("result");
+    // The camera goes away under a running stream: no picture follows.
+    QTest::newRow("the stream's header came") << true << 0;
+    QTest::newRow("no stream header yet") << false << -1;
+}
+
+void TestVexanetFiles::recordingStoppedBeforeItsFirstPicture()
+{
+    QFETCH(bool, headerCame);
+    QFETCH(int, result);
+    QVERIFY(m_session.useProfile(R"({"delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1,
+                                               "streamStart": 300},
+                                    "schedule": [{"atMs": 600, "channel": 1, "online": false}]})"));
+    const int h = m_session.loginOk();
+    RealPlayRequest req{554, 1, VX_SELECTOR(1, 0), nullptr};
+    const int live = VX_RealPlayEx(h, "vxp://x", "admin", kPassword, onLiveData, &req);
+    QVERIFY(live > 0);
+    if (headerCame) {
+        QVERIFY(waitFrames(1));
+        const size_t mark = m_events.mark();
+        QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_CHANNEL_STATES; },
+                                 nullptr, mark, 5000));
+    }
+    QTemporaryDir dir;
+    const int before = s_frames.load();
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    QCOMPARE(VX_StopSaveRealData(live), result);
+    QCOMPARE(s_frames.load(), before);
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), headerCame ? 1 : 0);
+    if (headerCame) {
+        const Probe p = probe(dir.filePath(files.first()));
+        QVERIFY2(p.read && p.packets == 0, qPrintable(describe(p)));
+    }
 }
 
 void TestVexanetFiles::downloadNeverTakesAnExistingFile()

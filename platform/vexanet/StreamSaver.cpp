@@ -208,10 +208,12 @@ bool StreamSaver::encodeAudio(bool flush)
 
 // The current file ended: whole with its trailer, or after a failure cut
 // back to the last fragment that reached the disk; removed when no picture
-// did.
+// did, and when not even its header did.
 bool StreamSaver::endFile()
 {
-    bool whole = !m_failed && m_out && m_pictures > 0;
+    // A download's file must hold pictures; a recording stopped before its
+    // first one is whole with its header alone.
+    bool whole = !m_failed && m_out && (m_pictures > 0 || m_fixedPath.empty());
     // The last fragment first, so that a trailer that does not fit loses
     // nothing of the pictures.
     if (whole)

@@ -54,7 +54,9 @@ public:
     bool video(const uint8_t* data, int len, bool key, int64_t ms, const Format& format);
     bool audio(const uint8_t* alaw, int len, int64_t ms);
     // Ends the file. True when it is whole; otherwise it is cut back to its
-    // last fragment, or removed when no picture of it reached the disk.
+    // last fragment, or removed when no picture of it reached the disk. A
+    // recording's file whose header alone is written is whole, a download's
+    // is not.
     bool close();
 
 private:

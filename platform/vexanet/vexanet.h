@@ -169,8 +169,10 @@ VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int r
    (yyyyMMddHHmmss.mp4, a taken name gets _1, _2, ...; an existing file is
    never opened); maxSeconds and maxMegabytes bound one file. -1 when the
    file cannot be made and written at once. VX_StopSaveRealData returns 0
-   when the recording is whole, -1 when it failed (VX_STATUS_SAVE_FAILED) or
-   there is none. */
+   when the recording is whole (stopped before its first picture, the file
+   holds its header alone), -1 when it failed (VX_STATUS_SAVE_FAILED), when
+   not even its header could be written (no file is left) or there is
+   none. */
 VX_API int VX_StartSaveRealData(int realHandle, const char* folder, int maxSeconds,
                                 int maxMegabytes);
 VX_API int VX_StopSaveRealData(int realHandle);
