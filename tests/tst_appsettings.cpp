@@ -64,6 +64,7 @@ class TestAppSettings : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void cleanupTestCase();
     void userFileIsInTheConfigFolder();
@@ -85,10 +86,18 @@ private:
 void TestAppSettings::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+}
+
+// Files of their own for every test and row: what a file's findings are is
+// said once per process.
+void TestAppSettings::init()
+{
+    static int runs = 0;
+    const QString root = m_dir.filePath(QStringLiteral("run-%1").arg(++runs));
     // The configuration folder of this test alone, never the developer's.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    m_folderFile = m_dir.filePath(QStringLiteral("app/coravel.ini"));
-    m_userFile = m_dir.filePath(QStringLiteral("config/tst_appsettings/coravel.ini"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")));
+    m_folderFile = root + QStringLiteral("/app/coravel.ini");
+    m_userFile = root + QStringLiteral("/config/tst_appsettings/coravel.ini");
     AppSettings::setFile(m_folderFile);
 }
 
@@ -192,23 +201,19 @@ void TestAppSettings::localFolder()
     QFETCH(QByteArray, line);
     QFETCH(QString, folder);
     QFETCH(QString, said);
-    // A file of each row's own: a finding is said once per file.
-    const QString file = m_dir.filePath(QStringLiteral("rows/%1/coravel.ini").arg(QTest::currentDataTag()));
-    writeBytes(file, "[local]\ndefaultFolder=" + line + "\n");
-    AppSettings::setFile(file);
+    writeBytes(m_folderFile, "[local]\ndefaultFolder=" + line + "\n");
     StderrCapture err;
     QCOMPARE(AppSettings::defaultLocalFolder(), folder);
     // The settings record and with it the Local Config page hold it as read.
     QCOMPARE(recordFolder(), folder);
     const QStringList lines = err.lines();
-    AppSettings::setFile(m_folderFile);
     if (said.isEmpty()) {
         QVERIFY2(lines.isEmpty(), qPrintable(lines.join('|')));
     } else {
         // Said once, however often the folder is asked for.
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(said) && lines[0].contains(QStringLiteral("local/defaultFolder"))
-                     && lines[0].contains(file),
+                     && lines[0].contains(m_folderFile),
                  qPrintable(lines[0]));
     }
 }
