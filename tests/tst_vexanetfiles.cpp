@@ -72,6 +72,7 @@ struct Probe {
     double formatSeconds = -1;
     double streamSeconds = -1;
     int packets = 0;
+    bool whole = false; // no complaint: the file ends where a fragment does
 };
 
 Probe probe(const QString& path)
@@ -89,6 +90,7 @@ Probe probe(const QString& path)
         return out;
     const QJsonObject video = streams.first().toObject();
     out.read = true;
+    out.whole = p.readAllStandardError().trimmed().isEmpty();
     out.streamSeconds = video.value("duration").toString("-1").toDouble();
     out.packets = video.value("nb_read_packets").toString().toInt();
     out.formatSeconds = root.value("format").toObject().value("duration").toString("-1").toDouble();
@@ -97,11 +99,12 @@ Probe probe(const QString& path)
 
 QString describe(const Probe& p)
 {
-    return QStringLiteral("read %1, format %2 s, stream %3 s, %4 packets")
+    return QStringLiteral("read %1, whole %5, format %2 s, stream %3 s, %4 packets")
         .arg(p.read)
         .arg(p.formatSeconds)
         .arg(p.streamSeconds)
-        .arg(p.packets);
+        .arg(p.packets)
+        .arg(p.whole);
 }
 
 // A file as it stands: what a writer must leave alone.
@@ -511,7 +514,7 @@ void TestVexanetFiles::recordingEndsWhenItsFileFails()
     // once there is room again.
     const qint64 size = QFileInfo(file).size();
     const Probe p = probe(file);
-    QVERIFY2(p.read && p.packets >= 10, qPrintable(describe(p)));
+    QVERIFY2(p.read && p.whole && p.packets >= 10, qPrintable(describe(p)));
     QVERIFY(QFile::remove(disk->filePath("filler")));
     VX_ForceKeyFrame(h, 1, 0, 0);
     QVERIFY(waitFrames(s_frames.load() + 10));
@@ -647,7 +650,7 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
     QCOMPARE(QFileInfo::exists(path), keepsFile);
     if (keepsFile) {
         const Probe p = probe(path);
-        QVERIFY2(p.read && p.packets > 0, qPrintable(describe(p)));
+        QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(describe(p)));
     }
     QCOMPARE(VX_StopDownload(h, 1), 0);
     QCOMPARE(QFileInfo::exists(path), keepsFile);

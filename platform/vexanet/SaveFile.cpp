@@ -116,7 +116,8 @@ bool SaveFile::flush()
 
 bool SaveFile::keep(int64_t length)
 {
-    const bool cut = length >= m_end || ::ftruncate(m_file.fd(), length) == 0;
+    // Always cut: a write that failed may have left part of itself.
+    const bool cut = ::ftruncate(m_file.fd(), length) == 0;
     const bool named = !m_file.removed();
     return m_file.close() && cut && named;
 }

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
 namespace vexanet {
@@ -91,6 +92,7 @@ bool StreamSaver::open(const Format& format)
         return false;
     m_headerEnd = m_file->flushedEnd();
     m_audioSamples = 0;
+    m_soundToSkip = m_aac ? m_aac->initial_padding : 0;
     m_pcm.clear();
     return true;
 }
@@ -164,7 +166,11 @@ bool StreamSaver::audio(const uint8_t* alaw, int len, int64_t ms)
     if (m_failed || !m_out || !m_audio || m_pictures == 0)
         return !m_failed;
     (void)ms; // sound follows the samples' own count
-    for (int i = 0; i < len; ++i)
+    // The encoder's priming plays in place of the first samples, which keeps
+    // the sound in step with the pictures without an edit list.
+    const int skipped = std::min(len, m_soundToSkip);
+    m_soundToSkip -= skipped;
+    for (int i = skipped; i < len; ++i)
         m_pcm.push_back(alawToLinear(alaw[i]) / 32768.0f);
     return encodeAudio(false) || fail();
 }

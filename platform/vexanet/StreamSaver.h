@@ -82,6 +82,7 @@ private:
     std::vector<float> m_pcm; // samples waiting for a whole AAC frame
     int64_t m_firstMs = 0;
     int64_t m_audioSamples = 0;
+    int m_soundToSkip = 0; // as many as the encoder primes with
     int64_t m_pictures = 0;   // in the current file
     int64_t m_headerEnd = -1; // the current file's header on the disk up to here
     bool m_lastWhole = false;
