@@ -83,6 +83,7 @@ enum Status {
     kStatusRefused = 31,
     kStatusChannelCount = 50,
     kStatusChannelStates = 51,
+    kStatusSaveFailed = 60, // a live recording ended by itself: its writing failed
 };
 
 enum Command {
@@ -553,11 +554,29 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
         if (DeviceReplyParser::parseChannelStates(text, rec))
             updateChannelStates(rec);
         break;
+    case kStatusSaveFailed:
+        onRecordingFailed(DeviceReplyParser::parseLiveHandle(text));
+        break;
     default:
         break;
     }
     freeStatusInfo(info);
     return result;
+}
+
+// The slot that recorded with the live handle is told first, then the
+// tiles that show it, as a stop of the recording would.
+void Coravel::onRecordingFailed(int realHandle)
+{
+    DeviceManager* layer = deviceLayer();
+    if (!layer || realHandle <= 0)
+        return;
+    QMap<QString, DeviceRecord*> devices;
+    layer->registry()->getDeviceMap(&devices);
+    int stream = 0;
+    DeviceRecord* dev = LiveControl::endFailedRecording(devices.values(), realHandle, &stream);
+    if (dev && m_mainView)
+        m_mainView->onRecordingFailed(dev, stream);
 }
 
 int Coravel::addNvrChannels(DeviceRecord* nvr)

@@ -124,6 +124,8 @@ private:
     void reportLoginFailure();
     void placeRightTabs();
     void showPermissionMessage();
+    // Status 60: the live stream whose recording failed.
+    void onRecordingFailed(int realHandle);
 
     Ui::CoravelClass* ui = nullptr;
     QWidget* m_pages[kTabCount] = {};

@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <limits>
 
 bool DeviceReplyParser::parseCapabilities(const char* xml, CapabilityFlags* out)
 {
@@ -79,6 +80,21 @@ bool DeviceReplyParser::parseChannelStates(const char* text, DeviceRecord* rec)
         return false;
     copyField(rec->channelStates, states);
     return true;
+}
+
+int DeviceReplyParser::parseLiveHandle(const char* text)
+{
+    if (!text || text[0] < '1' || text[0] > '9')
+        return 0;
+    long long value = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        value = value * 10 + (*c - '0');
+        if (value > std::numeric_limits<int>::max())
+            return 0;
+    }
+    return int(value);
 }
 
 int DeviceReplyParser::channelState(const DeviceRecord& rec, int channel)

@@ -34,6 +34,9 @@ public:
     // Status 51: one digit per channel, cut to the record's field. True when
     // the text differs from the states the record held (which it now holds).
     static bool parseChannelStates(const char* text, DeviceRecord* rec);
+    // Status 60: the live handle whose recording failed, as plain decimal
+    // digits (no sign, blank or leading zero). 0 for anything else.
+    static int parseLiveHandle(const char* text);
     // The state of channel 1..n from the record's states: the digit's value,
     // 0 for any other character and for channels the text does not reach.
     static int channelState(const DeviceRecord& rec, int channel);

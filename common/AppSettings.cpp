@@ -1,5 +1,7 @@
 #include "common/AppSettings.h"
 
+#include "common/SettingsFileCheck.h"
+
 #include "coravel_defaults.h"
 
 #include <QCoreApplication>
@@ -42,14 +44,23 @@ QString AppSettings::userFile()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/coravel.ini");
 }
 
-QVariant AppSettings::lookup(const QString& key, const QVariant& fallback)
+QVariant AppSettings::lookup(const QString& key, const QVariant& fallback, QString* source)
 {
     for (const QString& path : {userFile(), file()}) {
         if (path.isEmpty())
             continue;
+        // A line that cannot be understood takes its key out of this file
+        // alone; the other file and the other keys still count.
+        const SettingsFileCheck::Result check = SettingsFileCheck::check(path);
+        if (!check.readable || check.badKeys.contains(key))
+            continue;
         QSettings settings(path, QSettings::IniFormat);
-        if (settings.contains(key))
+        settings.setIniCodec("UTF-8");
+        if (settings.contains(key)) {
+            if (source)
+                *source = path;
             return settings.value(key);
+        }
     }
     return fallback;
 }
@@ -114,13 +125,40 @@ QString AppSettings::deviceId()
     return QStringLiteral(CORAVEL_DEVICE_ID);
 }
 
-QString AppSettings::defaultLocalFolder()
+QString AppSettings::localFolderFrom(const QString& setting, const QString& home)
 {
-    QString folder = value("local/defaultFolder", "");
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/Coravel/");
+    if (setting.isEmpty())
+        return QString();
+    // Never below the working folder, which is the application folder
+    // once installed: "~" and relative folders start at the home folder.
+    QString folder = setting;
+    if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+        folder = home + folder.mid(1);
+    else if (QDir::isRelativePath(folder))
+        folder = home + QLatin1Char('/') + folder;
+    folder = QDir::cleanPath(folder);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
+    return folder;
+}
+
+QString AppSettings::defaultLocalFolder()
+{
+    const QString builtIn = QDir::homePath() + QStringLiteral("/Coravel/");
+    QString source;
+    const QString setting = lookup(QStringLiteral("local/defaultFolder"), QString(), &source).toString();
+    const QString folder = localFolderFrom(setting, QDir::homePath());
+    if (folder.isEmpty())
+        return builtIn;
+    // Refused rather than cut: a cut folder is one nobody chose.
+    if (folder.toUtf8().size() > kLocalFolderMax) {
+        SettingsFileCheck::sayOnce(QStringLiteral("coravel: %1: local/defaultFolder is longer than %2 bytes "
+                                                  "(UTF-8, with its closing \"/\"); %3 is used instead")
+                                       .arg(source)
+                                       .arg(kLocalFolderMax)
+                                       .arg(builtIn));
+        return builtIn;
+    }
     return folder;
 }
 

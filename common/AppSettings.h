@@ -37,8 +37,16 @@ public:
     static QString cloudUser();              // cloud/user, "admin"
     static QString cloudPassword();          // cloud/password, the default password
     static QString deviceId();               // the fixed recorder id
-    // Default folder of the local settings (ends with '/'): local/defaultFolder
+    // Default folder of the local settings (ends with '/'): local/defaultFolder,
+    // "~" and relative folders below the home folder; one longer than the
+    // settings record's fields hold is refused (a line on stderr) for
+    // ~/Coravel/.
     static QString defaultLocalFolder();
+    // The folder a setting names, below home unless absolute, ending in
+    // '/'; empty for an empty setting.
+    static QString localFolderFrom(const QString& setting, const QString& home);
+    // Bytes of a folder's UTF-8 form that the settings record holds.
+    static constexpr int kLocalFolderMax = 299;
     // The information page's QR code (qr/...); a value out of its range
     // takes the built-in default.
     static AppQrSettings appQr();
@@ -54,7 +62,8 @@ public:
     static QString userFile();
 
 private:
-    static QVariant lookup(const QString& key, const QVariant& fallback);
+    // The value of the file that holds the key; source names that file.
+    static QVariant lookup(const QString& key, const QVariant& fallback, QString* source = nullptr);
     static QString value(const char* key, const char* fallback);
 };
 

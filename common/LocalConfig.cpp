@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+static_assert(sizeof(SYSCNF_LOCAL_CONFIG_INFO::manualRecordPath) == AppSettings::kLocalFolderMax + 1,
+              "the default folder's limit is the record's");
+
 void initLocalConfig(SYSCNF_LOCAL_CONFIG_INFO* info)
 {
     if (!info)

@@ -14,7 +14,8 @@ namespace {
 QCoravelMessageBox::AnswerHook g_answerHook;
 
 constexpr int kMinTextWidth = 100;
-constexpr int kBoxHeight = 70;
+constexpr int kBoxHeight = 70; // of a message of one line
+constexpr int kLineHeight = 20;
 constexpr int kMargin = 20;
 constexpr int kButtonWidth = 75;
 constexpr int kCancelX = 42; // from the centre
@@ -43,7 +44,13 @@ void QCoravelMessageBox::setTitle(const QString& title)
 
 void QCoravelMessageBox::setMessage(const QString& text)
 {
-    m_textWidth = qMax(kMinTextWidth, QFontMetrics(QApplication::font()).horizontalAdvance(text));
+    // A text of several lines (split at line feeds) makes the box taller.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QFontMetrics metrics(QApplication::font());
+    m_textWidth = kMinTextWidth;
+    for (const QString& line : lines)
+        m_textWidth = qMax(m_textWidth, metrics.horizontalAdvance(line));
+    m_lines = int(lines.size());
     placeParts();
     ui->m_labelText->setText(text);
 }
@@ -61,14 +68,16 @@ void QCoravelMessageBox::placeParts()
     // with the text's margin beside it.
     const bool question = !ui->m_btnCancel->isHidden();
     const int boxWidth = qMax(m_textWidth + 50, question ? 2 * (kCancelX + kButtonWidth + kMargin) : 0);
-    setGeometry(QRect(geometry().topLeft(), QSize(boxWidth, kBoxHeight)));
-    ui->m_labelText->setGeometry(kMargin, 10, boxWidth - 2 * kMargin, 20);
-    ui->m_btnOK->setGeometry(boxWidth / 2 - 38, 35, kButtonWidth, 23);
-    ui->m_btnCancel->setGeometry(boxWidth / 2 + kCancelX, 35, kButtonWidth, 23);
-    setMinimumSize(boxWidth, kBoxHeight);
-    setMaximumSize(boxWidth, kBoxHeight);
+    const int extra = (m_lines - 1) * kLineHeight;
+    const int boxHeight = kBoxHeight + extra;
+    setGeometry(QRect(geometry().topLeft(), QSize(boxWidth, boxHeight)));
+    ui->m_labelText->setGeometry(kMargin, 10, boxWidth - 2 * kMargin, kLineHeight + extra);
+    ui->m_btnOK->setGeometry(boxWidth / 2 - 38, 35 + extra, kButtonWidth, 23);
+    ui->m_btnCancel->setGeometry(boxWidth / 2 + kCancelX, 35 + extra, kButtonWidth, 23);
+    setMinimumSize(boxWidth, boxHeight);
+    setMaximumSize(boxWidth, boxHeight);
     const QSize screen = screenSizeForCentring();
-    move((screen.width() - boxWidth) / 2, (screen.height() - kBoxHeight) / 2);
+    move((screen.width() - boxWidth) / 2, (screen.height() - boxHeight) / 2);
 }
 
 int QCoravelMessageBox::exec()

@@ -46,6 +46,7 @@ private:
 
     Ui::QCoravelMessageBox* ui;
     int m_textWidth = 0; // of the last message, 0 before the first
+    int m_lines = 1;     // of the last message
 };
 
 #endif // QCORAVELMESSAGEBOX_H

@@ -347,6 +347,24 @@ int LiveControl::stopRecord(DeviceRecord* dev, int stream)
     return rc;
 }
 
+DeviceRecord* LiveControl::endFailedRecording(const QList<DeviceRecord*>& records, int realHandle, int* stream)
+{
+    if (realHandle <= 0)
+        return nullptr;
+    for (DeviceRecord* dev : records) {
+        for (int s = 0; dev && s < 2; ++s) {
+            StreamSlot& slot = dev->streamSlots[s];
+            if (slot.realHandle != realHandle || !slot.recording)
+                continue;
+            slot.recording = 0;
+            if (stream)
+                *stream = s;
+            return dev;
+        }
+    }
+    return nullptr;
+}
+
 int LiveControl::capturePicture(DeviceRecord* dev, int stream, int pictureType, const char* path)
 {
     StreamSlot* slot = slotOf(dev, stream);

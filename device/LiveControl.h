@@ -1,6 +1,8 @@
 #ifndef LIVECONTROL_H
 #define LIVECONTROL_H
 
+#include <QList>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -38,6 +40,11 @@ public:
     int moveRender(DeviceRecord* dev, FrameSink* from, FrameSink* to, int stream);
     int startRecord(DeviceRecord* dev, int stream, const char* path);
     int stopRecord(DeviceRecord* dev, int stream);
+    // The library ended the recording of the live stream `realHandle` by
+    // itself (its writing failed): that slot's recording flag is cleared.
+    // The record among `records` whose slot it was, with its stream; null
+    // when no slot records with that handle.
+    static DeviceRecord* endFailedRecording(const QList<DeviceRecord*>& records, int realHandle, int* stream);
     int capturePicture(DeviceRecord* dev, int stream, int pictureType, const char* path);
     int forceKeyFrame(DeviceRecord* dev);
     int setAudioFormat(DeviceRecord* dev);

@@ -94,6 +94,18 @@ int MainView::updateDeviceIcon(DeviceRecord* rec)
     return m_deviceList->updateDeviceIcon(rec);
 }
 
+void MainView::onRecordingFailed(DeviceRecord* rec, int stream)
+{
+    for (MainviewVideoWidget* grid : {m_videoWidget, m_fullGrid}) {
+        for (int i = 0; grid && i < grid->tileCount(); ++i) {
+            VideoForm* tile = grid->getTile(i);
+            if (tile && tile->isPlaying() && tile->getDevice() == rec && tile->getStream() == stream)
+                tile->onRecordingFailed();
+        }
+    }
+    updateDeviceIcon(rec);
+}
+
 void MainView::customEvent(QEvent* event)
 {
     auto* e = dynamic_cast<KorvanaEvent*>(event);

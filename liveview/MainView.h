@@ -27,6 +27,9 @@ public:
 
     void relayout();
     int updateDeviceIcon(DeviceRecord* rec);
+    // The recording of the record's stream ended by itself: the tiles that
+    // show it (in either grid) say so, and the record's icon follows.
+    void onRecordingFailed(DeviceRecord* rec, int stream);
     bool isFullScreen() const { return m_fullScreen; }
     void setFullScreen(bool on);
 

@@ -2,7 +2,7 @@
 
 #include "app/Coravel.h"
 #include "channels/MainChannelManageWidget.h"
-#include "common/AppFolder.h"
+#include "common/AppSettings.h"
 #include "common/DebugLog.h"
 #include "common/FileHelpers.h"
 #include "common/KorvanaEvent.h"
@@ -24,10 +24,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include <cstring>
+
+// A stop the library refused: a developer's trace, not a line of the debug log.
+Q_LOGGING_CATEGORY(lcLiveTile, "korvana.liveview.tile", QtInfoMsg)
 
 namespace {
 
@@ -52,13 +56,13 @@ QString fieldText(const char* field, size_t size)
     return QString::fromUtf8(field, int(strnlen(field, size)));
 }
 
-// The chosen folder, or the application folder's own one when none is set,
-// always with a closing "/".
+// The chosen folder, or one below the default local folder when none is
+// set (never the application folder), always with a closing "/".
 QString baseFolder(const char* setting, size_t size, const char* fallback)
 {
     QString base = fieldText(setting, size);
     if (base.isEmpty())
-        base = appFolder() + QLatin1Char('/') + QLatin1String(fallback);
+        base = AppSettings::defaultLocalFolder() + QLatin1String(fallback);
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base;
@@ -196,7 +200,7 @@ int VideoForm::play(DeviceRecord* dev, int stream)
     return 0;
 }
 
-bool VideoForm::endRecording()
+bool VideoForm::endRecording(int* result)
 {
     StreamSlot* s = slot();
     LiveControl* live = liveControl();
@@ -204,10 +208,31 @@ bool VideoForm::endRecording()
         return false;
     // Over either way: a stream that ended by itself (its connection
     // dropped) took the recording with it, and the library has none to stop.
-    if (live->stopRecord(m_device, m_stream) != 0)
-        debugLog(0, "stopRecord return error, the recording had ended already");
+    const int rc = live->stopRecord(m_device, m_stream);
+    if (rc != 0)
+        qCDebug(lcLiveTile, "stopRecord return error, the recording had ended already");
+    if (result)
+        *result = rc;
     m_actRecord->setText(tr("Manual recording"));
     return true;
+}
+
+void VideoForm::clearRecordMark()
+{
+    m_actRecord->setText(tr("Manual recording"));
+    if (m_soundOn) {
+        m_status->setIcon(QLatin1String(kVoiceIcon));
+        m_status->setMode(1);
+    } else {
+        m_status->hide();
+    }
+}
+
+void VideoForm::onRecordingFailed()
+{
+    clearRecordMark();
+    refreshIcon();
+    showHint(tr("Failure!"));
 }
 
 int VideoForm::halt(bool forget)
@@ -378,14 +403,11 @@ int VideoForm::toggleRecord()
     LiveControl* live = liveControl();
     int rc = -1;
     if (live && s->recording) {
-        rc = endRecording() ? 0 : -1;
-        if (m_soundOn) {
-            m_status->setIcon(QLatin1String(kVoiceIcon));
-            m_status->setMode(1);
-        } else {
-            m_status->hide();
-        }
-        showHint(tr("Save Path: %1").arg(folder));
+        // The mark goes off either way; only a recording that was written
+        // whole names its folder.
+        endRecording(&rc);
+        clearRecordMark();
+        showHint(rc == 0 ? tr("Save Path: %1").arg(folder) : tr("Failure!"));
     } else if (live) {
         live->forceKeyFrame(m_device);
         rc = live->startRecord(m_device, m_stream, path.constData());
@@ -400,6 +422,9 @@ int VideoForm::toggleRecord()
                 m_status->setMode(1);
             }
             m_status->show();
+        } else {
+            // A folder it cannot write into, a full disk: said, not silent.
+            showHint(tr("Failure!"));
         }
     }
     refreshIcon();

@@ -44,6 +44,9 @@ public:
     int toggleSound();
     int capture();
     int toggleStream();
+    // The library ended the shown stream's recording (its writing failed):
+    // the mark goes off as at a stop, and the tile says it failed.
+    void onRecordingFailed();
 
     DeviceRecord* getDevice() const { return m_device; }
     int getStream() const { return m_stream; }
@@ -96,8 +99,11 @@ protected:
 
 private:
     int halt(bool forget);
-    // Ends a running recording of the shown stream; true when it ended.
-    bool endRecording();
+    // Ends a running recording of the shown stream; true when it ended,
+    // with the library's result of the stop in `result`.
+    bool endRecording(int* result = nullptr);
+    // The record entry and the status strip of a tile that no longer records.
+    void clearRecordMark();
     StreamSlot* slot() const;
     MainView* page() const;
     // The recorder's own record (the control's address).

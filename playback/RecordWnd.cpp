@@ -1344,7 +1344,7 @@ void RecordWnd::resetPlayback()
     m_treeDevice.reset();
     m_deviceTree->selectDevice(PlayerDevicePtr());
     onUpdatePlayButtons();
-    onBtnEndDownoadClicked(true);
+    endDownload(false);
     repaint();
 }
 
@@ -1354,7 +1354,7 @@ void RecordWnd::shutdown()
         killTimer(m_repaintTimerId);
         m_repaintTimerId = 0;
     }
-    onBtnEndDownoadClicked(true);
+    endDownload(false);
     if (std::shared_ptr<Global> global = Global::instance())
         global->stopAll();
     if (std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance())

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QModelIndex>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -203,8 +204,19 @@ private:
     void onDownloadProgress(const char* xml);
     QString downloadFolder(const PlayerDevice& dev) const;
     bool makeDownloadFolder(const QString& folder);
-    bool callDownload(const QString& path, const QByteArray& startText);
+    bool callDownload(const QString& folder, const QByteArray& startText);
     void dropDownloadDevice();
+    bool stopDownload();
+    void endDownload(bool tell);
+    void onDownloadDone();
+    struct KeptFiles {
+        int files = 0;
+        bool whole = true;
+    };
+    KeptFiles keepDownloadFiles();
+    bool finishDownload(bool sayAlways);
+    void keepEndedDownload(bool tell);
+    QString downloadSuccessText(int files) const;
 
     // Capture (RecordWndCapture.cpp).
     void captureToFile(const PlayerDevicePtr& dev);
@@ -246,6 +258,7 @@ private:
     int64_t m_downloadPos = 0;
     int64_t m_lastSeenPos = 0;
     QString m_currentFilePath;
+    QStringList m_partFiles; // of the running download, the stalled ones first
     QString m_lastRestartText;
     bool m_reopening = false; // between the close and the open of a replay
 };

@@ -8,6 +8,7 @@
 #include "playback/device/Global.h"
 #include "playback/device/VexanetImpl.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,19 +45,58 @@ QString extensionOf(int type)
 }
 
 // A capture of the same second keeps the earlier one: a count goes behind
-// the time.
-QString unusedName(const QString& path)
+// the time. The file is made new, never opened when it exists, so that a
+// name taken between the look and the open is not written over either.
+bool openNewFile(QFile* out, const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return path;
     const QFileInfo info(path);
     const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 1; n < 1000; ++n) {
-        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + suffix;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
+    for (int n = 0; n < 1000; ++n) {
+        const QString candidate = n == 0 ? path : stem + QLatin1Char('_') + QString::number(n) + suffix;
+        out->setFileName(candidate);
+        if (out->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        const QFileInfo taken(candidate);
+        if (!taken.exists() && !taken.isSymLink())
+            return false; // not taken: the folder refuses it
     }
+    return false;
+}
+
+// The picture's bytes as the file will hold them: the raw frame, or RGB
+// encoded in the format of the extension. Empty when it cannot be made.
+QByteArray encodePicture(const QString& file, int width, int height, const char* data, int size)
+{
+    const QString suffix = QFileInfo(file).suffix();
+    // Raw or RGB by the picture type the name was made for, not by what
+    // the folders are called.
+    if (suffix == QLatin1String(kRawSuffix))
+        return QByteArray(data, size);
+    std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+    std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance();
+    if (!impl || impl->savePicture(width, height, data, rgb.data(), 24) != 0)
+        return QByteArray();
+    const QImage image(rgb.data(), width, height, width * 3, QImage::Format_RGB888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, suffix.toUpper().toLatin1().constData()))
+        return QByteArray();
+    return bytes;
+}
+
+// The whole picture in a new file, or no file at all.
+QString writePicture(const QString& wanted, const QByteArray& bytes)
+{
+    QFile out;
+    if (bytes.isEmpty() || !openNewFile(&out, wanted))
+        return QString();
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (written && out.error() == QFileDevice::NoError)
+        return out.fileName();
+    out.remove();
     return QString();
 }
 
@@ -96,24 +136,10 @@ void RecordWnd::onActCapture()
 void RecordWnd::onCaptured(char* path, int width, int height, char* data, int size)
 {
     const QString wanted = QFile::decodeName(path ? path : "");
-    const QString file = wanted.isEmpty() ? QString() : unusedName(wanted);
-    bool saved = false;
-    if (!file.isEmpty() && data && width > 0 && height > 0 && size > 0) {
-        // Raw or RGB by the picture type the name was made for, not by
-        // what the folders are called.
-        if (QFileInfo(file).suffix() == QLatin1String(kRawSuffix)) {
-            QFile out(file);
-            saved = out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(data, size) == size;
-        } else {
-            std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
-            std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance();
-            if (impl && impl->savePicture(width, height, data, rgb.data(), 24) == 0) {
-                const QImage image(rgb.data(), width, height, width * 3, QImage::Format_RGB888);
-                saved = image.save(file);
-            }
-        }
-    }
-    if (saved)
+    QString file;
+    if (!wanted.isEmpty() && data && width > 0 && height > 0 && size > 0)
+        file = writePicture(wanted, encodePicture(wanted, width, height, data, size));
+    if (!file.isEmpty())
         showMessage(tr("prompt"), tr("Save path:%1").arg(file));
     else
         showMessage(tr("Hint"), tr("Failed to create file directory"));

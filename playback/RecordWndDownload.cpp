@@ -6,6 +6,7 @@
 #include "common/FileHelpers.h"
 #include "common/QCoravelMessageBox.h"
 #include "device/DeviceRequests.h"
+#include "playback/DownloadFileNames.h"
 #include "playback/DownloadProgress.h"
 #include "playback/TimeLine.h"
 #include "playback/device/Global.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -33,6 +35,8 @@ const int kStartPauseMs = 1000;
 const int kRestartPauseMs = 500;
 const int64_t kRestartBackMs = 10000;
 const int64_t kNoVideoMs = 60000;
+// Names another writer may take between the look and the call.
+const int kNameAttempts = 5;
 enum Status { kDownloadPos = 55, kDownloadEnd = 80 };
 enum Result { kConnectionLimit = -14, kNoVideo = -15, kDownloadDone = -16, kStillRunning = -101 };
 
@@ -91,24 +95,91 @@ void RecordWnd::dropDownloadDevice()
 }
 
 // A call the library refuses ends the download at once: it is not shown
-// as running and not restarted.
-bool RecordWnd::callDownload(const QString& path, const QByteArray& startText)
+// as running and not restarted. The name is made right before the call,
+// from the clock, and the library writes its ".part".
+bool RecordWnd::callDownload(const QString& folder, const QByteArray& startText)
 {
-    const QByteArray file = QFile::encodeName(path);
     const QByteArray endText = timeText(m_downloadEnd);
-    const int result = VX_DownloadByTime(int(m_downloadDevice->loginId.load()), channelNumber(*m_downloadDevice),
-                                         startText.constData(), endText.constData(), file.constData());
-    qCDebug(lcDownload, "download %s..%s into %s: %d", startText.constData(), endText.constData(), file.constData(),
-            result);
+    const QString base = QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat));
+    QString path;
+    int result = -1;
+    for (int attempt = 0, from = 0; attempt < kNameAttempts; ++attempt) {
+        int index = 0;
+        const QString name = DownloadFileNames::firstFree(folder, base, from, &index);
+        if (name.isEmpty())
+            break;
+        path = name + QLatin1String(DownloadFileNames::kPartSuffix);
+        const QByteArray file = QFile::encodeName(path);
+        result = VX_DownloadByTime(int(m_downloadDevice->loginId.load()), channelNumber(*m_downloadDevice),
+                                   startText.constData(), endText.constData(), file.constData());
+        qCDebug(lcDownload, "download %s..%s into %s: %d", startText.constData(), endText.constData(),
+                file.constData(), result);
+        // Refused with the name taken now: another writer came between.
+        if (result == 0 || !QFileInfo::exists(path))
+            break;
+        from = index + 1;
+    }
     if (result != 0) {
         m_stallTimer->stop();
         dropDownloadDevice();
+        m_partFiles.clear(); // what was written stays as it is
         showMessage(tr("prompt"), tr("Download failed, please download again!"));
         return false;
     }
     m_currentFilePath = path;
+    m_partFiles << path;
     m_stallTimer->start(kStallMs);
     return true;
+}
+
+// Every part file of the download under its final name. Whole when each
+// one is there, renamed and not empty; files counts those kept.
+RecordWnd::KeptFiles RecordWnd::keepDownloadFiles()
+{
+    KeptFiles kept;
+    for (const QString& part : qAsConst(m_partFiles)) {
+        const QString name = DownloadFileNames::finish(part);
+        const QFileInfo info(name);
+        if (name.isEmpty() || !info.isFile() || info.size() == 0) {
+            kept.whole = false;
+            if (name.isEmpty())
+                continue;
+        }
+        ++kept.files;
+        m_currentFilePath = name;
+    }
+    m_partFiles.clear();
+    return kept;
+}
+
+QString RecordWnd::downloadSuccessText(int files) const
+{
+    QString text = tr("Download success!");
+    if (files > 1)
+        text += QLatin1Char('\n') + tr("The download was restarted: its video is in %1 files.").arg(files);
+    return text;
+}
+
+// A download that ended well: said so only of files that are there whole.
+bool RecordWnd::finishDownload(bool sayAlways)
+{
+    const KeptFiles kept = keepDownloadFiles();
+    if (!kept.whole || kept.files == 0) {
+        showMessage(tr("prompt"), tr("Download failed, please download again!"));
+        return false;
+    }
+    if (sayAlways ? !m_messageBox->isVisible() : kept.files > 1)
+        showMessage(tr("prompt"), downloadSuccessText(kept.files));
+    return true;
+}
+
+// Ended before its end (the End button, a stall that cannot go on): the
+// playable files keep their video under their final names.
+void RecordWnd::keepEndedDownload(bool tell)
+{
+    const KeptFiles kept = keepDownloadFiles();
+    if (tell && kept.files > 1)
+        showMessage(tr("prompt"), downloadSuccessText(kept.files));
 }
 
 void RecordWnd::onBtnStartDownoadClicked(bool)
@@ -171,26 +242,39 @@ void RecordWnd::onBtnStartDownoadClicked(bool)
     const QString folder = downloadFolder(*dev);
     if (!makeDownloadFolder(folder))
         return;
-    const QString path = folder + QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))
-                         + QStringLiteral(".mp4");
     DeviceRequests::pause(kStartPauseMs);
     if (!m_downloadDevice)
         return; // ended while the window waited
+    m_partFiles.clear();
     m_downloadEnd = end.toMSecsSinceEpoch();
     m_downloadStart = m_downloadPos = m_lastSeenPos = start.toMSecsSinceEpoch();
-    if (callDownload(path, timeText(m_downloadStart)))
+    if (callDownload(folder, timeText(m_downloadStart)))
         m_lblProgress->setText(tr("Start download"));
 }
 
 void RecordWnd::onBtnEndDownoadClicked(bool)
 {
+    endDownload(true);
+}
+
+void RecordWnd::endDownload(bool tell)
+{
+    if (stopDownload())
+        keepEndedDownload(tell);
+}
+
+// The library's download stopped (its file closed), the login dropped;
+// false when none ran.
+bool RecordWnd::stopDownload()
+{
     if (!m_downloadDevice)
-        return;
+        return false;
     m_stallTimer->stop();
     VX_StopDownload(int(m_downloadDevice->loginId.load()), channelNumber(*m_downloadDevice));
     DeviceRequests::pause(kStartPauseMs);
     m_lblProgress->setText(tr("download is over"));
     dropDownloadDevice();
+    return true;
 }
 
 // Statuses 55 and 80 of the download's own login; true when taken.
@@ -200,12 +284,10 @@ bool RecordWnd::onDownloadStatus(long loginId, long status, const char* text)
         return false;
     if (!m_downloadDevice || m_downloadDevice->loginId.load() != loginId)
         return true;
-    if (status == kDownloadPos) {
+    if (status == kDownloadPos)
         onDownloadProgress(text);
-    } else {
-        onBtnEndDownoadClicked(true);
-        m_lblProgress->setText(tr("Download finished...100%"));
-    }
+    else
+        onDownloadDone();
     return true;
 }
 
@@ -217,9 +299,10 @@ void RecordWnd::onDownloadProgress(const char* xml)
     const QString& position = progress.position;
     if (position == QLatin1String("100")) {
         dropDownloadDevice();
-        if (!m_messageBox->isVisible())
-            showMessage(tr("prompt"), tr("Download success!"));
-        m_lblProgress->setText(tr("Download finished...") + position + QStringLiteral("%"));
+        if (finishDownload(true))
+            m_lblProgress->setText(tr("Download finished...") + position + QStringLiteral("%"));
+        else
+            m_lblProgress->setText(tr("download is over"));
         return;
     }
     if (!progress.hasStamp) {
@@ -235,9 +318,10 @@ void RecordWnd::onDownloadProgress(const char* xml)
     float percent = span > 0 ? float(double(m_downloadPos - m_downloadStart) / double(span) * 100.0) : 0.0f;
     if (percent < 0) {
         if (m_downloadPos <= m_downloadStart - kNoVideoMs) {
-            onBtnEndDownoadClicked(true);
-            if (!m_currentFilePath.isEmpty() && QFile::exists(m_currentFilePath))
-                QFile::remove(m_currentFilePath);
+            stopDownload();
+            for (const QString& part : qAsConst(m_partFiles))
+                QFile::remove(part);
+            m_partFiles.clear();
             m_currentFilePath.clear();
             showMessage(tr("Hint"), tr("There is no video in this time period."));
             return;
@@ -263,15 +347,20 @@ void RecordWnd::onStartDownloadTimeout()
     DeviceRequests::pause(kRestartPauseMs);
     if (!m_downloadDevice)
         return;
+    // The stalled file stays a part until the download ends; one that held
+    // no picture the library has taken away.
+    if (!m_currentFilePath.isEmpty() && !QFileInfo::exists(m_currentFilePath))
+        m_partFiles.removeAll(m_currentFilePath);
     // The download's own recorder and channel, whatever the tree shows now.
     const QString folder = downloadFolder(*m_downloadDevice);
-    if (!makeDownloadFolder(folder))
+    if (!makeDownloadFolder(folder)) {
+        m_partFiles.clear();
         return;
-    const QString path = folder + QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat))
-                         + QStringLiteral(".mp4");
+    }
     if (m_downloadPos >= m_downloadEnd) {
         dropDownloadDevice();
         m_lblProgress->setText(tr("download is over"));
+        keepEndedDownload(true);
         return;
     }
     int64_t restart = m_downloadPos - kRestartBackMs;
@@ -285,10 +374,20 @@ void RecordWnd::onStartDownloadTimeout()
         dropDownloadDevice();
         m_lblProgress->setText(tr("download is over"));
         m_lastRestartText.clear();
+        keepEndedDownload(true);
         return;
     }
     m_lastRestartText = text;
-    callDownload(path, startText);
+    callDownload(folder, startText);
+}
+
+// Status 80 or reply -16: the library wrote the download to its end.
+void RecordWnd::onDownloadDone()
+{
+    if (!stopDownload())
+        return;
+    if (finishDownload(false))
+        m_lblProgress->setText(tr("Download finished...100%"));
 }
 
 // Reply 3013 to the download's own login, by its result.
@@ -296,13 +395,19 @@ void RecordWnd::onDownloadReply(int result)
 {
     if (result == 0 || result == kStillRunning)
         return;
-    onBtnEndDownoadClicked(true);
-    if (result == kConnectionLimit)
-        showMessage(tr("Hint"), tr("The maximum number of connections has been reached"));
-    else if (result == kNoVideo)
-        showMessage(tr("Hint"), tr("There is no video in this time period."));
-    else if (result == kDownloadDone)
-        m_lblProgress->setText(tr("Download finished...100%"));
-    else
-        showMessage(tr("prompt"), tr("Download failed, please download again!"));
+    if (result == kDownloadDone) {
+        onDownloadDone();
+        return;
+    }
+    if (result == kConnectionLimit || result == kNoVideo) {
+        endDownload(false);
+        showMessage(tr("Hint"), result == kConnectionLimit
+                                    ? tr("The maximum number of connections has been reached")
+                                    : tr("There is no video in this time period."));
+        return;
+    }
+    // Failed: what was written keeps its part name.
+    stopDownload();
+    m_partFiles.clear();
+    showMessage(tr("prompt"), tr("Download failed, please download again!"));
 }

@@ -3137,6 +3137,10 @@ get the device ID</source>
         <source>Browse the catalog</source>
         <translation>浏览目录</translation>
     </message>
+    <message>
+        <source>The download was restarted: its video is in %1 files.</source>
+        <translation>下载曾重新开始：录像保存在 %1 个文件中。</translation>
+    </message>
 </context>
 <context>
     <name>RunPresetDlg</name>

@@ -9,6 +9,9 @@ coravel_add_test(tst_liveviewsim SOURCES tst_liveviewsim.cpp LIBS coravel_core v
 # The live page and its device list logged in to the simulated recorder,
 # then a user's whole round on the page.
 coravel_add_test(tst_devicelist SOURCES tst_devicelist.cpp LIBS coravel_core LABELS liveview)
+# Recordings and snapshots on a small disk of the test's own that fills up
+# or turns read-only.
+coravel_add_test(tst_livewritefailures SOURCES tst_livewritefailures.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_livepage SOURCES tst_livepage.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_livepagesim SOURCES tst_livepagesim.cpp LIBS coravel_core vexanet LABELS liveview)
 # The first covers the display that every test shares with full-screen

@@ -2,6 +2,7 @@
 // tree, channel names from the channel list, state icons, removal, opening
 // channels from the tree, group play, the selection and the PTZ button.
 #include "tests/support/LivePageFixture.h"
+#include "tests/support/RecordingFile.h"
 
 #include "common/TextHelpers.h"
 #include "common/AppSettings.h"
@@ -274,6 +275,10 @@ void TestDeviceList::iconsFollowPlaying()
     QTRY_VERIFY_WITH_TIMEOUT(ch->streamSlots[0].playerRunning, LivePageFixture::kWait);
     QCOMPARE(tile->toggleRecord(), 0);
     QVERIFY(LivePageFixture::shows(f.item(2), "icnPlayRecord.png"));
+    // A recording that holds pictures ends well.
+    const QString folder = dir.filePath(QStringLiteral("out/192.168.1.88/CH_02/"))
+                           + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(folder), LivePageFixture::kWait);
     QCOMPARE(tile->toggleRecord(), 0);
     QVERIFY(LivePageFixture::shows(f.item(2), "icnPlay.png"));
     f.grid()->stopAll();

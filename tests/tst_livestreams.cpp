@@ -1,6 +1,7 @@
 #include "CountingSink.h"
 #include "EventCollector.h"
 #include "tests/support/DebugLogPort.h"
+#include "tests/support/RecordingFile.h"
 #include "tests/support/SimProfileFile.h"
 
 #include "common/AppSettings.h"
@@ -393,9 +394,8 @@ void TestLiveStreams::recordingAndSnapshotsWriteFiles()
     QCOMPARE(live()->startRecord(ch, 0, QFile::encodeName(folder).constData()), 0);
     QVERIFY(ch->streamSlots[0].recording);
     QDir records(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(!records.entryList(QDir::Files).isEmpty()
-                                 && records.entryInfoList(QDir::Files).first().size() > 0,
-                             kPictureTimeoutMs);
+    // Stopped once pictures reached the file: a recording without any is none.
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(folder), kPictureTimeoutMs);
     QCOMPARE(live()->stopRecord(ch, 0), 0);
     QVERIFY(!ch->streamSlots[0].recording);
     const QFileInfo file = records.entryInfoList(QDir::Files).first();

@@ -15,6 +15,7 @@
 #include "liveview/VideoForm.h"
 #include "liveview/VideoRecordStatus.h"
 #include "vexanet_sim.h"
+#include "tests/support/RecordingFile.h"
 #include "tests/support/SimProfileFile.h"
 #include "tests/support/SimTestSupport.h"
 
@@ -232,9 +233,7 @@ void TestLiveViewSim::recordingFromTheMenuWritesIntoTheChannelsFolder()
     QCOMPARE(status->iconPath(1), QStringLiteral("/image/vc_voiceA.png"));
     QVERIFY(status->findChild<QLabel*>("m_lbStatus_2")->isVisible());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!filesIn(folder, "*.mp4").isEmpty()
-                                 && QFileInfo(folder + filesIn(folder, "*.mp4").first()).size() > 0,
-                             kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(folder), kWait);
     tile->onRecord();
     QVERIFY(!rec->streamSlots[0].recording);
     QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
@@ -314,9 +313,7 @@ void TestLiveViewSim::savedSettingsTakeTheNextRecordingAndSnapshot()
     const QString recordFolder =
         records + channelPart + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("/");
     tile->onRecord();
-    QTRY_VERIFY_WITH_TIMEOUT(!filesIn(recordFolder, "*.mp4").isEmpty()
-                                 && QFileInfo(recordFolder + filesIn(recordFolder, "*.mp4").first()).size() > 0,
-                             kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(recordFolder), kWait);
     tile->onRecord();
     QVERIFY(!QDir(m_out + channelPart).exists());
     g->stopAll();

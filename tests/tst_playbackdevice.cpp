@@ -3,6 +3,7 @@
 // the tests play the library's statuses and replies themselves.
 #include "tests/support/PlaybackTestSupport.h"
 
+#include "common/AppSettings.h"
 #include "device/AudioPlayer.h"
 #include "device/DeviceRecord.h"
 #include "device/DeviceManager.h"
@@ -34,6 +35,7 @@ class TestPlaybackDevice : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -82,10 +84,24 @@ private:
 void TestPlaybackDevice::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QDir::setCurrent(m_dir.path()); // Global's default folders go here
+    // Global's default folders go below the default local folder, never
+    // into the working folder.
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("work")));
+    QDir::setCurrent(m_dir.filePath(QStringLiteral("work")));
+    const QString ini = m_dir.filePath(QStringLiteral("coravel.ini"));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("local/defaultFolder"), m_dir.filePath(QStringLiteral("local")));
+    }
+    AppSettings::setFile(ini);
     startPlaybackSide();
     QVERIFY(VexanetImpl::instance());
     QCOMPARE(DeviceManager::playbackEntries(), static_cast<PlaybackEntries*>(VexanetImpl::instance().get()));
+}
+
+void TestPlaybackDevice::cleanupTestCase()
+{
+    AppSettings::setFile(QString());
 }
 
 // A playback side of its own for every test.
@@ -368,7 +384,7 @@ void TestPlaybackDevice::foldersFromTheSettings_data()
     QTest::addColumn<QByteArray>("records");
     QTest::addColumn<QString>("shotFolder");
     QTest::addColumn<QString>("recordFolder");
-    const QString base = QDir::currentPath();
+    const QString base = m_dir.filePath(QStringLiteral("local"));
     QTest::newRow("defaults") << QByteArray() << QByteArray() << base + "/snapshot/" << base + "/record/";
     QTest::newRow("separator added") << QByteArray("A/shots") << QByteArray("A/recs/") << "A/shots/" << "A/recs/";
     QTest::newRow("UTF-8") << QByteArray("B/\xe5\xbd\x95\xe5\x83\x8f") << QByteArray("B/r")
@@ -394,6 +410,7 @@ void TestPlaybackDevice::foldersFromTheSettings()
     QCOMPARE(m_global->recordFolder(), recordFolder);
     QVERIFY(QDir(shotFolder).exists());
     QVERIFY(QDir(recordFolder).exists());
+    QVERIFY(QDir::current().isEmpty());
     // Empty texts keep the folders.
     SYSCNF_LOCAL_CONFIG_INFO empty{};
     QVERIFY(m_global->setSettings(&empty));

@@ -8,6 +8,8 @@
 #include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimTestSupport.h"
+#include "tests/support/RefusingDisk.h"
+#include "tests/support/TmpfsMount.h"
 #include "vexanet.h"
 
 #include "app/Coravel.h"
@@ -38,7 +40,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <dlfcn.h>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -55,7 +60,34 @@ QString boxText(QCoravelMessageBox* box)
     return box->isVisible() ? box->findChild<QLabel*>(QStringLiteral("m_labelText"))->text() : QString();
 }
 
+// Another writer that takes the download's name between the window's look
+// and its call to the library, as often as asked.
+std::atomic<int> g_namesToTake{0};
+std::mutex g_takenLock;
+QStringList g_takenNames; // guarded by g_takenLock
+QStringList g_calledNames; // guarded by g_takenLock
+
+using DownloadFn = int (*)(int, int, const char*, const char*, const char*);
+
 } // namespace
+
+extern "C" int VX_DownloadByTime(int loginHandle, int channelNo, const char* start, const char* end,
+                                 const char* path)
+{
+    static const auto real = reinterpret_cast<DownloadFn>(dlsym(RTLD_NEXT, "VX_DownloadByTime"));
+    {
+        std::lock_guard<std::mutex> lock(g_takenLock);
+        g_calledNames << QFile::decodeName(path ? path : "");
+        if (path && g_namesToTake.load() > 0) {
+            --g_namesToTake;
+            QFile other(QFile::decodeName(path));
+            if (other.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                other.write("another writer's download");
+            g_takenNames << other.fileName();
+        }
+    }
+    return real ? real(loginHandle, channelNo, start, end, path) : -1;
+}
 
 class TestPlaybackDownloadSim : public QObject {
     Q_OBJECT
@@ -64,16 +96,23 @@ private slots:
     void cleanup();
 
     void downloadOfTheDefaultSpan();
+    void takenNamesAreNeverReplaced_data();
+    void takenNamesAreNeverReplaced();
+    void nameTakenBeforeTheCallGivesTheNext();
     void startIsChecked();
     void stalledDownloadRestarts();
     void recorderResults_data();
     void recorderResults();
     void endButtonLeavesAPartialFile();
     void refusedCallIsNotShownAsStarted();
+    void downloadWhoseWritingFails_data();
+    void downloadWhoseWritingFails();
 
     void captureWritesThePictureShown_data();
     void captureWritesThePictureShown();
     void pausedCellCapturesOnceItDraws();
+    void captureThatCannotBeWritten_data();
+    void captureThatCannotBeWritten();
 
     void fullScreenHandsTheReplaysOverAndBack();
     void fullScreenOfOneShownCell();
@@ -96,8 +135,16 @@ private:
     // Channel 2 replaying yesterday in cell 0, its pictures drawn.
     VideoWidget* replayingCell();
     void setPictureType(int type);
+    // The local folders on a small tmpfs of the test's own; false (and the
+    // test skipped) when it cannot be mounted.
+    bool useSmallDisk();
+    // Every text the window's message box shows from now on.
+    void watchMessages();
 
     std::unique_ptr<PlaybackWindowFixture> m_f;
+    std::unique_ptr<TmpfsMount> m_disk;
+    QStringList m_messages;
+    std::unique_ptr<QTimer> m_messageWatch;
     int m_questions = 0;
     bool m_answer = true;
 };
@@ -117,7 +164,10 @@ void TestPlaybackDownloadSim::init()
 
 void TestPlaybackDownloadSim::cleanup()
 {
+    m_messageWatch.reset();
+    m_messages.clear();
     m_f.reset();
+    m_disk.reset();
     DeviceRequests::setPauseHook({});
     RecordWnd::setQuestionHook({});
     FolderPicker::setHook(nullptr);
@@ -193,14 +243,18 @@ void TestPlaybackDownloadSim::downloadOfTheDefaultSpan()
     QCOMPARE(progress(), text("Start download"));
     QVERIFY(w->stallTimer()->isActive());
     QCOMPARE(w->backupLabel()->text(), w->elidedText(ch->displayName(), w->backupLabel()->width()));
-    const QString path = w->currentFilePath();
+    // Written as a part until it is whole, then under its own name.
+    const QString part = w->currentFilePath();
     const QString folder = Global::instance()->recordFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
-    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(folder) + "\\d{14}\\.mp4$").match(path).hasMatch(),
-             qPrintable(path));
-    QVERIFY(path.startsWith(m_f->dir.path()));
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(folder) + "\\d{14}\\.mp4\\.part$").match(part).hasMatch(),
+             qPrintable(part));
+    QVERIFY(part.startsWith(m_f->dir.path()));
+    const QString path = part.chopped(5);
 
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
     QCOMPARE(boxText(w->messageBox()), text("Download success!"));
+    QCOMPARE(w->currentFilePath(), path);
+    QVERIFY(!QFileInfo::exists(part));
     QVERIFY(!w->downloadDevice());
     QCOMPARE(VX_Logout(dlLogin), -1); // the download's login is gone
     QCOMPARE(vxsim_login_count(), logins + 1);
@@ -228,6 +282,85 @@ void TestPlaybackDownloadSim::downloadOfTheDefaultSpan()
     QCOMPARE(m_questions, 1); // no replay runs now
     QVERIFY(w->downloadDevice());
     QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+}
+
+void TestPlaybackDownloadSim::takenNamesAreNeverReplaced_data()
+{
+    QTest::addColumn<QStringList>("taken");
+    QTest::newRow("downloads and parts") << QStringList{".mp4", ".mp4.part"};
+    QTest::newRow("downloads of an earlier run") << QStringList{".mp4"};
+    QTest::newRow("another writer's parts") << QStringList{".mp4.part"};
+}
+
+void TestPlaybackDownloadSim::takenNamesAreNeverReplaced()
+{
+    QFETCH(QStringList, taken);
+    start();
+    RecordWnd* w = window();
+    // Files of the names the next seconds would give, each with a text of
+    // its own, older than the download.
+    const QString folder = Global::instance()->recordFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QVERIFY(QDir().mkpath(folder));
+    struct Taken {
+        QString path;
+        QByteArray bytes;
+        QDateTime modified;
+    };
+    QList<Taken> files;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second <= 5; ++second) {
+        for (const QString& suffix : taken) {
+            Taken t{folder + now.addSecs(second).toString("yyyyMMddHHmmss") + suffix,
+                    "not the download's " + QByteArray::number(second) + suffix.toLatin1(), {}};
+            QFile f(t.path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+            f.write(t.bytes);
+            QVERIFY(f.setFileTime(now.addDays(-1), QFileDevice::FileModificationTime));
+            f.close();
+            t.modified = QFileInfo(t.path).lastModified();
+            files << t;
+        }
+    }
+    downloadYesterday(QTime(10, 0), QTime(10, 1), true);
+    QVERIFY(w->downloadDevice());
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    const QString path = w->currentFilePath();
+    QVERIFY2(QRegularExpression("/\\d{14}_1\\.mp4$").match(path).hasMatch(), qPrintable(path));
+    QVERIFY(readBack(path).pictures > 0);
+    for (const Taken& t : files) {
+        QFile f(t.path);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(t.path));
+        QCOMPARE(f.readAll(), t.bytes);
+        QCOMPARE(QFileInfo(t.path).lastModified(), t.modified);
+    }
+}
+
+void TestPlaybackDownloadSim::nameTakenBeforeTheCallGivesTheNext()
+{
+    start();
+    RecordWnd* w = window();
+    g_namesToTake = 2;
+    {
+        std::lock_guard<std::mutex> lock(g_takenLock);
+        g_takenNames.clear();
+        g_calledNames.clear();
+    }
+    downloadYesterday(QTime(10, 0), QTime(10, 1), true);
+    QVERIFY(w->downloadDevice());
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    std::lock_guard<std::mutex> lock(g_takenLock);
+    // Refused twice for a name taken meanwhile: the third name is the download's.
+    QCOMPARE(g_calledNames.size(), 3);
+    QVERIFY2(g_calledNames[0].endsWith(".mp4.part") && g_calledNames[1].endsWith("_1.mp4.part")
+                 && g_calledNames[2].endsWith("_2.mp4.part"),
+             qPrintable(g_calledNames.join('|')));
+    QCOMPARE(w->currentFilePath(), g_calledNames[2].chopped(5));
+    QVERIFY(readBack(w->currentFilePath()).pictures > 0);
+    for (const QString& other : g_takenNames) {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("another writer's download"));
+    }
 }
 
 void TestPlaybackDownloadSim::startIsChecked()
@@ -276,7 +409,7 @@ void TestPlaybackDownloadSim::stalledDownloadRestarts()
 {
     start(R"("downloadStall": {"atPercent": 30, "downloads": 1})", R"(, "downloadSpeed": 40)");
     RecordWnd* w = window();
-    downloadYesterday(QTime(10, 0), QTime(10, 5));
+    downloadYesterday(QTime(10, 0), QTime(10, 5), true);
     const QString first = w->currentFilePath();
     QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
     // The first tick sees it moving; a tick without progress restarts it.
@@ -299,11 +432,21 @@ void TestPlaybackDownloadSim::stalledDownloadRestarts()
     QVERIFY(second != first);
     QCOMPARE(QFileInfo(second).path(), QFileInfo(first).path());
     QVERIFY(second.contains("/CH_02/"));
+    // The stalled file stays a part while the restart runs.
+    QVERIFY(first.endsWith(".mp4.part") && second.endsWith(".mp4.part"));
     QVERIFY(QFileInfo::exists(first));
+    w->messageBox()->hide();
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    // Both under their own names, and the message says there are two.
+    QCOMPARE(boxText(w->messageBox()),
+             text("Download success!") + "\n" + text("The download was restarted: its video is in %1 files.").arg(2));
+    for (const QString& part : {first, second}) {
+        QVERIFY(!QFileInfo::exists(part));
+        QVERIFY(readBack(part.chopped(5)).pictures > 0);
+    }
     const qint64 end = QDateTime(QDate::currentDate().addDays(-1), QTime(10, 5)).toMSecsSinceEpoch();
     const double expected = double(end - (stuck - 10000)) / 1000.0;
-    const FileFacts f = readBack(second);
+    const FileFacts f = readBack(second.chopped(5));
     QVERIFY2(qAbs(f.seconds - expected) <= 2.0, qPrintable(QString("%1 %2").arg(f.seconds).arg(expected)));
 }
 
@@ -312,18 +455,19 @@ void TestPlaybackDownloadSim::recorderResults_data()
     QTest::addColumn<QByteArray>("faults");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<bool>("fileKept");
+    QTest::addColumn<QString>("file"); // what is left: "final", "part" or "none"
     QTest::newRow("-14") << QByteArray(R"("downloadResults": [-14])")
-                         << "The maximum number of connections has been reached" << "download is over" << true;
+                         << "The maximum number of connections has been reached" << "download is over" << "final";
     QTest::newRow("-15") << QByteArray(R"("downloadResults": [-15])") << "There is no video in this time period."
-                         << "download is over" << true;
+                         << "download is over" << "final";
     QTest::newRow("-16") << QByteArray(R"("downloadResults": [-16])") << QString() << "Download finished...100%"
-                         << true;
+                         << "final";
+    // A failed download keeps the name that says it is not whole.
     QTest::newRow("-3") << QByteArray(R"("downloadResults": [-3])") << "Download failed, please download again!"
-                        << "download is over" << true;
+                        << "download is over" << "part";
     // A position a minute or more before the start: no video, no file.
     QTest::newRow("no video") << QByteArray(R"("downloadTimestamp": {"shiftMs": -3700000})")
-                              << "There is no video in this time period." << "download is over" << false;
+                              << "There is no video in this time period." << "download is over" << "none";
 }
 
 void TestPlaybackDownloadSim::recorderResults()
@@ -331,19 +475,19 @@ void TestPlaybackDownloadSim::recorderResults()
     QFETCH(QByteArray, faults);
     QFETCH(QString, message);
     QFETCH(QString, label);
-    QFETCH(bool, fileKept);
+    QFETCH(QString, file);
     start(faults + R"(, "downloadResultAt": 10)", R"(, "downloadSpeed": 40)");
     RecordWnd* w = window();
-    downloadYesterday(QTime(10, 0), QTime(10, 5));
-    const QString path = w->currentFilePath();
+    downloadYesterday(QTime(10, 0), QTime(10, 5), true);
+    const QString part = w->currentFilePath();
     QVERIFY(w->downloadDevice());
     QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
     QCOMPARE(progress(), text(label.toLatin1().constData()));
-    if (!message.isEmpty())
-        QCOMPARE(boxText(w->messageBox()), text(message.toLatin1().constData()));
-    QCOMPARE(QFileInfo::exists(path), fileKept);
+    QCOMPARE(boxText(w->messageBox()), message.isEmpty() ? QString() : text(message.toLatin1().constData()));
+    QCOMPARE(QFileInfo::exists(part), file == QLatin1String("part"));
+    QCOMPARE(QFileInfo::exists(part.chopped(5)), file == QLatin1String("final"));
     QVERIFY(!w->stallTimer()->isActive());
-    if (!fileKept)
+    if (file == QLatin1String("none"))
         return; // the shift stays on every download
     // The next start is taken and, without the fault, completes.
     w->messageBox()->hide();
@@ -356,14 +500,18 @@ void TestPlaybackDownloadSim::endButtonLeavesAPartialFile()
 {
     start(QByteArray(), R"(, "downloadSpeed": 5)");
     RecordWnd* w = window();
-    downloadYesterday(QTime(10, 0), QTime(11, 0));
-    const QString path = w->currentFilePath();
+    downloadYesterday(QTime(10, 0), QTime(11, 0), true);
+    const QString part = w->currentFilePath();
     QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
     clickButton("btn_End_Download");
     QCOMPARE(progress(), text("download is over"));
     QVERIFY(!w->downloadDevice());
     QVERIFY(!w->stallTimer()->isActive());
-    const FileFacts f = readBack(path);
+    // Ended by the user: playable, under its own name, and nothing said.
+    QVERIFY(!QFileInfo::exists(part));
+    QCOMPARE(w->currentFilePath(), part.chopped(5));
+    QCOMPARE(boxText(w->messageBox()), QString());
+    const FileFacts f = readBack(part.chopped(5));
     QVERIFY(f.opened);
     QCOMPARE(f.video, AV_CODEC_ID_H264);
     QVERIFY(f.pictures > 0);
@@ -383,6 +531,64 @@ void TestPlaybackDownloadSim::refusedCallIsNotShownAsStarted()
     QVERIFY(!w->downloadDevice());
     QVERIFY(!w->stallTimer()->isActive());
     QVERIFY(progress() != text("Start download"));
+}
+
+// The test function's skip when the small disk cannot be mounted.
+#define SMALL_DISK_OR_SKIP()                                                                                       \
+    do {                                                                                                           \
+        if (!useSmallDisk())                                                                                       \
+            QSKIP(qPrintable("needs a tmpfs of its own, which only root may mount: " + m_disk->error()));         \
+    } while (0)
+
+bool TestPlaybackDownloadSim::useSmallDisk()
+{
+    m_disk = std::make_unique<TmpfsMount>(4 * 1024 * 1024);
+    if (!m_disk->mounted())
+        return false;
+    QFile ini(m_f->dir.filePath(QStringLiteral("coravel.ini")));
+    return ini.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && ini.write("[local]\ndefaultFolder=" + QFile::encodeName(m_disk->filePath("local")) + "\n") > 0;
+}
+
+void TestPlaybackDownloadSim::watchMessages()
+{
+    m_messageWatch = std::make_unique<QTimer>();
+    QObject::connect(m_messageWatch.get(), &QTimer::timeout, [this] {
+        const QString shown = boxText(window()->messageBox());
+        if (!shown.isEmpty() && (m_messages.isEmpty() || m_messages.last() != shown))
+            m_messages << shown;
+    });
+    m_messageWatch->start(5);
+}
+
+void TestPlaybackDownloadSim::downloadWhoseWritingFails_data()
+{
+    QTest::addColumn<bool>("removeFolder");
+    QTest::newRow("disk fills") << false;
+    QTest::newRow("folder removed") << true;
+}
+
+void TestPlaybackDownloadSim::downloadWhoseWritingFails()
+{
+    QFETCH(bool, removeFolder);
+    SMALL_DISK_OR_SKIP();
+    start(QByteArray(), R"(, "downloadSpeed": 5)");
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(11, 0), true);
+    const QString part = w->currentFilePath();
+    QVERIFY(part.startsWith(m_disk->path()));
+    watchMessages();
+    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
+    if (removeFolder)
+        QVERIFY(QDir(QFileInfo(part).path()).removeRecursively());
+    else
+        QVERIFY(m_disk->fill());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList{text("Download failed, please download again!")}, kWait);
+    QVERIFY2(!progress().startsWith(text("Download finished...")), qPrintable(progress()));
+    // Nothing carries the name of a whole download.
+    QVERIFY(!QFileInfo::exists(part.chopped(5)));
+    QVERIFY(!w->stallTimer()->isActive());
 }
 
 VideoWidget* TestPlaybackDownloadSim::replayingCell()
@@ -480,6 +686,31 @@ void TestPlaybackDownloadSim::pausedCellCapturesOnceItDraws()
     cell->setPaused(false);
     QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
     QVERIFY(!cell->isCaptureArmed());
+}
+
+void TestPlaybackDownloadSim::captureThatCannotBeWritten_data()
+{
+    addRefusingDiskRows();
+}
+
+void TestPlaybackDownloadSim::captureThatCannotBeWritten()
+{
+    QFETCH(bool, readOnly);
+    SMALL_DISK_OR_SKIP();
+    start();
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    setPictureType(0);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QVERIFY(folder.startsWith(m_disk->path()));
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    QVERIFY(readOnly ? m_disk->makeReadOnly() : m_disk->fill());
+    w->messageBox()->hide();
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), text("Failed to create file directory"), kWait);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), before);
 }
 
 void TestPlaybackDownloadSim::fullScreenHandsTheReplaysOverAndBack()
@@ -666,11 +897,11 @@ void TestPlaybackDownloadSim::savedLocalSettingsReachCaptureAndDownload()
     // The next download's MP4 goes below the new backup folder, not the manual one.
     downloadYesterday(QTime(10, 0), QTime(10, 1));
     QVERIFY(w->downloadDevice());
-    const QString path = w->currentFilePath();
     const QString recordFolder = backup + "/" + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    const QString path = w->currentFilePath();
     QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(recordFolder) + "\\d{14}\\.mp4$").match(path).hasMatch(),
              qPrintable(path));
-    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
     const FileFacts f = readBack(path);
     QVERIFY(f.opened);
     QCOMPARE(f.video, AV_CODEC_ID_H264);

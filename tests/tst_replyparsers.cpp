@@ -12,6 +12,8 @@ private slots:
     void lanConfig();
     void channelCount_data();
     void channelCount();
+    void liveHandle_data();
+    void liveHandle();
     void channelStates();
 };
 
@@ -138,6 +140,31 @@ void TestReplyParsers::channelCount()
     QFETCH(int, count);
     QCOMPARE(DeviceReplyParser::parseChannelCount(text.constData(), 128), count);
     QCOMPARE(DeviceReplyParser::parseChannelCount(nullptr, 128), 0);
+}
+
+void TestReplyParsers::liveHandle_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("handle");
+    QTest::newRow("plain") << QByteArray("17") << 17;
+    QTest::newRow("largest") << QByteArray("2147483647") << 2147483647;
+    QTest::newRow("overflow") << QByteArray("2147483648") << 0;
+    QTest::newRow("zero") << QByteArray("0") << 0;
+    QTest::newRow("leading zero") << QByteArray("017") << 0;
+    QTest::newRow("sign") << QByteArray("+17") << 0;
+    QTest::newRow("negative") << QByteArray("-17") << 0;
+    QTest::newRow("blank") << QByteArray(" 17") << 0;
+    QTest::newRow("line end") << QByteArray("17\n") << 0;
+    QTest::newRow("trailing text") << QByteArray("17x") << 0;
+    QTest::newRow("empty") << QByteArray("") << 0;
+}
+
+void TestReplyParsers::liveHandle()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, handle);
+    QCOMPARE(DeviceReplyParser::parseLiveHandle(text.constData()), handle);
+    QCOMPARE(DeviceReplyParser::parseLiveHandle(nullptr), 0);
 }
 
 void TestReplyParsers::channelStates()

@@ -1,5 +1,7 @@
 // How the program starts: its command-line rules and the built executable's
 // switches, run as a user would run them.
+#include "tests/support/TmpfsMount.h"
+
 #include "app/CommandLine.h"
 #include "app/StandaloneStart.h"
 #include "app/StandaloneWindow.h"
@@ -47,6 +49,8 @@ private slots:
     void dumpIdl();
     void dumpIdlRefusesBadArguments_data();
     void dumpIdlRefusesBadArguments();
+    void dumpIdlThatCannotBeWritten_data();
+    void dumpIdlThatCannotBeWritten();
     void registrationIsRefused_data();
     void registrationIsRefused();
     void windowsShown_data();
@@ -405,6 +409,40 @@ void TestStartup::dumpIdlRefusesBadArguments()
     QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
     QVERIFY(!run.probed);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("bad.idl"))));
+}
+
+void TestStartup::dumpIdlThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("/dev/full") << QString() << QStringLiteral("No space left on device");
+    QTest::newRow("full disk") << QStringLiteral("full") << QStringLiteral("No space left on device");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only") << QStringLiteral("Read-only file system");
+}
+
+void TestStartup::dumpIdlThatCannotBeWritten()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, reason);
+    QString out = QStringLiteral("/dev/full");
+    std::unique_ptr<TmpfsMount> disk;
+    if (!place.isEmpty()) {
+        disk = std::make_unique<TmpfsMount>(64 * 1024);
+        if (!disk->mounted())
+            QSKIP(qPrintable("needs a tmpfs of its own, which only root may mount: " + disk->error()));
+        out = disk->filePath(QStringLiteral("out.idl"));
+        // The file can be made, but nothing written into it.
+        QVERIFY(place == QLatin1String("full") ? disk->fill() : disk->makeReadOnly());
+    }
+    const Run run = runProgram({QStringLiteral("-dumpidl"), out});
+    QVERIFY(run.finished);
+    QVERIFY(run.exitCode != 0);
+    QVERIFY(!run.probed);
+    QVERIFY2(run.err.contains(out.toUtf8()) && run.err.contains(reason.toUtf8()), run.err.constData());
+    if (disk)
+        QVERIFY(!QFileInfo::exists(out));
+    else
+        QVERIFY(!QFileInfo(out).isFile()); // the device stays what it was
 }
 
 void TestStartup::registrationIsRefused_data()

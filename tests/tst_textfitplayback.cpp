@@ -73,6 +73,7 @@ private:
     void lookAtMessage(const QString& when);
     // The window's own message box with a message of the window.
     void showMessage(const char* title, const char* message);
+    void showText(const char* title, const QString& shown, const QString& when);
     void lookAtModalMenu(const std::function<void()>& open, const QString& when);
     void lookAtCalendar();
     void lookAtReplay(const QDate& day);
@@ -145,11 +146,16 @@ void TestTextFitPlayback::lookAtMessage(const QString& when)
 
 void TestTextFitPlayback::showMessage(const char* title, const char* message)
 {
+    showText(title, text(message), QString::fromLatin1(message));
+}
+
+void TestTextFitPlayback::showText(const char* title, const QString& shown, const QString& when)
+{
     QCoravelMessageBox* box = window()->messageBox();
     box->setTitle(text(title));
-    box->setMessage(text(message));
+    box->setMessage(shown);
     box->show();
-    lookAtMessage(QString::fromLatin1(message));
+    lookAtMessage(when);
 }
 
 // A menu that runs modally is read once it is up.
@@ -312,6 +318,11 @@ void TestTextFitPlayback::playbackWindow()
     showMessage("Hint", "No remote permissions, the logged in user does not have corresponding remote permissions");
     showMessage("Hint", "The device is not online and can not be queried.");
     showMessage("Hint", "Failed to create file directory");
+    // A restarted download's success, on two lines.
+    showText("prompt",
+             text("Download success!") + QLatin1Char('\n')
+                 + text("The download was restarted: its video is in %1 files.").arg(2),
+             QStringLiteral("restarted download"));
     QVERIFY2(m_found->empty(), m_found->report().constData());
 }
 

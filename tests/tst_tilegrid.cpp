@@ -4,7 +4,7 @@
 #include "tests/support/ControlFixture.h"
 
 #include "channels/MainChannelManageWidget.h"
-#include "common/AppFolder.h"
+#include "common/AppSettings.h"
 #include "common/LocalConfig.h"
 #include "common/KorvanaEvent.h"
 #include "common/QCoravelMessageBox.h"
@@ -630,10 +630,12 @@ void TestTileGrid::unsafeNamesStayBelowTheFolder()
     QCOMPARE(VideoForm::snapshotFolder(&rec, config),
              QStringLiteral("/base/pic/") + component + QStringLiteral("/"));
 
-    // An empty setting falls back to the application folder.
+    // An empty setting falls back below the default local folder, never
+    // into the application folder.
     SYSCNF_LOCAL_CONFIG_INFO empty{};
-    QVERIFY(VideoForm::snapshotFolder(&rec, empty).startsWith(appFolder() + "/Picture/"));
-    QVERIFY(VideoForm::recordFolder(&rec, empty, QDate(2024, 3, 7)).startsWith(appFolder() + "/Video/"));
+    QVERIFY(VideoForm::snapshotFolder(&rec, empty).startsWith(AppSettings::defaultLocalFolder() + "Picture/"));
+    QVERIFY(VideoForm::recordFolder(&rec, empty, QDate(2024, 3, 7))
+                .startsWith(AppSettings::defaultLocalFolder() + "Video/"));
 }
 
 void TestTileGrid::folderThatCannotBeMadeIsReported()

@@ -9,6 +9,11 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString idlType(const QByteArray& type)
@@ -141,22 +146,36 @@ QString qAxIdlText(QAxFactory* factory, const QString& version)
 bool qAxDumpIdl(QAxFactory* factory, const QString& fileName, const QString& version,
                 QString* error)
 {
-    if (!factory) {
+    auto fail = [error](const QString& reason) {
         if (error)
-            *error = QStringLiteral("no class factory");
+            *error = reason;
         return false;
-    }
+    };
+    if (!factory)
+        return fail(QStringLiteral("no class factory"));
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return fail(file.errorString());
+    // A write is only done once it reached the file: the buffer is flushed
+    // and the file closed before success is said (a full disk, /dev/full).
     const QByteArray bytes = qAxIdlText(factory, version).toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    bool done = file.write(bytes) == bytes.size() && file.flush();
+    QString reason = done ? QString() : file.errorString();
+    if (done && ::fsync(file.handle()) != 0 && errno != EINVAL) {
+        done = false;
+        reason = QString::fromLocal8Bit(std::strerror(errno));
     }
-    return true;
+    file.close();
+    if (done && file.error() != QFileDevice::NoError) {
+        done = false;
+        reason = file.errorString();
+    }
+    if (done)
+        return true;
+    // Half a description is none: a regular file goes, anything else (a
+    // device, a pipe) is left alone.
+    struct stat st;
+    if (::lstat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        QFile::remove(fileName);
+    return fail(reason.isEmpty() ? QStringLiteral("the file could not be written") : reason);
 }

@@ -39,6 +39,7 @@ public:
         std::shared_ptr<std::atomic<bool>> loginAlive;
         CallGate gate; // the opening call has returned
         Logger log;
+        std::function<void()> saveFailed; // a recording ended by itself
     };
 
     explicit LiveStream(Setup setup);
@@ -71,8 +72,9 @@ private:
     std::atomic<bool> m_forceKey{false};
     std::mutex m_wakeMutex; // guards nothing but the wait for m_wake
     std::condition_variable m_wake;
-    std::mutex m_saverMutex; // guards m_saver
+    std::mutex m_saverMutex; // guards m_saver and m_format
     std::unique_ptr<StreamSaver> m_saver;
+    std::shared_ptr<const EncodedLoop> m_format; // once the stream header went out
 };
 
 } // namespace vexanet

@@ -46,6 +46,10 @@ extern "C" {
 #define VX_STATUS_CHANNEL_STATES 51
 #define VX_STATUS_DOWNLOAD_POS 55
 #define VX_STATUS_LOGIN_ENDED 57
+/* A live recording ended by itself: a write failed (disk full, I/O error)
+   or its file was removed. On the live stream's login; data is the live
+   handle as decimal text. VX_StopSaveRealData then returns -1. */
+#define VX_STATUS_SAVE_FAILED 60
 #define VX_STATUS_DOWNLOAD_END 80
 
 #define VX_STATUS_BLOCK_SIZE 168
@@ -161,8 +165,14 @@ VX_API int VX_RealPlay(int loginHandle, VX_DataCallback cb, RealPlayRequest* req
 VX_API int VX_StopRealPlay(int realHandle);
 /* The next frame of that stream is a key frame. */
 VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int reserved);
-/* Writes the live stream into a file that the library names inside folder;
-   maxSeconds and maxMegabytes bound one file. */
+/* Writes the live stream into a file that the library names inside folder
+   (yyyyMMddHHmmss.mp4, a taken name gets _1, _2, ...; an existing file is
+   never opened); maxSeconds and maxMegabytes bound one file. -1 when the
+   file cannot be made and written at once. VX_StopSaveRealData returns 0
+   when the recording is whole (stopped before its first picture, the file
+   holds its header alone), -1 when it failed (VX_STATUS_SAVE_FAILED), when
+   not even its header could be written (no file is left) or there is
+   none. */
 VX_API int VX_StartSaveRealData(int realHandle, const char* folder, int maxSeconds,
                                 int maxMegabytes);
 VX_API int VX_StopSaveRealData(int realHandle);
@@ -185,6 +195,9 @@ VX_API int VX_PlayBackControl(int loginHandle, int command, int value);
    7 one frame, then paused. value2 is pointer-sized for the seek text. */
 VX_API int VX_PlayBackControlEx(int loginHandle, int channelNo, int command, int value,
                                 intptr_t value2);
+/* A download writes exactly filePath, which must not exist yet (-1 at once
+   when it does); a failed write or the file removed ends it with reply 3013
+   and the result -1. */
 VX_API int VX_DownloadByTime(int loginHandle, int channelNo, const char* start,
                              const char* end, const char* filePath);
 VX_API int VX_StopDownload(int loginHandle, int channelNo);

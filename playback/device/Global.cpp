@@ -1,5 +1,6 @@
 #include "playback/device/Global.h"
 
+#include "common/AppSettings.h"
 #include "device/DeviceRecord.h"
 #include "playback/device/PlaybackReceiver.h"
 #include "playback/device/VexanetTask.h"
@@ -23,9 +24,11 @@ QString folderOf(const char* setting)
 
 } // namespace
 
+// Below the default local folder, never the working folder: that is the
+// application folder once the playback window has opened.
 Global::Global()
-    : m_snapshotFolder(QDir::currentPath() + QStringLiteral("/snapshot/")),
-      m_recordFolder(QDir::currentPath() + QStringLiteral("/record/")),
+    : m_snapshotFolder(AppSettings::defaultLocalFolder() + QStringLiteral("snapshot/")),
+      m_recordFolder(AppSettings::defaultLocalFolder() + QStringLiteral("record/")),
       m_task(std::make_unique<VexanetTask>())
 {
 }

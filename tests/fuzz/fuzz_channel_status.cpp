@@ -1,11 +1,12 @@
-// The texts of status 50 (channel count) and 51 (channel states) through
-// DeviceReplyParser's readers.
+// The texts of status 50 (channel count), 51 (channel states) and 60 (the
+// live handle whose recording failed) through DeviceReplyParser's readers.
 #include "FuzzCheck.h"
 
 #include "app/DeviceReplyParser.h"
 #include "device/DeviceRecord.h"
 
 #include <memory>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -14,6 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int count = DeviceReplyParser::parseChannelCount(text.c_str(), kMax);
     FUZZ_CHECK(count >= 0 && count <= kMax);
+
+    // A handle is only ever the whole text, in its one decimal form.
+    const int handle = DeviceReplyParser::parseLiveHandle(text.c_str());
+    FUZZ_CHECK(handle >= 0);
+    FUZZ_CHECK(handle == 0 || std::to_string(handle) == text.c_str());
 
     auto rec = std::make_unique<DeviceRecord>();
     DeviceReplyParser::parseChannelStates(text.c_str(), rec.get());

@@ -1,0 +1,203 @@
+// Live recordings and snapshots on a disk that refuses them, against the
+// simulated recorder: a small tmpfs the test mounts as the local folder
+// fills up or turns read-only, or the day's folder goes while a recording
+// runs. Every failure reaches the tile's message box, never "Save Path".
+#include "tests/support/LivePageFixture.h"
+#include "tests/support/RecordingFile.h"
+#include "tests/support/RefusingDisk.h"
+#include "tests/support/TmpfsMount.h"
+
+#include "common/QCoravelMessageBox.h"
+#include "liveview/VideoRecordStatus.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = LivePageFixture::kWait;
+
+QString messageOf(VideoForm* tile)
+{
+    QCoravelMessageBox* box = tile->messageBox();
+    return box->isVisible() ? box->findChild<QLabel*>(QStringLiteral("m_labelText"))->text() : QString();
+}
+
+} // namespace
+
+class TestLiveWriteFailures : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void recordingWhoseWritingFails_data();
+    void recordingWhoseWritingFails();
+    void recordingThatCannotStart_data();
+    void recordingThatCannotStart();
+    void snapshotThatCannotBeWritten_data();
+    void snapshotThatCannotBeWritten();
+    void statusOfAnotherStreamChangesNothing();
+
+private:
+    // Channel 2 playing in tile 0 with the local folder on the small disk.
+    VideoForm* playingTile();
+    QString dayFolder() const;
+    // The tile's mark of a recording, all of it.
+    void verifyNotRecording(VideoForm* tile);
+
+    std::unique_ptr<TmpfsMount> m_disk;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LivePageFixture> m_f;
+};
+
+void TestLiveWriteFailures::init()
+{
+    m_disk = std::make_unique<TmpfsMount>(2 * 1024 * 1024);
+    if (!m_disk->mounted())
+        QSKIP(qPrintable("needs a tmpfs of its own, which only root may mount: " + m_disk->error()));
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString ini = m_dir->filePath(QStringLiteral("coravel.ini"));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("local/defaultFolder"), m_disk->filePath(QStringLiteral("out")));
+    }
+    AppSettings::setFile(ini);
+}
+
+void TestLiveWriteFailures::cleanup()
+{
+    m_f.reset();
+    AppSettings::setFile(QString());
+    m_dir.reset();
+    m_disk.reset();
+}
+
+VideoForm* TestLiveWriteFailures::playingTile()
+{
+    m_f = std::make_unique<LivePageFixture>(R"({"channels": 4})");
+    if (!m_f->ready)
+        return nullptr;
+    DeviceRecord* ch = m_f->channel(2);
+    m_f->grid()->setSplitCount(4);
+    m_f->grid()->openChannel(ch);
+    VideoForm* tile = m_f->grid()->getTile(0);
+    if (tile->getDevice() != ch || !QTest::qWaitFor([ch] { return bool(ch->streamSlots[0].playerRunning); }, kWait))
+        return nullptr;
+    return tile;
+}
+
+QString TestLiveWriteFailures::dayFolder() const
+{
+    return m_disk->filePath(QStringLiteral("out/192.168.1.88/CH_02/"))
+           + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+void TestLiveWriteFailures::verifyNotRecording(VideoForm* tile)
+{
+    QVERIFY(!tile->getDevice()->streamSlots[0].recording);
+    QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
+    QVERIFY(!tile->recordStatus()->isVisible());
+    QVERIFY(LivePageFixture::shows(m_f->item(2), "icnPlay.png"));
+}
+
+void TestLiveWriteFailures::recordingWhoseWritingFails_data()
+{
+    QTest::addColumn<QString>("fault");
+    // Said as it happens (status 60), before anybody presses Stop.
+    QTest::newRow("disk fills") << QStringLiteral("fill");
+    QTest::newRow("day's folder removed") << QStringLiteral("remove");
+    // Stop pressed before the library saw it: the stop says so.
+    QTest::newRow("disk fills, found at the stop") << QStringLiteral("fill, stop");
+}
+
+void TestLiveWriteFailures::recordingWhoseWritingFails()
+{
+    QFETCH(QString, fault);
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    QCOMPARE(tile->toggleRecord(), 0);
+    QCOMPARE(tile->recordAction()->text(), QStringLiteral("Stop Record"));
+    QVERIFY(LivePageFixture::shows(m_f->item(2), "icnPlayRecord.png"));
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(dayFolder()), kWait);
+
+    if (fault.startsWith(QLatin1String("fill")))
+        QVERIFY(m_disk->fill());
+    else
+        QVERIFY(QDir(dayFolder()).removeRecursively());
+    if (fault.endsWith(QLatin1String("stop"))) {
+        QVERIFY(tile->toggleRecord() != 0);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!tile->getDevice()->streamSlots[0].recording, kWait);
+    }
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
+    verifyNotRecording(tile);
+    // A status that comes late finds nothing more to end.
+    QTest::qWait(200);
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+}
+
+void TestLiveWriteFailures::recordingThatCannotStart_data()
+{
+    addRefusingDiskRows();
+}
+
+void TestLiveWriteFailures::recordingThatCannotStart()
+{
+    QFETCH(bool, readOnly);
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    // The day's folder exists: only the recording's file is refused.
+    QVERIFY(QDir().mkpath(dayFolder()));
+    QVERIFY(readOnly ? m_disk->makeReadOnly() : m_disk->fill());
+    QVERIFY(tile->toggleRecord() != 0);
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    verifyNotRecording(tile);
+    QVERIFY(recordingsIn(dayFolder()).isEmpty());
+}
+
+void TestLiveWriteFailures::snapshotThatCannotBeWritten_data()
+{
+    addRefusingDiskRows();
+}
+
+void TestLiveWriteFailures::snapshotThatCannotBeWritten()
+{
+    QFETCH(bool, readOnly);
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    // A picture to take is there: the first snapshot is written.
+    const QString folder = m_disk->filePath(QStringLiteral("out/192.168.1.88/CH_02"));
+    QTRY_VERIFY_WITH_TIMEOUT((tile->capture(), !QDir(folder).entryList(QDir::Files).isEmpty()), kWait);
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    QVERIFY(readOnly ? m_disk->makeReadOnly() : m_disk->fill());
+    tile->messageBox()->hide();
+    QVERIFY(tile->capture() != 0);
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+}
+
+void TestLiveWriteFailures::statusOfAnotherStreamChangesNothing()
+{
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    QCOMPARE(tile->toggleRecord(), 0);
+    StreamSlot& slot = tile->getDevice()->streamSlots[0];
+    // Texts that are not this stream's live handle, or no handle at all.
+    for (const QByteArray& text : {QByteArray::number(slot.realHandle + 1000), " " + QByteArray::number(slot.realHandle),
+                                   QByteArray::number(slot.realHandle) + "x", QByteArray()}) {
+        m_f->status(60, text.isNull() ? nullptr : text.constData());
+        QVERIFY(slot.recording);
+        QCOMPARE(tile->recordAction()->text(), QStringLiteral("Stop Record"));
+        QCOMPARE(messageOf(tile), QString());
+    }
+    m_f->status(60, QByteArray::number(slot.realHandle).constData());
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    verifyNotRecording(tile);
+}
+
+QTEST_MAIN(TestLiveWriteFailures)
+#include "tst_livewritefailures.moc"
