@@ -24,3 +24,7 @@ coravel_add_test(tst_vexanetosd SOURCES tst_vexanetosd.cpp
 # Its downloads of recordings into MP4 files.
 coravel_add_test(tst_vexanetdownload SOURCES tst_vexanetdownload.cpp
     LIBS vexanet Qt5::Core Qt5::Xml PkgConfig::FFMPEG LABELS vexanet tsan)
+# A lost login reconnected, the recorder's restarts, and what runs on a
+# login across them.
+coravel_add_test(tst_vexanetreconnect SOURCES tst_vexanetreconnect.cpp
+    LIBS vexanet Qt5::Core LABELS vexanet tsan)

@@ -39,6 +39,7 @@ struct Event {
     bool hasText = false;
     QByteArray text;
     std::thread::id thread;
+    std::chrono::steady_clock::time_point at; // when it arrived
 };
 
 // Collects statuses and replies from the library's threads.
@@ -71,6 +72,7 @@ public:
     void push(Event e)
     {
         e.thread = std::this_thread::get_id();
+        e.at = std::chrono::steady_clock::now();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_events.push_back(e);
         m_changed.notify_all();
