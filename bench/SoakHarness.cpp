@@ -286,10 +286,13 @@ FileCheck checkMp4(const QString& path)
     return c;
 }
 
-QStringList mp4Files(const QString& folder)
+QStringList mp4Files(const QString& folder, bool parts)
 {
     QStringList files;
-    QDirIterator it(folder, {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList patterns{QStringLiteral("*.mp4")};
+    if (parts)
+        patterns << QStringLiteral("*.mp4.part");
+    QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     files.sort();

@@ -122,8 +122,9 @@ struct FileCheck {
     const char* verdict() const;
 };
 FileCheck checkMp4(const QString& path);
-// The MP4 files under a folder, sorted.
-QStringList mp4Files(const QString& folder);
+// The MP4 files under a folder, sorted; with parts, the downloads not whole
+// yet (NAME.mp4.part) as well.
+QStringList mp4Files(const QString& folder, bool parts = false);
 
 // The end of one child.
 struct ChildEnd {

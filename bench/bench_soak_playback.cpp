@@ -19,7 +19,9 @@
 // memory, descriptors and threads as bench_soak prints them; every
 // download with its asked span and how it ended, and its file read back:
 // a finished one must be H.264 of its asked length (within 2 s), one ended
-// early must still play. Run by hand under a display, never as a test:
+// early must still play (a download asked into NAME.mp4.part is read under
+// NAME.mp4 once the window renamed it). Run by hand under a display, never
+// as a test:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_soak_playback
 //       [--minutes N | --seconds N] [--phase-seconds S] [--fault N] [--keep DIR] [--dump DIR]
@@ -79,6 +81,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -739,6 +742,18 @@ private:
 // ---------------------------------------------------------------------------
 // The parent: runs the child, then reads back every download.
 
+// Where a download's file is: one asked into NAME.mp4.part is renamed to
+// NAME.mp4 by the window once it ended well (or was ended from the button),
+// and keeps the part's name when it failed.
+QString fileOf(const QString& asked, bool finished)
+{
+    const QString part = QStringLiteral(".part");
+    if (!asked.endsWith(part))
+        return asked;
+    const QString whole = asked.chopped(part.size());
+    return finished || QFileInfo::exists(whole) ? whole : asked;
+}
+
 int checkDownloads(const QString& folder)
 {
     av_log_set_level(AV_LOG_ERROR);
@@ -753,6 +768,7 @@ int checkDownloads(const QString& folder)
             }
     int failures = 0, finished = 0, finishedRight = 0, early = 0, earlyPlayable = 0, missing = 0;
     std::printf("== downloads asked for: %zu\n", asked.size());
+    std::set<QString> found; // the files the downloads asked for ended in
     for (const auto& entry : asked) {
         const QStringList& f = entry.second;
         Download d;
@@ -760,8 +776,15 @@ int checkDownloads(const QString& folder)
         d.end = f[2].toStdString();
         const double span = spanSeconds(d);
         const bool isFinished = f[4] == QLatin1String("finished");
+        const QString file = fileOf(entry.first, isFinished);
+        found.insert(file);
+        if (isFinished && file != entry.first && QFileInfo::exists(entry.first) && QFileInfo::exists(file)) {
+            ++failures;
+            std::printf("   %-56s finished, but its part is left: FAULT\n",
+                        qPrintable(QDir(folder).relativeFilePath(entry.first)));
+        }
         QString verdict;
-        if (!QFileInfo::exists(entry.first)) {
+        if (!QFileInfo::exists(file)) {
             ++missing;
             const bool refused = f[3] != QLatin1String("0");
             verdict = refused ? QStringLiteral("no file (the call was refused)")
@@ -774,7 +797,7 @@ int checkDownloads(const QString& folder)
                         qPrintable(f[4]), qPrintable(verdict));
             continue;
         }
-        const FileCheck c = checkMp4(entry.first);
+        const FileCheck c = checkMp4(file);
         bool right;
         if (isFinished) {
             ++finished;
@@ -787,14 +810,14 @@ int checkDownloads(const QString& folder)
         }
         failures += right ? 0 : 1;
         std::printf("   %-56s %6.0f s asked, %6.1f s read, %s %dx%d %5ld frames (decoded %5ld)  %s: %s%s\n",
-                    qPrintable(QDir(folder).relativeFilePath(entry.first)), span, c.seconds,
+                    qPrintable(QDir(folder).relativeFilePath(file)), span, c.seconds,
                     c.h264 ? "h264" : "----", c.width, c.height, c.frames, c.decoded, qPrintable(f[4]), c.verdict(),
                     right ? "" : "  << FAULT");
     }
     // Files nobody asked for would be the window's own.
     int strays = 0;
-    for (const QString& path : mp4Files(folder))
-        if (asked.find(path) == asked.end()) {
+    for (const QString& path : mp4Files(folder, true))
+        if (found.count(path) == 0) {
             ++strays;
             const FileCheck c = checkMp4(path);
             failures += c.playable() ? 0 : 1;

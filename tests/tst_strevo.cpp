@@ -3,14 +3,18 @@
 #include "StreamFixture.h"
 #include "DeliveredPicture.h"
 #include "strevo.h"
+#include "tests/support/TmpfsMount.h"
 #include "vexanet.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -557,6 +561,86 @@ private slots:
         QCOMPARE(SV_CapturePicture(port, "", SV_CAPTURE_JPEG), SV_ERR_ARG);
         QCOMPARE(SV_CapturePicture(port, "/tmp/x.png", 9), SV_ERR_ARG);
         closePort(port);
+    }
+
+    void captureNeverReplacesAFile()
+    {
+        QTemporaryDir dir;
+        Collector c;
+        const int port = openPort(StreamFixture::streamHeader(&m_cif, 0), &c);
+        feedAll(port, m_cif);
+        QVERIFY(c.waitPictures(int(m_cif.frames.size())));
+        // A file path that is taken, and its first free name too.
+        QMap<QString, QPair<QByteArray, QDateTime>> taken;
+        for (const char* name : {"shot.jpg", "shot_1.jpg"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("someone else's") > 0);
+            f.close();
+            taken[name] = {QByteArray("someone else's"), QFileInfo(f).lastModified()};
+        }
+        QCOMPARE(SV_CapturePicture(port, dir.filePath("shot.jpg").toUtf8().constData(), SV_CAPTURE_JPEG), SV_OK);
+        QCOMPARE(QImage(dir.filePath("shot_2.jpg")).size(), QSize(176, 144));
+        // A folder where every name of the coming seconds is taken.
+        const QString folder = dir.filePath("CH_01");
+        QVERIFY(QDir().mkpath(folder));
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList empty;
+        for (int s = 0; s < 3; ++s)
+            for (int ms = 0; ms < 1000; ++ms) {
+                const QString name = now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss_"))
+                                     + QString::number(ms).rightJustified(3, '0') + ".bmp";
+                QFile f(QDir(folder).filePath(name));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                empty << name;
+            }
+        QCOMPARE(SV_CapturePicture(port, (folder + "/").toUtf8().constData(), SV_CAPTURE_BMP), SV_OK);
+        closePort(port);
+
+        QStringList made = QDir(folder).entryList(QDir::Files);
+        for (const QString& name : empty) {
+            QCOMPARE(QFileInfo(QDir(folder).filePath(name)).size(), 0);
+            made.removeOne(name);
+        }
+        QCOMPARE(made.size(), 1);
+        QVERIFY2(QRegularExpression("^\\d{14}_\\d{3}_1\\.bmp$").match(made.first()).hasMatch(), qPrintable(made.first()));
+        QCOMPARE(QImage(QDir(folder).filePath(made.first())).size(), QSize(176, 144));
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+            QFile f(dir.filePath(it.key()));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), it.value().first);
+            QCOMPARE(QFileInfo(f).lastModified(), it.value().second);
+        }
+    }
+
+    void captureThatDoesNotFitLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("filled"); // else a disk smaller than the picture
+        QTest::addColumn<QString>("target");
+        QTest::newRow("JPEG on a full disk") << int(SV_CAPTURE_JPEG) << true << "shot.jpg";
+        QTest::newRow("BMP into a folder on a full disk") << int(SV_CAPTURE_BMP) << true << "CH_01/";
+        QTest::newRow("BMP larger than the disk") << int(SV_CAPTURE_BMP) << false << "shot.bmp";
+        QTest::newRow("raw frame larger than the disk") << int(SV_CAPTURE_RAW) << false << "CH_01/";
+    }
+
+    void captureThatDoesNotFitLeavesNoFile()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, filled);
+        QFETCH(QString, target);
+        TmpfsMount disk(16 * 1024);
+        if (!disk.mounted())
+            QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk.error() + "); the test needs root"));
+        QVERIFY(QDir().mkpath(disk.filePath("CH_01")));
+        QVERIFY(!filled || disk.fill());
+        Collector c;
+        const int port = openPort(StreamFixture::streamHeader(&m_cif, 0), &c);
+        feedAll(port, m_cif);
+        QVERIFY(c.waitPictures(int(m_cif.frames.size())));
+        QCOMPARE(SV_CapturePicture(port, disk.filePath(target).toUtf8().constData(), format), SV_ERR_FILE);
+        closePort(port);
+        QCOMPARE(QDir(disk.filePath("CH_01")).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), filled ? QStringList{"filler"} : QStringList());
     }
 
     void yuvToRgb24_data()

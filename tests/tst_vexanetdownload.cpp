@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // Yesterday on channel 1 (with sound): ten minutes, a gap, four seconds.
@@ -57,12 +59,13 @@ private:
 
     Events m_events;
     SimRecorderSession m_session{m_events};
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir; // each test's own: a download never replaces a file
 };
 
 void TestVexanetDownload::init()
 {
     Events::current = &m_events;
+    m_dir = std::make_unique<QTemporaryDir>();
     useProfile("{" + QByteArray(kFastDelays) + ", " + kSpans + "}");
 }
 
@@ -108,7 +111,7 @@ void TestVexanetDownload::downloadWritesTheRecordedSpan()
     // From 08:09:00 (a key frame) to 08:20:30: one minute, the gap left out,
     // then four seconds.
     const int h = m_session.loginOk();
-    const QString path = m_dir.filePath("span.mp4");
+    const QString path = m_dir->filePath("span.mp4");
     const size_t from = m_events.mark();
     QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("080900"), yesterdayAt("082030"), path.toLocal8Bit()), 0);
     QVERIFY(waitForStatus(h, VX_STATUS_DOWNLOAD_END, from));
@@ -143,7 +146,7 @@ void TestVexanetDownload::downloadWritesTheRecordedSpan()
     QVERIFY(qAbs(uchar(f.v[(py / 2) * (f.width / 2) + px / 2]) - cv) <= 4);
     // Channel 2 has no sound; a download of a minute starting inside a key
     // interval begins at the key frame before it.
-    const QString other = m_dir.filePath("other.mp4");
+    const QString other = m_dir->filePath("other.mp4");
     const size_t mark = m_events.mark();
     QCOMPARE(VX_DownloadByTime(h, 2, yesterdayAt("120001"), yesterdayAt("120100"), other.toLocal8Bit()), 0);
     QVERIFY(waitForStatus(h, VX_STATUS_DOWNLOAD_END, mark));
@@ -155,7 +158,7 @@ void TestVexanetDownload::downloadWritesTheRecordedSpan()
 void TestVexanetDownload::downloadsThatAreRefused()
 {
     const int h = m_session.loginOk();
-    const QByteArray file = m_dir.filePath("x.mp4").toLocal8Bit();
+    const QByteArray file = m_dir->filePath("x.mp4").toLocal8Bit();
     const QByteArray a = yesterdayAt("080000"), b = yesterdayAt("080100");
     const QByteArray nextDay = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1() + "000100";
     struct Case {
@@ -172,7 +175,7 @@ void TestVexanetDownload::downloadsThatAreRefused()
         {"no such hour", h, 1, yesterdayAt("250000"), b, file},
         {"another day", h, 1, a, nextDay, file},
         {"no folder", h, 1, a, b, "/no/such/folder/x.mp4"},
-        {"a folder, no file", h, 1, a, b, m_dir.path().toLocal8Bit() + "/"},
+        {"a folder, no file", h, 1, a, b, m_dir->path().toLocal8Bit() + "/"},
     };
     for (const Case& c : cases)
         QVERIFY2(VX_DownloadByTime(c.login, c.channel, c.start, c.end, c.path) == -1, c.what);
@@ -207,7 +210,7 @@ void TestVexanetDownload::answeredByReply()
         useProfile("{" + QByteArray(kFastDelays) + ", " + profile + "}");
     const int h = result == -12 ? m_session.loginOk("guest", "g") : m_session.loginOk();
     QVERIFY(h > 0);
-    const QString path = m_dir.filePath("answered.mp4");
+    const QString path = m_dir->filePath("answered.mp4");
     const size_t from = m_events.mark();
     QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt(start), yesterdayAt("081500"), path.toLocal8Bit()), callResult);
     Event e;
@@ -232,7 +235,7 @@ void TestVexanetDownload::endsLeaveAPlayableFile()
     QFETCH(int, how);
     useProfile("{" + QByteArray(kFastDelays) + R"(, "recordings": {"downloadSpeed": 10, )" + kAllDay + "}}");
     const int h = m_session.loginOk();
-    const QString path = m_dir.filePath(QString("ended%1.mp4").arg(how));
+    const QString path = m_dir->filePath(QString("ended%1.mp4").arg(how));
     const size_t from = m_events.mark();
     QCOMPARE(VX_DownloadByTime(h, 3, yesterdayAt("100000"), yesterdayAt("110000"), path.toLocal8Bit()), 0);
     QVERIFY(waitForStatus(h, VX_STATUS_DOWNLOAD_POS, from));
@@ -254,7 +257,7 @@ void TestVexanetDownload::endsLeaveAPlayableFile()
     QCOMPARE(m_events.mark(), after); // nothing of it afterwards
     if (how == 0) {
         // The channel takes a new download at once.
-        const QString again = m_dir.filePath("again.mp4");
+        const QString again = m_dir->filePath("again.mp4");
         QCOMPARE(VX_DownloadByTime(h, 3, yesterdayAt("100000"), yesterdayAt("100010"), again.toLocal8Bit()), 0);
         QVERIFY(waitForStatus(h, VX_STATUS_DOWNLOAD_END, after));
     }
@@ -271,7 +274,7 @@ void TestVexanetDownload::stallAndTimestampFaults()
     const int h = m_session.loginOk();
     const QByteArray start = yesterdayAt("100000"), end = yesterdayAt("100200");
     auto download = [&](const char* name) {
-        return VX_DownloadByTime(h, 2, start, end, m_dir.filePath(name).toLocal8Bit());
+        return VX_DownloadByTime(h, 2, start, end, m_dir->filePath(name).toLocal8Bit());
     };
     size_t from = m_events.mark();
     QCOMPARE(download("stalled.mp4"), 0);
@@ -289,7 +292,7 @@ void TestVexanetDownload::stallAndTimestampFaults()
 
     for (int result : {-16, -3}) {
         from = m_events.mark();
-        QCOMPARE(download("ended.mp4"), 0);
+        QCOMPARE(download(qPrintable(QString("ended%1.mp4").arg(result))), 0);
         Event e;
         QVERIFY(m_events.waitFor(
             [&](const Event& x) { return x.reply && x.handle == h && VX_REPLY_CODE(x.code) == 3013; }, &e, from));
@@ -300,14 +303,14 @@ void TestVexanetDownload::stallAndTimestampFaults()
     QCOMPARE(download("complete.mp4"), 0);
     QVERIFY(waitForStatus(h, VX_STATUS_DOWNLOAD_END, from));
     QCOMPARE(progressOf(h, from).last().position, QStringLiteral("100"));
-    QVERIFY(qAbs(readBack(m_dir.filePath("complete.mp4")).seconds - 120.0) < 1.0);
+    QVERIFY(qAbs(readBack(m_dir->filePath("complete.mp4")).seconds - 120.0) < 1.0);
 
     // A shifted Timestamp: the recording time plus the shift.
     useProfile("{" + QByteArray(kFastDelays) + ", " + R"("recordings": {"downloadSpeed": 20, )" + kAllDay + R"(},
                "faults": {"downloadTimestamp": {"shiftMs": -90000}}})");
     const int h2 = m_session.loginOk();
     from = m_events.mark();
-    QCOMPARE(VX_DownloadByTime(h2, 2, start, end, m_dir.filePath("shifted.mp4").toLocal8Bit()), 0);
+    QCOMPARE(VX_DownloadByTime(h2, 2, start, end, m_dir->filePath("shifted.mp4").toLocal8Bit()), 0);
     QVERIFY(waitForStatus(h2, VX_STATUS_DOWNLOAD_END, from));
     const Progress first = progressOf(h2, from).first();
     QVERIFY(first.hasStamp);

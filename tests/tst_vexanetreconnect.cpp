@@ -237,6 +237,13 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     QTemporaryDir folder;
     QCOMPARE(VX_StartSaveRealData(live, folder.path().toLocal8Bit(), 0, 0), 0);
     QVERIFY(c.waitCount(VX_DATA_VIDEO, 5));
+    // Begun after the first key frame: no picture before the loss (the
+    // next key frame is due 2 s after the start).
+    Capture late;
+    const int lateLive = startStream(h, 3, &late);
+    QVERIFY(late.waitCount(VX_DATA_VIDEO, 2));
+    QTemporaryDir lateFolder;
+    QCOMPARE(VX_StartSaveRealData(lateLive, lateFolder.path().toLocal8Bit(), 0, 0), 0);
 
     size_t from = m_events.mark();
     Event lost;
@@ -272,6 +279,7 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     const int videoBefore = c.count(VX_DATA_VIDEO);
     QVERIFY(c.waitCount(VX_DATA_VIDEO, videoBefore + 10));
     QCOMPARE(VX_StopSaveRealData(live), 0);
+    QCOMPARE(VX_StopSaveRealData(lateLive), 0);
     const std::vector<Packet> packets = c.packets();
     QVERIFY(c.onlyHandle(live));
     QCOMPARE(packets.front().type, VX_DATA_HEADER);
@@ -288,12 +296,15 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     QVERIFY(firstVideo < packets.size());
     QCOMPARE(packets[firstVideo].flag, uint32_t(VX_FRAME_KEY));
 
-    // Two files, named as recordings are, both whole.
+    // Two files, named as recordings are, both whole; the recording without
+    // a picture before the loss goes on in its one file.
     const QStringList files = QDir(folder.path()).entryList({"*.mp4"}, QDir::Files, QDir::Name);
     QCOMPARE(files.size(), 2);
-    for (const QString& name : files) {
-        QVERIFY2(QRegularExpression("^\\d{14}(_\\d+)?\\.mp4$").match(name).hasMatch(), qPrintable(name));
-        const QString why = unplayable(folder.filePath(name));
+    const QStringList lateFiles = QDir(lateFolder.path()).entryList({"*.mp4"}, QDir::Files);
+    QCOMPARE(lateFiles.size(), 1);
+    for (const QString& path : {folder.filePath(files[0]), folder.filePath(files[1]), lateFolder.filePath(lateFiles[0])}) {
+        QVERIFY2(QRegularExpression("/\\d{14}(_\\d+)?\\.mp4$").match(path).hasMatch(), qPrintable(path));
+        const QString why = unplayable(path);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
@@ -308,6 +319,7 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     const QString expected = QStringLiteral("^1,4,50,51(%1){%2}(,|$)").arg(cycle).arg(cycles);
     QVERIFY2(QRegularExpression(expected).match(statusText(h)).hasMatch(), qPrintable(statusText(h)));
     QCOMPARE(VX_StopRealPlay(live), 0);
+    QCOMPARE(VX_StopRealPlay(lateLive), 0);
     QCOMPARE(VX_Logout(h), 0);
 }
 

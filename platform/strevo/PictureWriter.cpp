@@ -1,5 +1,6 @@
 #include "PictureWriter.h"
 
+#include "ExclusiveFile.h"
 #include "FfmpegHandles.h"
 #include "PictureLayout.h"
 #include "StrevoLog.h"
@@ -15,11 +16,6 @@
 namespace strevo {
 
 namespace {
-
-struct FileClose {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileClose>;
 
 // Converts into a frame of its own: swscale may touch a few bytes past a
 // row's end, which a caller's exact-size buffer cannot take. fullRange asks
@@ -45,14 +41,18 @@ FramePtr convert(const uint8_t* picture, int width, int height, AVPixelFormat fo
     return dst;
 }
 
-bool writeAll(const std::string& path, const uint8_t* data, size_t size)
+// Made exclusively under a free name; nothing is left when a write fails.
+bool writeNew(const PictureWriter::Target& target, const uint8_t* data, size_t size, std::string* written)
 {
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file)
+    platformfiles::ExclusiveFile file = platformfiles::ExclusiveFile::createFree(target.stem, target.extension);
+    if (!file.isOpen())
         return false;
-    if (size > 0 && std::fwrite(data, 1, size, file.get()) != size)
+    *written = file.path();
+    if (!file.writeAll(data, size) || file.removed()) {
+        file.remove();
         return false;
-    return std::fclose(file.release()) == 0;
+    }
+    return file.closeWhole();
 }
 
 void putU16(std::vector<uint8_t>& out, uint16_t v)
@@ -158,27 +158,28 @@ int PictureWriter::toRgb24(const uint8_t* picture, int width, int height, uint8_
     return SV_OK;
 }
 
-std::string PictureWriter::targetPath(const std::string& path, int format, const timespec& now)
+PictureWriter::Target PictureWriter::targetPath(const std::string& path, int format, const timespec& now)
 {
     std::error_code ec;
     const bool folder = path.back() == '/' || std::filesystem::is_directory(path, ec);
-    if (!folder)
-        return path;
+    if (!folder) {
+        const size_t slash = path.rfind('/');
+        const size_t dot = path.rfind('.');
+        const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+        if (dot == std::string::npos || dot <= nameAt)
+            return Target{path, std::string()};
+        return Target{path.substr(0, dot), path.substr(dot)};
+    }
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
     char name[64];
     std::snprintf(name, sizeof name, "%04d%02d%02d%02d%02d%02d_%03ld", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<long>(now.tv_nsec / 1000000));
-    std::string base = path;
-    if (base.back() != '/')
-        base += '/';
-    base += name;
-    // Two captures within one millisecond must not overwrite each other.
-    std::string candidate = base + extension(format);
-    for (int n = 1; std::filesystem::exists(candidate, ec) && n < 1000; ++n)
-        candidate = base + "_" + std::to_string(n) + extension(format);
-    return candidate;
+    std::string stem = path;
+    if (stem.back() != '/')
+        stem += '/';
+    return Target{stem + name, extension(format)};
 }
 
 int PictureWriter::write(const uint8_t* picture, size_t size, int width, int height, const char* path,
@@ -190,10 +191,10 @@ int PictureWriter::write(const uint8_t* picture, size_t size, int width, int hei
         return SV_ERR_ARG;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    const std::string target = targetPath(path, format, now);
-    if (target != path) {
+    const Target target = targetPath(path, format, now);
+    if (target.stem + target.extension != path) {
         std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+        std::filesystem::create_directories(std::filesystem::path(target.stem).parent_path(), ec);
     }
 
     std::vector<uint8_t> encoded;
@@ -209,8 +210,9 @@ int PictureWriter::write(const uint8_t* picture, size_t size, int width, int hei
         data = encoded.data();
         length = encoded.size();
     }
-    if (!writeAll(target, data, length)) {
-        StrevoLog::write(1, "writing the capture %s failed", target.c_str());
+    std::string written;
+    if (!writeNew(target, data, length, &written)) {
+        StrevoLog::write(1, "writing the capture %s failed", written.empty() ? path : written.c_str());
         return SV_ERR_FILE;
     }
     return SV_OK;

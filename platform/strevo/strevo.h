@@ -101,7 +101,10 @@ SV_API int SV_InputAudioData(int port, const unsigned char* data, int len, int64
    1 as fast as decoded. A port starts with 1, as live streams want. */
 SV_API int SV_SetSpeed(int port, int flag);
 /* Writes the latest decoded picture. path names the file, or a folder
-   (ending in '/' or existing) in which the library names the file. */
+   (ending in '/' or existing) in which the library names the file. An
+   existing file is never replaced: the next free name with _1, _2, ...
+   before the extension is written instead. SV_ERR_FILE when the file cannot
+   be written whole; nothing of it is left then. */
 SV_API int SV_CapturePicture(int port, const char* path, int format);
 /* yuv: a picture as the decode callback delivers it (prefix block and
    planes); rgb: width * height * 3 bytes; bits: 24. */

@@ -90,18 +90,24 @@ bool DownloadSession::write(const EncodedLoop& loop, const RecordedSpan& span, i
 {
     const int loopFrames = static_cast<int>(loop.frames.size());
     const int k = (pos - span.startMs) / kFrameMs % loopFrames;
-    StreamSaver::Format format;
-    format.width = loop.width;
-    format.height = loop.height;
-    format.config = loop.config;
-    format.audio = m_setup.audio;
     const std::vector<uint8_t>& frame = loop.frames[k];
-    if (!m_saver->video(frame.data(), static_cast<int>(frame.size()), loop.key[k], fileMs, format))
+    if (!m_saver->video(frame.data(), static_cast<int>(frame.size()), loop.key[k], fileMs,
+                        StreamSaver::Format::of(loop, m_setup.audio)))
         return false;
     if (m_sound.empty())
         return true;
     const size_t from = (size_t((pos - span.startMs) / kFrameMs) * VXSIM_AUDIO_PACKET) % m_sound.size();
     return m_saver->audio(m_sound.data() + from, VXSIM_AUDIO_PACKET, fileMs);
+}
+
+// The file could not be made or written, or it was removed: the download
+// failed, and what reached the disk stays (nothing when no picture did).
+void DownloadSession::failWriting()
+{
+    m_setup.log(0, "download on login " + std::to_string(m_setup.loginHandle) + ": cannot write " + m_setup.path);
+    m_saver->close();
+    finish();
+    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
 }
 
 // Ended by itself: nothing more is reported, and stop() finds it ended.
@@ -164,6 +170,9 @@ void DownloadSession::transfer()
     if (m_setup.audio)
         m_sound = toneLoop(m_setup.channel);
     m_saver = StreamSaver::toFile(m_setup.path);
+    const StreamSaver::Format format = StreamSaver::Format::of(*loop, m_setup.audio);
+    if (!m_saver->begin(&format))
+        return failWriting();
 
     const int from = m_setup.startMs;
     // Today's recording goes on while it is written: the download ends at
@@ -211,19 +220,16 @@ void DownloadSession::transfer()
             }
             if (stopping())
                 return;
-            if (!write(*loop, span, pos, fileMs)) {
-                m_setup.log(0, "download on login " + std::to_string(m_setup.loginHandle) + ": cannot write "
-                                   + m_setup.path);
-                m_saver->close();
-                finish();
-                CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
-                return;
-            }
+            if (!write(*loop, span, pos, fileMs))
+                return failWriting();
         }
     }
-    m_saver->close();
+    // The file's end checked before it is reported whole.
+    const bool whole = m_saver->close();
     if (stopping())
         return;
+    if (!whole)
+        return failWriting();
     report("100", std::min(pos, to));
     finish();
     CallbackRegistry::instance().status(m_setup.loginHandle, VX_STATUS_DOWNLOAD_END, nullptr);

@@ -3,6 +3,7 @@
 // frame at or before the start, gaps left out, faster than they were
 // recorded, and reports its position every half second (status 55); the
 // file is closed before the last position ("100") and the end (status 80).
+// A file that cannot be written, or is removed, ends it with reply 3013 -1.
 #ifndef VEXANET_DOWNLOADSESSION_H
 #define VEXANET_DOWNLOADSESSION_H
 
@@ -76,6 +77,7 @@ private:
     void report(const std::string& position, int positionMs);
     bool write(const EncodedLoop& loop, const RecordedSpan& span, int pos, int64_t fileMs);
     void finish();
+    void failWriting();
 
     Setup m_setup;
     std::thread m_thread;

@@ -14,11 +14,12 @@ using ffmpegowners::CodecContextPtr;
 using ffmpegowners::FramePtr;
 using ffmpegowners::PacketPtr;
 
-// An output file: closes its I/O, then frees the context.
+// An output file: closes its I/O unless that is the caller's own, then
+// frees the context.
 struct OutputFormatFree {
     void operator()(AVFormatContext* f) const
     {
-        if (f->pb && !(f->oformat->flags & AVFMT_NOFILE))
+        if (f->pb && !(f->flags & AVFMT_FLAG_CUSTOM_IO) && !(f->oformat->flags & AVFMT_NOFILE))
             avio_closep(&f->pb);
         avformat_free_context(f);
     }

@@ -7,9 +7,6 @@
 #include "ThreadEnd.h"
 #include "vexanet_sim.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 
 namespace vexanet {
@@ -61,58 +58,61 @@ bool LiveStream::sleepUntil(Clock::time_point due)
 
 int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMegabytes)
 {
-    struct stat st;
-    if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)
-        || ::access(folder.c_str(), W_OK) != 0)
+    if (folder.empty())
         return -1;
     std::lock_guard<std::mutex> lock(m_saverMutex);
     if (m_saver)
         return -1;
-    m_saver = std::make_unique<StreamSaver>(folder, maxSeconds, maxMegabytes);
+    // The file is made at once, and its header written once the stream's
+    // format is known: a folder that takes no file fails here, not later.
+    auto saver = std::make_unique<StreamSaver>(folder, maxSeconds, maxMegabytes);
+    StreamSaver::Format format;
+    if (m_format)
+        format = StreamSaver::Format::of(*m_format, m_setup.audio);
+    if (!saver->begin(m_format ? &format : nullptr))
+        return -1;
+    m_saver = std::move(saver);
     return 0;
 }
 
 void LiveStream::closeSavedFile()
 {
+    // A file without a picture yet stays open for the first key frame.
     std::lock_guard<std::mutex> lock(m_saverMutex);
-    if (m_saver)
+    if (m_saver && m_saver->holdsPictures())
         m_saver->close();
 }
 
 int LiveStream::stopSaving()
 {
     std::unique_ptr<StreamSaver> saver;
+    bool whole = false;
     {
         std::lock_guard<std::mutex> lock(m_saverMutex);
         saver = std::move(m_saver);
         // Closed under the lock, so that no frame is written into it meanwhile.
         if (saver)
-            saver->close();
+            whole = saver->close();
     }
-    return saver ? 0 : -1;
+    return whole ? 0 : -1;
 }
 
 void LiveStream::save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
                       const EncodedLoop& loop)
 {
-    std::lock_guard<std::mutex> lock(m_saverMutex);
-    if (!m_saver)
-        return;
-    bool ok;
-    if (video) {
-        StreamSaver::Format format;
-        format.width = loop.width;
-        format.height = loop.height;
-        format.config = loop.config;
-        format.audio = m_setup.audio;
-        ok = m_saver->video(data, len, key, ms, format);
-    } else {
-        ok = m_saver->audio(data, len, ms);
-    }
-    if (!ok) {
-        m_setup.log(0, "live " + std::to_string(m_setup.handle) + ": saving failed");
+    {
+        std::lock_guard<std::mutex> lock(m_saverMutex);
+        if (!m_saver)
+            return;
+        const bool ok = video ? m_saver->video(data, len, key, ms, StreamSaver::Format::of(loop, m_setup.audio))
+                              : m_saver->audio(data, len, ms);
+        if (ok)
+            return;
         m_saver.reset();
     }
+    m_setup.log(0, "live " + std::to_string(m_setup.handle) + ": saving failed");
+    if (m_setup.saveFailed)
+        m_setup.saveFailed();
 }
 
 void LiveStream::deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms)
@@ -179,6 +179,10 @@ void LiveStream::run()
         if (!headerSent || away) {
             // Back after an outage: the header again, then a key frame.
             deliver(VX_DATA_HEADER, head.data(), static_cast<int>(head.size()), 0, 0.0);
+            if (!headerSent) {
+                std::lock_guard<std::mutex> lock(m_saverMutex);
+                m_format = loop;
+            }
             resume = resume || away;
             headerSent = true;
             away = false;

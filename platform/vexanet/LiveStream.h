@@ -41,6 +41,7 @@ public:
         std::shared_ptr<std::atomic<bool>> loginAlive;
         CallGate gate; // the opening call has returned
         Logger log;
+        std::function<void()> saveFailed; // a recording ended by itself
     };
 
     explicit LiveStream(Setup setup);
@@ -66,7 +67,8 @@ private:
     void deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms);
     void save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
               const EncodedLoop& loop);
-    // A recording's current file ends; the next key frame opens the next.
+    // A recording's current file ends, once it holds a picture; the next
+    // key frame opens the next.
     void closeSavedFile();
 
     Setup m_setup;
@@ -75,8 +77,9 @@ private:
     std::atomic<bool> m_forceKey{false};
     std::mutex m_wakeMutex; // guards nothing but the wait for m_wake
     std::condition_variable m_wake;
-    std::mutex m_saverMutex; // guards m_saver
+    std::mutex m_saverMutex; // guards m_saver and m_format
     std::unique_ptr<StreamSaver> m_saver;
+    std::shared_ptr<const EncodedLoop> m_format; // once the stream header went out
 };
 
 } // namespace vexanet

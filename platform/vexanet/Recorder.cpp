@@ -357,6 +357,12 @@ std::shared_ptr<LiveStream> Recorder::makeStream(int loginHandle, const Session&
         if (auto d = events.lock())
             d->post(0, [level, text] { CallbackRegistry::instance().log(level, text.c_str()); });
     };
+    // A status as any other; the weak pointer tells whether the recorder is
+    // still there for a stream's thread that outlived its stop.
+    setup.saveFailed = [this, events, loginHandle, handle = setup.handle] {
+        if (auto d = events.lock())
+            postStatus(0, loginHandle, VX_STATUS_SAVE_FAILED, std::to_string(handle).c_str(), CallGate());
+    };
     return std::make_shared<LiveStream>(std::move(setup));
 }
 

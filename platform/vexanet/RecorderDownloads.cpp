@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <vector>
 
 namespace vexanet {
@@ -20,15 +22,17 @@ const int kDownloadReply = 3013;
 const int kNoMoreConnections = -14;
 const int kNothingRecorded = -15;
 
-// The file's folder must exist; the file is the library's to create.
-bool folderExists(const std::string& path)
+// The file's folder must exist and the file must not: it is the library's
+// to create, and nothing there is ever replaced.
+bool mayCreate(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash + 1 == path.size())
         return false;
     struct stat st;
     const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::lstat(path.c_str(), &st) != 0
+           && errno == ENOENT;
 }
 
 } // namespace
@@ -49,7 +53,7 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
         if (!s || channelNo < 1 || channelNo > recordings.channelCount() || !path || !*path
             || !RecordSearch::parseTime(start, &setup.day, &setup.startMs)
             || !RecordSearch::parseTime(end, &endDay, &setup.endMs) || endDay != setup.day
-            || setup.startMs >= setup.endMs || !folderExists(path))
+            || setup.startMs >= setup.endMs || !mayCreate(path))
             return -1;
         if (const int right = recordRight(*s); right != 0) {
             postReplies(loginHandle, {Reply{kDownloadReply, right, std::string()}}, gate);

@@ -1,16 +1,15 @@
 #include "StreamSaver.h"
 
 #include "Alaw.h"
+#include "SaveFile.h"
 #include "vexanet_sim.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cstring>
-#include <ctime>
 
 namespace vexanet {
 
@@ -33,31 +32,29 @@ StreamSaver::~StreamSaver()
     close();
 }
 
-std::string StreamSaver::fileNameFor(const std::string& folder)
+bool StreamSaver::begin(const Format* format)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local;
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d%H%M%S", &local);
-    std::string base = folder;
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    // Two files begun in the same second get a count behind the time.
-    std::string path = base + stamp + ".mp4";
-    struct stat st;
-    for (int n = 1; ::stat(path.c_str(), &st) == 0 && n < 1000; ++n)
-        path = base + stamp + "_" + std::to_string(n) + ".mp4";
-    return path;
+    if (!openFile() || (format && !open(*format)))
+        return fail();
+    return true;
 }
 
-bool StreamSaver::open(const Format& format, int64_t ms)
+bool StreamSaver::openFile()
 {
-    m_path = m_fixedPath.empty() ? fileNameFor(m_folder) : m_fixedPath;
+    m_file = m_fixedPath.empty() ? SaveFile::createIn(m_folder) : SaveFile::create(m_fixedPath);
+    m_pictures = 0;
+    m_headerEnd = -1;
+    return m_file != nullptr;
+}
+
+bool StreamSaver::open(const Format& format)
+{
     AVFormatContext* raw = nullptr;
-    if (avformat_alloc_output_context2(&raw, nullptr, "mp4", m_path.c_str()) < 0 || !raw)
+    if (avformat_alloc_output_context2(&raw, nullptr, "mp4", m_file->path().c_str()) < 0 || !raw)
         return false;
     m_out.reset(raw);
+    m_out->pb = m_file->io();
+    m_out->flags |= AVFMT_FLAG_CUSTOM_IO;
     m_pkt.reset(av_packet_alloc());
     if (!m_pkt)
         return false;
@@ -85,13 +82,17 @@ bool StreamSaver::open(const Format& format, int64_t ms)
         if (!m_audio || !openAudioEncoder(m_audio))
             return false;
     }
-    if (avio_open(&m_out->pb, m_path.c_str(), AVIO_FLAG_WRITE) < 0)
+    // A fragment at each key frame, the index in the file's head: whatever
+    // reached the disk plays, even without the trailer.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    const int header = avformat_write_header(m_out.get(), &options);
+    av_dict_free(&options);
+    if (header < 0 || !m_file->flush())
         return false;
-    if (avformat_write_header(m_out.get(), nullptr) < 0)
-        return false;
-    m_headerWritten = true;
-    m_firstMs = ms;
+    m_headerEnd = m_file->flushedEnd();
     m_audioSamples = 0;
+    m_soundToSkip = m_aac ? m_aac->initial_padding : 0;
     m_pcm.clear();
     return true;
 }
@@ -130,26 +131,23 @@ bool StreamSaver::write(AVPacket* pkt, AVStream* st, AVRational from)
 {
     pkt->stream_index = st->index;
     av_packet_rescale_ts(pkt, from, st->time_base);
-    return av_interleaved_write_frame(m_out.get(), pkt) >= 0;
+    return av_interleaved_write_frame(m_out.get(), pkt) >= 0 && m_file->flush();
 }
 
 bool StreamSaver::video(const uint8_t* data, int len, bool key, int64_t ms, const Format& format)
 {
     if (m_failed)
         return false;
-    if (m_out && key && m_maxMs > 0 && ms - m_firstMs >= m_maxMs)
-        close();
-    if (m_out && key && m_maxBytes > 0 && m_out->pb && avio_tell(m_out->pb) >= m_maxBytes)
-        close();
-    if (!m_out) {
-        if (!key)
-            return true;
-        if (!open(format, ms)) {
-            close();
-            m_failed = true;
-            return false;
-        }
-    }
+    if (m_out && m_pictures > 0 && key
+        && ((m_maxMs > 0 && ms - m_firstMs >= m_maxMs) || (m_maxBytes > 0 && m_file->flushedEnd() >= m_maxBytes))
+        && !endFile())
+        return fail();
+    if (!key && m_pictures == 0)
+        return true;
+    if ((!m_file && !openFile()) || (!m_out && !open(format)))
+        return fail();
+    if (m_pictures++ == 0)
+        m_firstMs = ms;
     m_pkt->data = const_cast<uint8_t*>(data);
     m_pkt->size = len;
     m_pkt->pts = m_pkt->dts = ms - m_firstMs;
@@ -160,26 +158,21 @@ bool StreamSaver::video(const uint8_t* data, int len, bool key, int64_t ms, cons
     m_pkt->data = nullptr;
     m_pkt->size = 0;
     av_packet_unref(m_pkt.get());
-    if (!ok) {
-        close();
-        m_failed = true;
-    }
-    return ok;
+    return ok || fail();
 }
 
 bool StreamSaver::audio(const uint8_t* alaw, int len, int64_t ms)
 {
-    if (m_failed || !m_out || !m_audio)
+    if (m_failed || !m_out || !m_audio || m_pictures == 0)
         return !m_failed;
     (void)ms; // sound follows the samples' own count
-    for (int i = 0; i < len; ++i)
+    // The encoder's priming plays in place of the first samples, which keeps
+    // the sound in step with the pictures without an edit list.
+    const int skipped = std::min(len, m_soundToSkip);
+    m_soundToSkip -= skipped;
+    for (int i = skipped; i < len; ++i)
         m_pcm.push_back(alawToLinear(alaw[i]) / 32768.0f);
-    if (!encodeAudio(false)) {
-        close();
-        m_failed = true;
-        return false;
-    }
-    return true;
+    return encodeAudio(false) || fail();
 }
 
 bool StreamSaver::encodeAudio(bool flush)
@@ -194,7 +187,9 @@ bool StreamSaver::encodeAudio(bool flush)
         std::memcpy(dst, m_pcm.data() + used, n * sizeof(float));
         std::fill(dst + n, dst + frameSize, 0.0f);
         used += n;
-        m_aacFrame->pts = m_audioSamples;
+        // The encoder's packets start its priming earlier; from 0 on, a
+        // fragmented file (no edit list) keeps every time stamp in order.
+        m_aacFrame->pts = m_audioSamples + m_aac->initial_padding;
         m_audioSamples += frameSize;
         if (avcodec_send_frame(m_aac.get(), m_aacFrame.get()) < 0)
             return false;
@@ -217,20 +212,51 @@ bool StreamSaver::encodeAudio(bool flush)
     return true;
 }
 
-void StreamSaver::close()
+// The current file ended: whole with its trailer, or after a failure cut
+// back to the last fragment that reached the disk; removed when no picture
+// did, and when not even its header did.
+bool StreamSaver::endFile()
 {
-    if (m_out && m_headerWritten) {
-        if (m_audio && m_aac)
-            encodeAudio(true);
-        av_write_trailer(m_out.get());
-    }
+    // A download's file must hold pictures; a recording stopped before its
+    // first one is whole with its header alone.
+    bool whole = !m_failed && m_out && (m_pictures > 0 || m_fixedPath.empty());
+    // The last fragment first, so that a trailer that does not fit loses
+    // nothing of the pictures.
+    if (whole)
+        whole = (!m_audio || !m_aac || encodeAudio(true)) && av_interleaved_write_frame(m_out.get(), nullptr) >= 0
+                && av_write_frame(m_out.get(), nullptr) >= 0 && m_file->flush()
+                && av_write_trailer(m_out.get()) >= 0 && m_file->flush();
     m_out.reset();
-    m_headerWritten = false;
     m_aac.reset();
     m_aacFrame.reset();
     m_video = nullptr;
     m_audio = nullptr;
     m_pcm.clear();
+    if (m_file) {
+        // Only whole flushes count: whatever a failed one left goes.
+        const int64_t kept = m_file->flushedEnd();
+        if (whole)
+            whole = m_file->keep(kept);
+        else if (m_headerEnd >= 0 && kept > m_headerEnd)
+            m_file->keep(kept);
+        else
+            m_file->remove();
+        m_file.reset();
+    }
+    m_lastWhole = whole;
+    return whole;
+}
+
+bool StreamSaver::fail()
+{
+    m_failed = true;
+    endFile();
+    return false;
+}
+
+bool StreamSaver::close()
+{
+    return m_file ? endFile() : !m_failed && m_lastWhole;
 }
 
 } // namespace vexanet

@@ -1,8 +1,12 @@
 // Writes a live stream into MP4 files: the H.264 access units as they come
-// (remuxed) and the A-law sound as AAC, which MP4 can carry.
+// (remuxed) and the A-law sound as AAC, which MP4 can carry. The files are
+// fragmented, a fragment at each key frame handed to the kernel as it is
+// written, so that a process killed while it writes leaves a file that
+// plays up to its last fragment.
 #ifndef VEXANET_STREAMSAVER_H
 #define VEXANET_STREAMSAVER_H
 
+#include "EncodedLoop.h"
 #include "FfmpegHolders.h"
 
 #include <cstdint>
@@ -12,6 +16,8 @@
 
 namespace vexanet {
 
+class SaveFile;
+
 class StreamSaver {
 public:
     struct Format {
@@ -19,6 +25,16 @@ public:
         int height = 0;
         std::vector<uint8_t> config; // Annex B SPS and PPS
         bool audio = false;
+
+        static Format of(const EncodedLoop& loop, bool audio)
+        {
+            Format f;
+            f.width = loop.width;
+            f.height = loop.height;
+            f.config = loop.config;
+            f.audio = audio;
+            return f;
+        }
     };
 
     // maxSeconds and maxMegabytes bound one file (0 or less: no bound); the
@@ -29,26 +45,36 @@ public:
     // One file at exactly this path, unbounded (a download).
     static std::unique_ptr<StreamSaver> toFile(std::string path);
 
+    // Makes the first file at once and, when the format is known already,
+    // writes its header to the disk. False: nothing of it is left.
+    bool begin(const Format* format);
     // Frames before the first key frame are dropped: a file starts with one.
-    // False once writing failed; the file is then closed.
+    // False once writing failed or the file was found removed; the file is
+    // then closed, and nothing more is written.
     bool video(const uint8_t* data, int len, bool key, int64_t ms, const Format& format);
     bool audio(const uint8_t* alaw, int len, int64_t ms);
-    void close();
-
-    const std::string& currentPath() const { return m_path; }
-    static std::string fileNameFor(const std::string& folder);
+    // Ends the file. True when it is whole; otherwise it is cut back to its
+    // last fragment, or removed when no picture of it reached the disk. A
+    // recording's file whose header alone is written is whole, a download's
+    // is not.
+    bool close();
+    // The current file holds a picture.
+    bool holdsPictures() const { return m_file && m_pictures > 0; }
 
 private:
-    bool open(const Format& format, int64_t ms);
+    bool openFile();
+    bool open(const Format& format);
     bool openAudioEncoder(AVStream* st);
     bool encodeAudio(bool flush);
     bool write(AVPacket* pkt, AVStream* st, AVRational from);
+    bool endFile();
+    bool fail();
 
     std::string m_folder;
     std::string m_fixedPath; // empty: a new name in m_folder per file
     int64_t m_maxMs;
     int64_t m_maxBytes;
-    std::string m_path;
+    std::unique_ptr<SaveFile> m_file;
     OutputFormatPtr m_out;
     AVStream* m_video = nullptr;
     AVStream* m_audio = nullptr;
@@ -58,7 +84,10 @@ private:
     std::vector<float> m_pcm; // samples waiting for a whole AAC frame
     int64_t m_firstMs = 0;
     int64_t m_audioSamples = 0;
-    bool m_headerWritten = false;
+    int m_soundToSkip = 0; // as many as the encoder primes with
+    int64_t m_pictures = 0;   // in the current file
+    int64_t m_headerEnd = -1; // the current file's header on the disk up to here
+    bool m_lastWhole = false;
     bool m_failed = false;
 };
 

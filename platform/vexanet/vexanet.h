@@ -47,6 +47,10 @@ extern "C" {
 #define VX_STATUS_CHANNEL_STATES 51
 #define VX_STATUS_DOWNLOAD_POS 55
 #define VX_STATUS_LOGIN_ENDED 57 /* the recorder ended the login */
+/* A live recording ended by itself: a write failed (disk full, I/O error)
+   or its file was removed. On the live stream's login; data is the live
+   handle as decimal text. VX_StopSaveRealData then returns -1. */
+#define VX_STATUS_SAVE_FAILED 60
 #define VX_STATUS_DOWNLOAD_END 80
 
 #define VX_STATUS_BLOCK_SIZE 168
@@ -151,8 +155,8 @@ VX_API int VX_SetReplayDataCallback(VX_DataCallback cb, void* user);
    live handles stay (VX_StopRealPlay works on them) and deliver again after
    the return: the stream header first, then frames from a key frame. A
    recording of such a stream (VX_StartSaveRealData) closes its file, whole,
-   at the loss and goes on into a new file from the first key frame after the
-   return. A replay on the login ends with reply 3010 and -1, a download with
+   at the loss (one without a picture yet stays open) and goes on into a new
+   file from the first key frame after the return, with no status 60. A replay on the login ends with reply 3010 and -1, a download with
    reply 3013 and -1 (its file closed whole); both may be started again once
    the login is back. Nothing of a login is reported after VX_Logout. */
 VX_API int VX_Login(const char* address, int port, const char* user, const char* password,
@@ -179,8 +183,14 @@ VX_API int VX_RealPlay(int loginHandle, VX_DataCallback cb, RealPlayRequest* req
 VX_API int VX_StopRealPlay(int realHandle);
 /* The next frame of that stream is a key frame. */
 VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int reserved);
-/* Writes the live stream into a file that the library names inside folder;
-   maxSeconds and maxMegabytes bound one file. */
+/* Writes the live stream into a file that the library names inside folder
+   (yyyyMMddHHmmss.mp4, a taken name gets _1, _2, ...; an existing file is
+   never opened); maxSeconds and maxMegabytes bound one file. -1 when the
+   file cannot be made and written at once. VX_StopSaveRealData returns 0
+   when the recording is whole (stopped before its first picture, the file
+   holds its header alone), -1 when it failed (VX_STATUS_SAVE_FAILED), when
+   not even its header could be written (no file is left) or there is
+   none. */
 VX_API int VX_StartSaveRealData(int realHandle, const char* folder, int maxSeconds,
                                 int maxMegabytes);
 VX_API int VX_StopSaveRealData(int realHandle);
@@ -203,6 +213,9 @@ VX_API int VX_PlayBackControl(int loginHandle, int command, int value);
    7 one frame, then paused. value2 is pointer-sized for the seek text. */
 VX_API int VX_PlayBackControlEx(int loginHandle, int channelNo, int command, int value,
                                 intptr_t value2);
+/* A download writes exactly filePath, which must not exist yet (-1 at once
+   when it does); a failed write or the file removed ends it with reply 3013
+   and the result -1. */
 VX_API int VX_DownloadByTime(int loginHandle, int channelNo, const char* start,
                              const char* end, const char* filePath);
 VX_API int VX_StopDownload(int loginHandle, int channelNo);

@@ -1,0 +1,58 @@
+// The file a StreamSaver writes, through an FFmpeg I/O context of its own:
+// created exclusively, each flush handed to the kernel at once, a failed
+// write or the file's removal noticed, and after a failure cut back to the
+// end of its last whole flush.
+#ifndef VEXANET_SAVEFILE_H
+#define VEXANET_SAVEFILE_H
+
+#include "ExclusiveFile.h"
+
+extern "C" {
+#include <libavformat/avio.h>
+}
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vexanet {
+
+class SaveFile {
+public:
+    // Null when the file exists already or cannot be made.
+    static std::unique_ptr<SaveFile> create(const std::string& path);
+    // FOLDER/yyyyMMddHHmmss.mp4 by the local clock, or the first free
+    // _1, _2, ... of that name.
+    static std::unique_ptr<SaveFile> createIn(const std::string& folder);
+    ~SaveFile();
+
+    const std::string& path() const { return m_file.path(); }
+    AVIOContext* io() const { return m_io; }
+    // Hands what the context holds to the kernel. False once any write
+    // failed or found the file removed; nothing is written after that.
+    bool flush();
+    bool failed() const { return m_failed; }
+    // Where the last successful flush ended.
+    int64_t flushedEnd() const { return m_flushedEnd; }
+    // Cuts the file to length and closes it. False when that fails or the
+    // file had been removed meanwhile.
+    bool keep(int64_t length);
+    void remove();
+
+private:
+    explicit SaveFile(platformfiles::ExclusiveFile file);
+    static std::unique_ptr<SaveFile> over(platformfiles::ExclusiveFile file);
+    static int writePacket(void* opaque, uint8_t* data, int size);
+    static int64_t seek(void* opaque, int64_t offset, int whence);
+
+    platformfiles::ExclusiveFile m_file;
+    AVIOContext* m_io = nullptr;
+    int64_t m_pos = 0;
+    int64_t m_end = 0;
+    int64_t m_flushedEnd = 0;
+    bool m_failed = false;
+};
+
+} // namespace vexanet
+
+#endif

@@ -1,0 +1,669 @@
+// The files the simulated recorder writes, through the VX_* calls alone:
+// names that never take an existing file, fragmented MP4 that a killed
+// process leaves readable to ffprobe, and the write failures that end a
+// recording (status 60) or a download (reply 3013 with -1). The full and
+// read-only disks are small tmpfs mounts (the tests run as root).
+#include "tests/support/SimRecorderSession.h"
+#include "tests/support/TmpfsMount.h"
+#include "vexanet.h"
+#include "vexanet_sim.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const char* kKilledWriter = "--killed-writer";
+
+QByteArray profileWith(int downloadSpeed, const QByteArray& more = QByteArray())
+{
+    return "{" + QByteArray(kFastDelays) + R"(, "recordings": {"downloadSpeed": )" + QByteArray::number(downloadSpeed)
+        + R"(, "segments": [{"start": "00:00:00", "end": "24:00:00"}]})" + more + "}";
+}
+
+QByteArray yesterdayAt(const char* hhmmss)
+{
+    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1() + hhmmss;
+}
+
+int msOf(const char* hhmmss)
+{
+    const QTime t = QTime::fromString(QString::fromLatin1(hhmmss), QStringLiteral("HHmmss"));
+    return t.msecsSinceStartOfDay();
+}
+
+std::atomic<int> s_frames{0}; // video frames of the stream a test records
+
+int onLiveData(int, int type, const unsigned char*, int, RealFrameInfo*)
+{
+    if (type == VX_DATA_VIDEO)
+        s_frames++;
+    return 0;
+}
+
+bool waitFrames(int n)
+{
+    QElapsedTimer t;
+    t.start();
+    while (s_frames.load() < n && t.elapsed() < 10000)
+        QTest::qWait(5);
+    return s_frames.load() >= n;
+}
+
+// What ffprobe reads in a file: its lengths and the video packets.
+struct Probe {
+    bool read = false;
+    double formatSeconds = -1;
+    double streamSeconds = -1;
+    int packets = 0;
+    bool whole = false; // no complaint: the file ends where a fragment does
+};
+
+Probe probe(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"),
+            {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+             "format=duration:stream=duration,nb_read_packets", "-of", "json", path});
+    Probe out;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return out;
+    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const QJsonArray streams = root.value("streams").toArray();
+    if (streams.isEmpty())
+        return out;
+    const QJsonObject video = streams.first().toObject();
+    out.read = true;
+    out.whole = p.readAllStandardError().trimmed().isEmpty();
+    out.streamSeconds = video.value("duration").toString("-1").toDouble();
+    out.packets = video.value("nb_read_packets").toString().toInt();
+    out.formatSeconds = root.value("format").toObject().value("duration").toString("-1").toDouble();
+    return out;
+}
+
+QString describe(const Probe& p)
+{
+    return QStringLiteral("read %1, whole %5, format %2 s, stream %3 s, %4 packets")
+        .arg(p.read)
+        .arg(p.formatSeconds)
+        .arg(p.streamSeconds)
+        .arg(p.packets)
+        .arg(p.whole);
+}
+
+// A file as it stands: what a writer must leave alone.
+struct Kept {
+    QByteArray content;
+    QDateTime modified;
+};
+
+Kept keptOf(const QString& path)
+{
+    QFile f(path);
+    Kept k;
+    if (f.open(QIODevice::ReadOnly))
+        k.content = f.readAll();
+    k.modified = QFileInfo(path).lastModified();
+    return k;
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+void sayLine(const QByteArray& line)
+{
+    static std::mutex printing; // one line at a time from the library's threads
+    std::lock_guard<std::mutex> lock(printing);
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::atomic<int> s_loggedIn{0};
+
+// The child that is killed: logs in, records channel 1 into the folder and
+// downloads an hour of yesterday into the path, prints when both run and
+// each download position, and waits to be killed.
+int runKilledWriter(const char* folder, const char* downloadPath)
+{
+    VX_SetStatusCallback(
+        [](int handle, int status, const void* data, void*) -> int {
+            if (status == VX_STATUS_CHANNEL_STATES)
+                s_loggedIn = handle;
+            if (status == VX_STATUS_DOWNLOAD_POS && data)
+                sayLine("position " + QByteArray(static_cast<const char*>(data)));
+            return 0;
+        },
+        nullptr);
+    if (VX_Init() != 0)
+        return 2;
+    const int h = VX_Login(kAddress, kPort, "admin", kPassword, 0);
+    while (s_loggedIn.load() != h)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    RealPlayRequest req{554, 1, VX_SELECTOR(1, 0), nullptr};
+    const int live = VX_RealPlayEx(h, "vxp://x", "admin", kPassword, onLiveData, &req);
+    while (s_frames.load() < 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    if (VX_StartSaveRealData(live, folder, 1800, 6000) != 0)
+        return 3;
+    sayLine("recording");
+    if (VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("110000"), downloadPath) != 0)
+        return 4;
+    sayLine("downloading");
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+} // namespace
+
+class TestVexanetFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void recordingsTakeAFreeName();
+    void closedFilesReportTheirLength();
+    void killedWriterLeavesReadableFiles();
+    void recordingStartFails_data();
+    void recordingStartFails();
+    void recordingEndsWhenItsFileFails_data();
+    void recordingEndsWhenItsFileFails();
+    void recordingStoppedBeforeItsFirstPicture_data();
+    void recordingStoppedBeforeItsFirstPicture();
+    void downloadNeverTakesAnExistingFile();
+    void downloadEndsWhenItsFileFails_data();
+    void downloadEndsWhenItsFileFails();
+
+private:
+    int startLive(int login, int channel);
+    bool waitReply3013(int login, size_t from, int* result);
+    bool sawStatus(int login, int status, size_t from);
+
+    Events m_events;
+    SimRecorderSession m_session{m_events};
+};
+
+void TestVexanetFiles::init()
+{
+    Events::current = &m_events;
+    s_frames = 0;
+    QVERIFY(m_session.useProfile(profileWith(60)));
+}
+
+void TestVexanetFiles::cleanup()
+{
+    m_session.end();
+    m_events.clear();
+}
+
+// The sub stream of a channel, once its header and first pictures came: the
+// recording's format is known.
+int TestVexanetFiles::startLive(int login, int channel)
+{
+    RealPlayRequest req{554, 1, VX_SELECTOR(1, channel - 1), nullptr};
+    const int live = VX_RealPlayEx(login, "vxp://x", "admin", kPassword, onLiveData, &req);
+    if (live <= 0 || !waitFrames(s_frames.load() + 2))
+        return 0;
+    return live;
+}
+
+bool TestVexanetFiles::waitReply3013(int login, size_t from, int* result)
+{
+    Event e;
+    if (!m_events.waitFor([&](const Event& x) { return x.reply && x.handle == login && VX_REPLY_CODE(x.code) == 3013; },
+                          &e, from, 20000))
+        return false;
+    *result = VX_REPLY_RESULT(e.code);
+    return true;
+}
+
+bool TestVexanetFiles::sawStatus(int login, int status, size_t from)
+{
+    const std::vector<Event> all = m_events.all();
+    for (size_t i = from; i < all.size(); ++i)
+        if (!all[i].reply && all[i].handle == login && all[i].code == status)
+            return true;
+    return false;
+}
+
+void TestVexanetFiles::recordingsTakeAFreeName()
+{
+    const int h = m_session.loginOk();
+    const int first = startLive(h, 1);
+    const int second = startLive(h, 2);
+    QVERIFY(first > 0 && second > 0);
+    // Every name of the coming seconds is taken, with its first suffix too.
+    QTemporaryDir dir;
+    QMap<QString, Kept> taken;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 4; ++s) {
+        const QString stamp = now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss"));
+        for (const QString& name : {stamp + ".mp4", stamp + "_1.mp4"}) {
+            QVERIFY(writeFile(dir.filePath(name), "someone else's " + name.toLatin1()));
+            taken[name] = keptOf(dir.filePath(name));
+        }
+    }
+    // Two recordings begun in the same second get two files.
+    const QByteArray folder = dir.path().toLocal8Bit();
+    QCOMPARE(VX_StartSaveRealData(first, folder, 1800, 6000), 0);
+    QCOMPARE(VX_StartSaveRealData(second, folder, 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    VX_ForceKeyFrame(h, 1, 1, 0);
+    QVERIFY(waitFrames(s_frames.load() + 20));
+    QCOMPARE(VX_StopSaveRealData(first), 0);
+    QCOMPARE(VX_StopSaveRealData(second), 0);
+
+    QStringList made = filesIn(dir.path());
+    for (const QString& name : taken.keys())
+        made.removeOne(name);
+    QCOMPARE(made.size(), 2);
+    for (const QString& name : made) {
+        QVERIFY2(QRegularExpression("^\\d{14}_\\d+\\.mp4$").match(name).hasMatch(), qPrintable(name));
+        QVERIFY2(probe(dir.filePath(name)).packets > 0, qPrintable(name));
+    }
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+        const Kept now = keptOf(dir.filePath(it.key()));
+        QCOMPARE(now.content, it.value().content);
+        QCOMPARE(now.modified, it.value().modified);
+    }
+}
+
+void TestVexanetFiles::closedFilesReportTheirLength()
+{
+    const int h = m_session.loginOk();
+    const int live = startLive(h, 1); // with sound
+    QVERIFY(live > 0);
+    QTemporaryDir dir;
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    const int from = s_frames.load();
+    QVERIFY(waitFrames(from + 3 * VXSIM_FPS));
+    QCOMPARE(VX_StopSaveRealData(live), 0);
+    const int sent = s_frames.load() - from;
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), 1);
+    const Probe recording = probe(dir.filePath(files.first()));
+    qInfo("recording of %d pictures sent: %s", sent, qPrintable(describe(recording)));
+    QVERIFY(recording.read);
+    QVERIFY(qAbs(recording.packets - sent) <= 3);
+    QVERIFY(qAbs(recording.streamSeconds - recording.packets / double(VXSIM_FPS)) < 0.1);
+    QVERIFY(qAbs(recording.formatSeconds - recording.streamSeconds) < 0.3);
+
+    // Twenty seconds of yesterday.
+    const QString path = dir.filePath("download.mp4.part");
+    const size_t mark = m_events.mark();
+    QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100020"), path.toLocal8Bit()), 0);
+    QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_DOWNLOAD_END; }, nullptr,
+                             mark, 10000));
+    const Probe download = probe(path);
+    qInfo("download of 20 s: %s", qPrintable(describe(download)));
+    QVERIFY(qAbs(download.streamSeconds - 20.0) < 0.5);
+    QVERIFY(qAbs(download.formatSeconds - 20.0) < 0.5);
+}
+
+void TestVexanetFiles::killedWriterLeavesReadableFiles()
+{
+    QVERIFY(m_session.useProfile(profileWith(4)));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("rec");
+    QVERIFY(QDir().mkpath(folder));
+    const QString download = dir.filePath("download.mp4.part");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {kKilledWriter, folder, download});
+    QVERIFY(child.waitForStarted());
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 recordingSince = -1;
+    bool downloading = false;
+    int lastPosition = -1;
+    QByteArray pending;
+    auto readLines = [&] {
+        pending += child.readAllStandardOutput();
+        for (int nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1)) {
+            const QByteArray line = pending.left(nl);
+            if (line == "recording")
+                recordingSince = clock.elapsed();
+            else if (line == "downloading")
+                downloading = true;
+            const QRegularExpressionMatch m = QRegularExpression("Timestamp=\"(\\d+)\"").match(QString(line));
+            if (m.hasMatch())
+                lastPosition = m.captured(1).toInt();
+        }
+    };
+    while ((recordingSince < 0 || !downloading) && child.state() == QProcess::Running && clock.elapsed() < 30000) {
+        child.waitForReadyRead(100);
+        readLines();
+    }
+    QVERIFY2(recordingSince >= 0 && downloading, "the child never got under way");
+    // A few seconds of both, then the kill.
+    while (clock.elapsed() - recordingSince < 4000) {
+        child.waitForReadyRead(50);
+        readLines();
+    }
+    child.kill();
+    const double recorded = (clock.elapsed() - recordingSince) / 1000.0;
+    QVERIFY(child.waitForFinished());
+    readLines();
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    const QStringList files = filesIn(folder);
+    QCOMPARE(files.size(), 1);
+    const Probe recording = probe(QDir(folder).filePath(files.first()));
+    qInfo("killed after %.2f s of recording: %s", recorded, qPrintable(describe(recording)));
+    // What is lost is the fragment under way: up to a key interval and the
+    // sound the muxer holds back to interleave.
+    QVERIFY2(recording.read && recording.streamSeconds > recorded - 3.0 && recording.streamSeconds <= recorded + 0.5,
+             qPrintable(describe(recording)));
+    QVERIFY(recording.formatSeconds > recorded - 3.0);
+
+    QVERIFY(lastPosition >= msOf("100000"));
+    const double reported = (lastPosition - msOf("100000")) / 1000.0;
+    const Probe partial = probe(download);
+    qInfo("download killed at %.1f s reported: %s", reported, qPrintable(describe(partial)));
+    QVERIFY2(partial.read && qAbs(partial.streamSeconds - reported) <= 4.0, qPrintable(describe(partial)));
+    QVERIFY(qAbs(partial.formatSeconds - reported) <= 4.0);
+}
+
+void TestVexanetFiles::recordingStartFails_data()
+{
+    QTest::addColumn<QString>("folder"); // "missing", "read-only" or "full"
+    QTest::addColumn<bool>("beforeHeader");
+    QTest::addColumn<int>("result");
+    QTest::newRow("no folder") << "missing" << false << -1;
+    QTest::newRow("read-only mount") << "read-only" << false << -1;
+    QTest::newRow("full disk") << "full" << false << -1;
+    QTest::newRow("read-only mount, no stream header yet") << "read-only" << true << -1;
+    // The file is made at once; its header, at the first picture, fails.
+    QTest::newRow("full disk, no stream header yet") << "full" << true << 0;
+}
+
+void TestVexanetFiles::recordingStartFails()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, beforeHeader);
+    QFETCH(int, result);
+    if (beforeHeader)
+        QVERIFY(m_session.useProfile(
+            R"({"delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 300}})"));
+    const int h = m_session.loginOk();
+    int live = 0;
+    if (beforeHeader) {
+        RealPlayRequest req{554, 1, VX_SELECTOR(1, 0), nullptr};
+        live = VX_RealPlayEx(h, "vxp://x", "admin", kPassword, onLiveData, &req);
+    } else {
+        live = startLive(h, 1);
+    }
+    QVERIFY(live > 0);
+    QTemporaryDir base;
+    std::unique_ptr<TmpfsMount> disk;
+    QString path = base.filePath("missing");
+    if (folder != "missing") {
+        disk = std::make_unique<TmpfsMount>(64 * 1024);
+        if (!disk->mounted())
+            QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk->error() + "); the test needs root"));
+        path = disk->path();
+        QVERIFY(writeFile(disk->filePath("there.txt"), "there before"));
+        QVERIFY(folder == "read-only" ? disk->makeReadOnly() : disk->fill());
+    }
+    const QStringList before = QDir(path).exists() ? filesIn(path) : QStringList();
+    const size_t mark = m_events.mark();
+    QCOMPARE(VX_StartSaveRealData(live, path.toLocal8Bit(), 1800, 6000), result);
+    if (result == 0) {
+        QVERIFY(s_frames.load() == 0);
+        VX_ForceKeyFrame(h, 1, 0, 0);
+        Event e;
+        QVERIFY(m_events.waitFor([&](const Event& x) { return !x.reply && x.code == VX_STATUS_SAVE_FAILED; }, &e,
+                                 mark, 10000));
+        QCOMPARE(e.handle, h);
+        QCOMPARE(e.text, QByteArray::number(live));
+    }
+    QCOMPARE(VX_StopSaveRealData(live), -1);
+    QCOMPARE(QDir(path).exists() ? filesIn(path) : QStringList(), before);
+    QVERIFY(!QFileInfo::exists(base.filePath("missing")));
+}
+
+void TestVexanetFiles::recordingEndsWhenItsFileFails_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the disk fills") << "full";
+    QTest::newRow("the day's folder removed") << "removed";
+    QTest::newRow("the folder removed, seen at the stop") << "removed at stop";
+}
+
+void TestVexanetFiles::recordingEndsWhenItsFileFails()
+{
+    QFETCH(QString, how);
+    std::unique_ptr<TmpfsMount> disk;
+    QTemporaryDir base;
+    QString folder = base.filePath("20250101");
+    if (how == "full") {
+        disk = std::make_unique<TmpfsMount>(1024 * 1024);
+        if (!disk->mounted())
+            QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk->error() + "); the test needs root"));
+        folder = disk->filePath("20250101");
+    }
+    QVERIFY(QDir().mkpath(folder));
+    const int h = m_session.loginOk();
+    const int live = startLive(h, 1);
+    QVERIFY(live > 0);
+    QCOMPARE(VX_StartSaveRealData(live, folder.toLocal8Bit(), 1800, 6000), 0);
+    const QStringList files = filesIn(folder);
+    QCOMPARE(files.size(), 1);
+    const QString file = QDir(folder).filePath(files.first());
+    const qint64 header = QFileInfo(file).size();
+    QVERIFY(header > 0);
+    // Two key frames: the first fragment reaches the disk.
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    QVERIFY(waitFrames(s_frames.load() + 10));
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    QTRY_VERIFY(QFileInfo(file).size() > header);
+
+    const size_t mark = m_events.mark();
+    if (how == "full")
+        QVERIFY(disk->fill());
+    else
+        QVERIFY(QDir(folder).removeRecursively());
+    if (how == "removed at stop") {
+        QCOMPARE(VX_StopSaveRealData(live), -1);
+        QVERIFY(waitFrames(s_frames.load() + 10));
+        QVERIFY(!sawStatus(h, VX_STATUS_SAVE_FAILED, mark));
+        QVERIFY(!QFileInfo::exists(folder));
+        return;
+    }
+    // The next fragment fails.
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    Event e;
+    QVERIFY(m_events.waitFor([&](const Event& x) { return !x.reply && x.code == VX_STATUS_SAVE_FAILED; }, &e, mark,
+                             10000));
+    QCOMPARE(e.handle, h);
+    QCOMPARE(e.text, QByteArray::number(live));
+    QCOMPARE(VX_StopSaveRealData(live), -1);
+    if (how == "removed") {
+        QVERIFY(!QFileInfo::exists(folder));
+        return;
+    }
+    // Readable up to its last fragment, and nothing more written into it
+    // once there is room again.
+    const qint64 size = QFileInfo(file).size();
+    const Probe p = probe(file);
+    QVERIFY2(p.read && p.whole && p.packets >= 10, qPrintable(describe(p)));
+    QVERIFY(QFile::remove(disk->filePath("filler")));
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    QVERIFY(waitFrames(s_frames.load() + 10));
+    QCOMPARE(QFileInfo(file).size(), size);
+    QCOMPARE(filesIn(folder).size(), 1);
+}
+
+void TestVexanetFiles::recordingStoppedBeforeItsFirstPicture_data()
+{
+    QTest::addColumn<bool>("headerCame");
+    QTest::addColumn<int>("result");
+    // The camera goes away under a running stream: no picture follows.
+    QTest::newRow("the stream's header came") << true << 0;
+    QTest::newRow("no stream header yet") << false << -1;
+}
+
+void TestVexanetFiles::recordingStoppedBeforeItsFirstPicture()
+{
+    QFETCH(bool, headerCame);
+    QFETCH(int, result);
+    QVERIFY(m_session.useProfile(R"({"delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1,
+                                               "streamStart": 300},
+                                    "schedule": [{"atMs": 600, "channel": 1, "online": false}]})"));
+    const int h = m_session.loginOk();
+    RealPlayRequest req{554, 1, VX_SELECTOR(1, 0), nullptr};
+    const int live = VX_RealPlayEx(h, "vxp://x", "admin", kPassword, onLiveData, &req);
+    QVERIFY(live > 0);
+    if (headerCame) {
+        QVERIFY(waitFrames(1));
+        const size_t mark = m_events.mark();
+        QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_CHANNEL_STATES; },
+                                 nullptr, mark, 5000));
+    }
+    QTemporaryDir dir;
+    const int before = s_frames.load();
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    QCOMPARE(VX_StopSaveRealData(live), result);
+    QCOMPARE(s_frames.load(), before);
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), headerCame ? 1 : 0);
+    if (headerCame) {
+        const Probe p = probe(dir.filePath(files.first()));
+        QVERIFY2(p.read && p.packets == 0, qPrintable(describe(p)));
+    }
+}
+
+void TestVexanetFiles::downloadNeverTakesAnExistingFile()
+{
+    const int h = m_session.loginOk();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("20250101100000.mp4.part");
+    QVERIFY(writeFile(path, "someone else's"));
+    const QString link = dir.filePath("dangling.mp4.part");
+    QVERIFY(QFile::link(dir.filePath("nowhere.mp4"), link));
+    const Kept before = keptOf(path);
+    size_t mark = m_events.mark();
+    QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100010"), path.toLocal8Bit()), -1);
+    QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100010"), link.toLocal8Bit()), -1);
+
+    // Another writer takes the name after the call was accepted: the
+    // download fails and leaves that file alone. The login still connects,
+    // so the download has not begun when the name is taken.
+    QVERIFY(m_session.useProfile(
+        R"({"delays": {"status": 1, "login": 300, "connectFail": 30, "reply": 1, "streamStart": 5}})"));
+    const QString raced = dir.filePath("raced.mp4.part");
+    mark = m_events.mark();
+    const int connecting = VX_Login(kAddress, kPort, "admin", kPassword, 0);
+    QVERIFY(connecting > 0);
+    QCOMPARE(VX_DownloadByTime(connecting, 1, yesterdayAt("100000"), yesterdayAt("100010"), raced.toLocal8Bit()), 0);
+    QVERIFY(writeFile(raced, "the winner's"));
+    const Kept winner = keptOf(raced);
+    int result = 0;
+    QVERIFY(waitReply3013(connecting, mark, &result));
+    QCOMPARE(result, -1);
+    QVERIFY(!sawStatus(connecting, VX_STATUS_DOWNLOAD_POS, mark));
+    QVERIFY(!sawStatus(connecting, VX_STATUS_DOWNLOAD_END, mark));
+    QCOMPARE(keptOf(raced).content, winner.content);
+
+    // Nothing answered the refused calls, and nothing changed.
+    const Kept after = keptOf(path);
+    QCOMPARE(after.content, before.content);
+    QCOMPARE(after.modified, before.modified);
+    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere.mp4")));
+    QVERIFY(!sawStatus(h, VX_STATUS_DOWNLOAD_POS, 0));
+    for (const Event& e : m_events.all())
+        QVERIFY(!(e.reply && e.handle == h && VX_REPLY_CODE(e.code) == 3013));
+}
+
+void TestVexanetFiles::downloadEndsWhenItsFileFails_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("diskBytes");
+    QTest::addColumn<bool>("keepsFile");
+    QTest::newRow("the disk fills") << "full" << 256 * 1024 << true;
+    // The header fits, its first fragment does not: no picture, no file.
+    QTest::newRow("the disk full before a picture") << "full" << 8 * 1024 << false;
+    QTest::newRow("the folder removed") << "removed" << 0 << false;
+}
+
+void TestVexanetFiles::downloadEndsWhenItsFileFails()
+{
+    QFETCH(QString, how);
+    QFETCH(int, diskBytes);
+    QFETCH(bool, keepsFile);
+    std::unique_ptr<TmpfsMount> disk;
+    QTemporaryDir base;
+    QString folder = base.filePath("CH_01");
+    if (how == "full") {
+        disk = std::make_unique<TmpfsMount>(diskBytes);
+        if (!disk->mounted())
+            QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk->error() + "); the test needs root"));
+        folder = disk->filePath("CH_01");
+    } else {
+        QVERIFY(m_session.useProfile(profileWith(2)));
+    }
+    QVERIFY(QDir().mkpath(folder));
+    const int h = m_session.loginOk();
+    const QString path = QDir(folder).filePath("20250101100000.mp4.part");
+    const size_t mark = m_events.mark();
+    QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("110000"), path.toLocal8Bit()), 0);
+    if (how == "removed") {
+        QVERIFY(m_events.waitFor(
+            [&](const Event& e) { return !e.reply && e.handle == h && e.code == VX_STATUS_DOWNLOAD_POS; }, nullptr,
+            mark, 10000));
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+    int result = 0;
+    QVERIFY(waitReply3013(h, mark, &result));
+    QCOMPARE(result, -1);
+    QVERIFY(!sawStatus(h, VX_STATUS_DOWNLOAD_END, mark));
+    for (const Event& e : m_events.all())
+        QVERIFY(e.reply || e.code != VX_STATUS_DOWNLOAD_POS || !e.text.contains("\"100\""));
+    QCOMPARE(QFileInfo::exists(path), keepsFile);
+    if (keepsFile) {
+        const Probe p = probe(path);
+        QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(describe(p)));
+    }
+    QCOMPARE(VX_StopDownload(h, 1), 0);
+    QCOMPARE(QFileInfo::exists(path), keepsFile);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], kKilledWriter) == 0)
+        return runKilledWriter(argv[2], argv[3]);
+    QCoreApplication app(argc, argv);
+    TestVexanetFiles test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_vexanetfiles.moc"
