@@ -142,7 +142,6 @@ private:
 
     Events m_events;
     SimRecorderSession m_session{m_events};
-    QTemporaryDir m_dir;
 };
 
 // The loops of channel 1 encoded once, so that the timed restarts meet
@@ -341,7 +340,8 @@ void TestVexanetReconnect::replayAndDownloadEndAsFailedAndStartAgain()
     QCOMPARE(VX_PlayBackByTime(replay, 1, yesterdayAt("080000"), 1), 0);
     QVERIFY(replayed.waitCount(VX_DATA_VIDEO, 5));
     QCOMPARE(VX_PlayBackControlEx(replay, 1, 2, 0, 0), 0);
-    const QString path = m_dir.filePath("lost.mp4");
+    QTemporaryDir dir; // of this run: a download never replaces a file
+    const QString path = dir.filePath("lost.mp4");
     QCOMPARE(VX_DownloadByTime(download, 1, yesterdayAt("080000"), yesterdayAt("090000"), path.toLocal8Bit()), 0);
     QVERIFY(waitForStatus(download, VX_STATUS_DOWNLOAD_POS, from));
 
@@ -362,7 +362,7 @@ void TestVexanetReconnect::replayAndDownloadEndAsFailedAndStartAgain()
     // Away: nothing starts, nothing is controlled.
     QCOMPARE(VX_PlayBackControlEx(replay, 1, 1, 0, 0), -1);
     QCOMPARE(VX_PlayBackByTime(replay, 1, yesterdayAt("080000"), 1), -1);
-    const QString path2 = m_dir.filePath("again.mp4");
+    const QString path2 = dir.filePath("again.mp4");
     QCOMPARE(VX_DownloadByTime(download, 1, yesterdayAt("080000"), yesterdayAt("090000"), path2.toLocal8Bit()), -1);
 
     // Back: both start again on their logins.
