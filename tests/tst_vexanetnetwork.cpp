@@ -265,8 +265,9 @@ void TestVexanetNetwork::cloudPasswordIsKeptAndChecked()
     // The simple recovery keeps it, the full one takes the profile's back.
     QCOMPARE(VX_Request(h, 3022, 0, ""), 0);
     QCOMPARE(element(m_session.ask(h, 2515), "CloudConfig").attribute("Passwd"), QString("Phone2025"));
-    // The full recovery also ends the login.
+    // The full recovery also ends the login; a new one once it is back.
     QCOMPARE(VX_FullRecovery(h), 0);
+    QVERIFY(m_session.waitForReturn(1));
     QCOMPARE(element(m_session.ask(m_session.loginOk(), 2515), "CloudConfig").attribute("Passwd"),
              QString("Cloud2468"));
 

@@ -325,6 +325,8 @@ void TestVexanetRequests::recoveriesTakeSettingsBack()
     for (size_t i = from; i < events.size(); ++i)
         QVERIFY(!events[i].reply);
     QCOMPARE(VX_FullRecovery(h), -1);
+    // Back from its restart, the recorder takes a new login.
+    QVERIFY(m_session.waitForReturn(1));
     const int again = m_session.loginOk("admin", "p1");
     QVERIFY(again > 0);
     QCOMPARE(lanDns(m_session.ask(again, 2005)), dns);

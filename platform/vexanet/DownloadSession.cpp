@@ -48,6 +48,15 @@ void DownloadSession::stop()
         m_saver->close();
 }
 
+void DownloadSession::lose()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lost = true;
+    }
+    m_wake.notify_all();
+}
+
 bool DownloadSession::running() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -57,13 +66,13 @@ bool DownloadSession::running() const
 bool DownloadSession::stopping() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_stop;
+    return m_stop || m_lost;
 }
 
 bool DownloadSession::waitUntil(Clock::time_point due)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return !m_wake.wait_until(lock, due, [this] { return m_stop; });
+    return !m_wake.wait_until(lock, due, [this] { return m_stop || m_lost; });
 }
 
 // Status 55: the position in percent and, unless the fault drops it, the
@@ -111,6 +120,28 @@ void DownloadSession::finish()
 void DownloadSession::run()
 {
     CallbackRegistry::markLibraryThread();
+    transfer();
+    endLost();
+}
+
+// Ended by a lost connection before it ended by itself: the file is closed
+// whole and the download reported as failed.
+void DownloadSession::endLost()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_lost || m_stop || !m_running)
+            return;
+        m_running = false;
+    }
+    if (m_saver)
+        m_saver->close();
+    m_setup.log(1, "download on login " + std::to_string(m_setup.loginHandle) + ": connection lost");
+    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
+}
+
+void DownloadSession::transfer()
+{
     while (m_setup.gate && !m_setup.gate->load()) {
         if (stopping())
             return;
@@ -120,8 +151,10 @@ void DownloadSession::run()
         const ReplaySession::LoginPhase phase = m_setup.loginPhase();
         if (phase == ReplaySession::LoginPhase::Online)
             break;
-        if (phase == ReplaySession::LoginPhase::Ended || !waitUntil(Clock::now() + std::chrono::milliseconds(5)))
+        if (phase == ReplaySession::LoginPhase::Ended)
             return finish();
+        if (!waitUntil(Clock::now() + std::chrono::milliseconds(5)))
+            return;
     }
     std::string error;
     std::shared_ptr<const EncodedLoop> loop = LoopCache::instance().get(
@@ -129,7 +162,10 @@ void DownloadSession::run()
     if (!loop) {
         if (!error.empty())
             m_setup.log(0, "download on login " + std::to_string(m_setup.loginHandle) + ": " + error);
-        return finish();
+        // Cut short by a lost connection, it ends as failed.
+        if (!stopping())
+            finish();
+        return;
     }
     if (m_setup.audio)
         m_sound = toneLoop(m_setup.channel);
@@ -177,7 +213,7 @@ void DownloadSession::run()
                 if (m_setup.stall && percent >= m_setup.stallPercent) {
                     // Stuck: no more pictures and no more reports until stopped.
                     std::unique_lock<std::mutex> lock(m_mutex);
-                    m_wake.wait(lock, [this] { return m_stop; });
+                    m_wake.wait(lock, [this] { return m_stop || m_lost; });
                     return;
                 }
                 report(std::to_string(percent), pos);

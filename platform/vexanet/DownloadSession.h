@@ -60,12 +60,17 @@ public:
     // The file is closed and playable when it returns; nothing of the
     // download is reported after it.
     void stop();
+    // The login's connection is lost: the download ends as failed, its
+    // file closed whole, with reply 3013 and -1.
+    void lose();
     bool running() const;
     int loginHandle() const { return m_setup.loginHandle; }
     int channel() const { return m_setup.channel; }
 
 private:
     void run();
+    void transfer();
+    void endLost();
     bool stopping() const;
     // False when stopped while it waited.
     bool waitUntil(std::chrono::steady_clock::time_point due);
@@ -78,9 +83,10 @@ private:
     std::thread m_thread;
     std::unique_ptr<StreamSaver> m_saver; // only the download's thread, then stop()
     std::vector<uint8_t> m_sound;
-    mutable std::mutex m_mutex; // guards m_stop, m_running
+    mutable std::mutex m_mutex; // guards m_stop, m_lost, m_running
     std::condition_variable m_wake;
     bool m_stop = false;
+    bool m_lost = false;
     bool m_running = true;
 };
 

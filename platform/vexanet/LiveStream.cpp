@@ -46,7 +46,7 @@ void LiveStream::stop()
 
 bool LiveStream::stopping() const
 {
-    return m_stop || !m_setup.loginAlive->load();
+    return m_stop;
 }
 
 bool LiveStream::sleepUntil(Clock::time_point due)
@@ -73,6 +73,14 @@ int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMe
         return -1;
     m_saver = std::move(saver);
     return 0;
+}
+
+void LiveStream::closeSavedFile()
+{
+    // A file without a picture yet stays open for the first key frame.
+    std::lock_guard<std::mutex> lock(m_saverMutex);
+    if (m_saver && m_saver->holdsPictures())
+        m_saver->close();
 }
 
 int LiveStream::stopSaving()
@@ -138,13 +146,8 @@ void LiveStream::run()
     }
     if (stopping())
         return;
-    std::vector<uint8_t> head = streamHeader(*loop, m_setup.channel, m_setup.stream, m_setup.audio,
-                                             m_setup.faults.badHeader);
-    deliver(VX_DATA_HEADER, head.data(), static_cast<int>(head.size()), 0, 0.0);
-    {
-        std::lock_guard<std::mutex> lock(m_saverMutex);
-        m_format = loop;
-    }
+    const std::vector<uint8_t> head = streamHeader(*loop, m_setup.channel, m_setup.stream, m_setup.audio,
+                                                   m_setup.faults.badHeader);
 
     const std::vector<uint8_t> sound = m_setup.audio ? toneLoop(m_setup.channel) : std::vector<uint8_t>();
     std::vector<uint8_t> buffer(loop->largestFrame + sizeof(VX_FRAME_TRAILER));
@@ -153,6 +156,8 @@ void LiveStream::run()
     const int loopFrames = static_cast<int>(loop->frames.size());
     int pos = 0;
     bool resume = false;
+    bool headerSent = false;
+    bool away = false;
     Clock::time_point t0 = Clock::now();
     for (uint32_t frameNo = 0;; ++frameNo) {
         Clock::time_point due = t0 + frameNo * kFrameTime;
@@ -163,6 +168,25 @@ void LiveStream::run()
         }
         if (!sleepUntil(due))
             break;
+        if (!m_setup.loginAlive->load()) {
+            // The login's connection is lost: the stream keeps its handle
+            // and waits; the file it records is closed whole.
+            if (!away)
+                closeSavedFile();
+            away = true;
+            continue;
+        }
+        if (!headerSent || away) {
+            // Back after an outage: the header again, then a key frame.
+            deliver(VX_DATA_HEADER, head.data(), static_cast<int>(head.size()), 0, 0.0);
+            if (!headerSent) {
+                std::lock_guard<std::mutex> lock(m_saverMutex);
+                m_format = loop;
+            }
+            resume = resume || away;
+            headerSent = true;
+            away = false;
+        }
         if (!m_setup.channelOnline->load()) {
             resume = true; // the camera is away; it comes back with a key frame
             continue;

@@ -1,5 +1,7 @@
 // One live stream of a channel: its own thread sends the stream header, then
 // a video frame (and a sound packet) every 40 ms to the program's callback.
+// While its login is away the stream waits with its handle; once the login
+// is back it sends the header again and goes on from a key frame.
 #ifndef VEXANET_LIVESTREAM_H
 #define VEXANET_LIVESTREAM_H
 
@@ -65,6 +67,9 @@ private:
     void deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms);
     void save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
               const EncodedLoop& loop);
+    // A recording's current file ends, once it holds a picture; the next
+    // key frame opens the next.
+    void closeSavedFile();
 
     Setup m_setup;
     std::thread m_thread;

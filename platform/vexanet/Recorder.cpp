@@ -18,7 +18,6 @@ namespace vexanet {
 namespace {
 
 // Never reused within the process, across VX_Init and VX_Cleanup.
-std::atomic<int> s_nextLogin{1};
 std::atomic<int> s_nextLive{1};
 // The login handle of the stray-reply fault: one that is never given out.
 const int kStrayHandle = INT_MAX - 15;
@@ -45,6 +44,9 @@ Recorder::Recorder(std::shared_ptr<RecorderState> state, const std::vector<std::
             broadcastStates();
         });
     }
+    if (m_profile.faults.restarts)
+        scheduleRestart(std::chrono::steady_clock::now()
+                        + std::chrono::milliseconds(m_profile.faults.restart.afterMs));
 }
 
 Recorder::~Recorder()
@@ -177,114 +179,6 @@ void Recorder::postReplies(int loginHandle, std::vector<Reply> replies, const Ca
     }
 }
 
-int Recorder::login(const char* address, int port, const char* user, const char* password,
-                    const CallGate& gate)
-{
-    if (!address || !user || !password || m_profile.faults.refuseLogin)
-        return 0;
-    const int handle = s_nextLogin.fetch_add(1);
-    ++m_logins;
-    bool here, portOk, accepted;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Session s;
-        s.user = user;
-        m_sessions[handle] = s;
-        here = m_model.network().answersAt(address);
-        portOk = port == m_profile.port;
-        accepted = m_model.accounts().checkLogin(user, password) != nullptr;
-    }
-    log(2, "login " + std::to_string(handle) + ": connecting to " + address);
-    const SimDelays& d = m_profile.delays;
-    postStatus(d.status, handle, VX_STATUS_CONNECTING, nullptr, gate);
-    if (!here || !portOk) {
-        // Nobody answers at another address; the recorder refuses other ports.
-        const int status = here ? VX_STATUS_CONNECT_FAILED : VX_STATUS_CONNECT_TIMEOUT;
-        m_dispatcher->post(
-            std::max(d.status, here ? d.login : d.connectFail),
-            [this, handle, status] {
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    auto it = m_sessions.find(handle);
-                    if (it == m_sessions.end())
-                        return;
-                    it->second.state = LoginState::Ended;
-                }
-                CallbackRegistry::instance().status(handle, status, nullptr);
-            },
-            gate);
-        return handle;
-    }
-    m_dispatcher->post(
-        std::max(d.status, d.login), [this, handle, accepted] { loginOutcome(handle, accepted); },
-        gate);
-    if (accepted)
-        postChannelStatuses(std::max(d.status, d.login), handle, gate);
-    return handle;
-}
-
-void Recorder::loginOutcome(int handle, bool accepted)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sessions.find(handle);
-        if (it == m_sessions.end() || it->second.state != LoginState::Connecting)
-            return;
-        it->second.state = accepted ? LoginState::Online : LoginState::Ended;
-        it->second.alive->store(accepted);
-    }
-    log(2, "login " + std::to_string(handle) + (accepted ? ": online" : ": refused"));
-    if (!accepted) {
-        CallbackRegistry::instance().status(handle, VX_STATUS_WRONG_PASSWORD, nullptr);
-        postStatus(0, handle, VX_STATUS_REFUSED, nullptr);
-        return;
-    }
-    CallbackRegistry::instance().status(handle, VX_STATUS_LOGIN_OK, nullptr);
-    const SimFaults& f = m_profile.faults;
-    if (f.dropAfterMs > 0) {
-        const int status = f.dropStatus;
-        m_dispatcher->post(f.dropAfterMs, [this, handle, status] {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                Session* s = onlineSession(handle);
-                if (!s)
-                    return;
-                s->state = LoginState::Ended;
-                s->alive->store(false);
-            }
-            log(1, "login " + std::to_string(handle) + ": ended by the recorder");
-            CallbackRegistry::instance().status(handle, status, nullptr);
-        });
-    }
-}
-
-int Recorder::logout(int loginHandle)
-{
-    std::vector<std::shared_ptr<LiveStream>> streams;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sessions.find(loginHandle);
-        if (it == m_sessions.end())
-            return -1;
-        it->second.alive->store(false);
-        m_sessions.erase(it);
-        for (auto s = m_streams.begin(); s != m_streams.end();) {
-            if (s->second->loginHandle() == loginHandle) {
-                streams.push_back(s->second);
-                s = m_streams.erase(s);
-            } else {
-                ++s;
-            }
-        }
-    }
-    for (auto& s : streams)
-        s->stop();
-    m_replays->stopLogin(loginHandle);
-    stopDownloads(loginHandle);
-    log(2, "login " + std::to_string(loginHandle) + ": logged out");
-    return 0;
-}
-
 Request Recorder::requestOf(Call call, int loginHandle, const Session& s, int code) const
 {
     Request r;
@@ -330,31 +224,17 @@ int Recorder::command(Call call, int loginHandle, int code, const char* body, si
 int Recorder::fullRecovery(int loginHandle, const CallGate& gate)
 {
     int result = -1;
-    bool statesChanged = false;
-    std::vector<int> ended;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (Session* s = onlineSession(loginHandle)) {
-            const std::string before = m_model.channels().states();
+        if (Session* s = onlineSession(loginHandle))
             result = m_model.fullRecovery(requestOf(Call::FullRecovery, loginHandle, *s, 0));
-            statesChanged = m_model.channels().states() != before;
-        }
-        // The recorder restarts with its factory settings: every login ends.
-        for (auto& [handle, session] : m_sessions) {
-            if (result < 0 || session.state != LoginState::Online)
-                continue;
-            session.state = LoginState::Ended;
-            session.alive->store(false);
-            ended.push_back(handle);
-        }
     }
     m_journal.record(loginHandle, static_cast<int>(Call::FullRecovery), 0, nullptr, 0, result);
-    if (statesChanged)
-        broadcastStates();
-    for (int handle : ended) {
-        log(1, "login " + std::to_string(handle) + ": ended by the full recovery");
-        postStatus(m_profile.delays.reply, handle, VX_STATUS_LOGIN_ENDED, nullptr, gate);
-    }
+    // The recorder restarts with its factory settings: every login ends,
+    // and reconnects once it is back.
+    if (result >= 0)
+        goAway(m_profile.delays.fullRecoveryDownMs, VX_STATUS_LOGIN_ENDED, "ended by the full recovery",
+               m_profile.delays.reply, gate);
     return result;
 }
 

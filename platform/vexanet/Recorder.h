@@ -6,6 +6,7 @@
 #include "CameraPtz.h"
 #include "Dispatcher.h"
 #include "Journal.h"
+#include "RecorderPhase.h"
 #include "ReplaySession.h"
 #include "SimProfile.h"
 #include "domains/Domain.h"
@@ -60,14 +61,17 @@ public:
     void shutdown();
 
     void setStartupOption(int option);
+    // Logins, their reconnects and the recorder's restarts (RecorderLogins.cpp).
     int login(const char* address, int port, const char* user, const char* password,
               const CallGate& gate);
     int logout(int loginHandle);
+    RecorderPhase::Counts phase();
     // Requests by command code. body is what the call carried (null for a
     // get call without a text); len its bytes.
     int command(Call call, int loginHandle, int code, const char* body, size_t len,
                 const CallGate& gate);
-    // Ends every login of the recorder (status 57) once accepted.
+    // Once accepted the recorder restarts: every login ends (status 57)
+    // and reconnects.
     int fullRecovery(int loginHandle, const CallGate& gate);
     int textCommand(int loginHandle, const char* text, const CallGate& gate);
     const Journal& journal() const { return m_journal; }
@@ -95,13 +99,30 @@ public:
     int loginCount() const { return m_logins.load(); }
 
 private:
-    enum class LoginState { Connecting, Online, Ended };
+    // Away: lost after it was online, tried again until it is back, refused
+    // (then Ended) or logged out. Ended: for good until the logout.
+    enum class LoginState { Connecting, Online, Away, Ended };
     struct Session {
         std::string user;
+        std::string password; // for the reconnects
+        std::string address;
         LoginState state = LoginState::Connecting;
+        // Counts the losses: a timer or an attempt of an earlier online
+        // period finds another epoch and does nothing.
+        unsigned epoch = 0;
+        // True while online; the login's live streams pause without it.
         std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(false);
     };
-    // Callers hold m_mutex for these three.
+    struct Lost {
+        int handle;
+        unsigned epoch;
+    };
+    // Callers hold m_mutex for these four. A replay or download is taken
+    // while the login connects or is online, never while it is away.
+    static bool takesRecordings(const Session& s)
+    {
+        return s.state == LoginState::Connecting || s.state == LoginState::Online;
+    }
     Session* onlineSession(int loginHandle);
     bool mayUse(const Session& s, int right) const;
     Request requestOf(Call call, int loginHandle, const Session& s, int code) const;
@@ -122,6 +143,24 @@ private:
     void postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate);
     void broadcastStates();
     void loginOutcome(int loginHandle, bool accepted);
+    // Status 4 of a login that is online (again) in this epoch, and the
+    // drop fault's timer for it.
+    void comeOnline(int loginHandle, unsigned epoch);
+    // Callers hold m_mutex: the session, online until now, is away.
+    static bool markLost(Session& s);
+    // After markLost: the loss reported with status, what ran on the login
+    // ended, and the first attempt to reconnect.
+    void reportLost(const Lost& lost, int status, int delayMs, const std::string& why,
+                    const CallGate& gate = CallGate());
+    void postAttempt(int delayMs, const Lost& lost);
+    void attempt(const Lost& lost);
+    void attemptOutcome(const Lost& lost);
+    // The recorder restarts: away for downMs, every online login lost with
+    // status; it comes back by itself.
+    void goAway(int downMs, int status, const std::string& why, int delayMs = 0,
+                const CallGate& gate = CallGate());
+    void comeBack();
+    void scheduleRestart(std::chrono::steady_clock::time_point at);
     // Callers hold m_mutex: 0 when the login may search and replay
     // recordings, else the no-right result.
     int recordRight(const Session& s) const;
@@ -129,15 +168,18 @@ private:
     // Ends the downloads of a login (every one with 0); nothing of them
     // is reported after.
     void stopDownloads(int loginHandle);
+    // The running downloads of a lost login end as failed.
+    void loseDownloads(int loginHandle);
 
     const std::shared_ptr<RecorderState> m_state;
     const SimProfile& m_profile;
     Journal m_journal;
-    std::mutex& m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption, m_lastQuery
+    std::mutex& m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption, m_lastQuery, m_phase
     RecorderModel& m_model;
     std::map<int, Session> m_sessions;
     std::map<int, std::shared_ptr<LiveStream>> m_streams;
     int m_startupOption = 1;
+    RecorderPhase m_phase;
     // Shared with the streams' log hook, which may outlive a detached stream.
     std::shared_ptr<Dispatcher> m_dispatcher;
     std::atomic<int> m_logins{0};

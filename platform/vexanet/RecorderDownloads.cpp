@@ -46,7 +46,7 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
         std::lock_guard<std::mutex> lock(m_mutex);
         // Taken while the login connects: the download starts once it is online.
         auto session = m_sessions.find(loginHandle);
-        const Session* s = session == m_sessions.end() || session->second.state == LoginState::Ended
+        const Session* s = session == m_sessions.end() || !takesRecordings(session->second)
                                ? nullptr
                                : &session->second;
         const Recordings& recordings = m_model.recordings();
@@ -145,6 +145,14 @@ int Recorder::stopDownload(int loginHandle, int channelNo)
     }
     session->stop();
     return 0;
+}
+
+void Recorder::loseDownloads(int loginHandle)
+{
+    std::lock_guard<std::mutex> lock(m_downloadMutex);
+    for (auto& d : m_downloads)
+        if (d.first.first == loginHandle)
+            d.second->lose();
 }
 
 void Recorder::stopDownloads(int loginHandle)

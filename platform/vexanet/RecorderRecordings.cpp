@@ -32,10 +32,19 @@ ReplaySession::LoginPhase Recorder::loginPhase(int loginHandle)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_sessions.find(loginHandle);
-    if (it == m_sessions.end() || it->second.state == LoginState::Ended)
+    if (it == m_sessions.end())
         return ReplaySession::LoginPhase::Ended;
-    return it->second.state == LoginState::Online ? ReplaySession::LoginPhase::Online
-                                                  : ReplaySession::LoginPhase::Connecting;
+    switch (it->second.state) {
+    case LoginState::Connecting:
+        return ReplaySession::LoginPhase::Connecting;
+    case LoginState::Online:
+        return ReplaySession::LoginPhase::Online;
+    case LoginState::Away:
+        return ReplaySession::LoginPhase::Away;
+    case LoginState::Ended:
+        break;
+    }
+    return ReplaySession::LoginPhase::Ended;
 }
 
 RecordQueryNote Recorder::lastRecordQuery()
@@ -95,7 +104,7 @@ int Recorder::playBackByTime(int loginHandle, int channelNo, const char* start, 
         auto it = m_sessions.find(loginHandle);
         const Recordings& recordings = m_model.recordings();
         // Taken while the login connects: the replay starts once it is online.
-        if (it == m_sessions.end() || it->second.state == LoginState::Ended || channelNo < 1
+        if (it == m_sessions.end() || !takesRecordings(it->second) || channelNo < 1
             || channelNo > recordings.channelCount()
             || !RecordSearch::parseTime(start, &setup.day, &setup.startMs))
             return -1;

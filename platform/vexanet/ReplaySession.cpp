@@ -18,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 const int kFrameMs = 1000 / VXSIM_FPS;
 const int kKeyMs = VXSIM_KEY_INTERVAL * kFrameMs;
 const int kReplayEnd = 3010;
+// A replay whose connection was lost ends with this result.
+const int kConnectionLost = -1;
 // Fast replays from this speed on send key frames only.
 const int kKeyFramesFrom = 4;
 
@@ -59,6 +61,32 @@ void ReplaySession::stop()
     }
     m_wake.notify_all();
     endThread(m_thread);
+}
+
+void ReplaySession::lose()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lost = true;
+    }
+    m_wake.notify_all();
+}
+
+int ReplaySession::loginEnd()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_lost)
+            return kConnectionLost;
+    }
+    switch (m_setup.loginPhase()) {
+    case LoginPhase::Online:
+        return 0;
+    case LoginPhase::Away:
+        return kConnectionLost;
+    default:
+        return 1;
+    }
 }
 
 bool ReplaySession::running() const
@@ -160,7 +188,7 @@ bool ReplaySession::waitForLogin()
         const LoginPhase phase = m_setup.loginPhase();
         if (phase == LoginPhase::Online)
             return true;
-        if (phase == LoginPhase::Ended)
+        if (phase == LoginPhase::Ended || phase == LoginPhase::Away)
             return false;
         std::unique_lock<std::mutex> lock(m_mutex);
         m_wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_stop; });
@@ -278,8 +306,10 @@ void ReplaySession::sendFrame(const EncodedLoop& loop, const Cursor& c)
 void ReplaySession::run()
 {
     CallbackRegistry::markLibraryThread();
-    if (!waitForLogin())
-        return finish(1);
+    if (!waitForLogin()) {
+        const int end = loginEnd();
+        return finish(end != 0 ? end : 1);
+    }
     std::string error;
     std::shared_ptr<const EncodedLoop> loop = LoopCache::instance().get(
         m_setup.channel, m_setup.stream, m_setup.pictures, [this] { return stopping(); }, &error);
@@ -308,7 +338,7 @@ void ReplaySession::run()
         int seekMs, speed;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || !m_paused || m_step || m_seek || m_speedChanged; });
+            m_wake.wait(lock, [this] { return m_stop || m_lost || !m_paused || m_step || m_seek || m_speedChanged; });
             if (m_stop)
                 return;
             seek = m_seek;
@@ -319,15 +349,17 @@ void ReplaySession::run()
             speed = m_speed;
             m_seek = m_speedChanged = false;
         }
-        if (m_setup.loginPhase() != LoginPhase::Online)
-            return finish(1);
+        if (const int end = loginEnd(); end != 0)
+            return finish(end);
         const auto elapsed = Clock::now() - t0;
         if (f.replayErrorMs > 0 && elapsed >= std::chrono::milliseconds(f.replayErrorMs))
             return finish(-1);
         if (f.replayStallMs > 0 && elapsed >= std::chrono::milliseconds(f.replayStallMs)) {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop; });
-            return;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || m_lost; });
+            }
+            return finish(kConnectionLost);
         }
         if (speedChanged) {
             // The program sets its decoder's pace from the new header.
@@ -350,7 +382,7 @@ void ReplaySession::run()
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             const bool interrupted = m_wake.wait_until(lock, due, [this] {
-                return m_stop || m_seek || m_speedChanged || (m_paused && !m_step);
+                return m_stop || m_lost || m_seek || m_speedChanged || (m_paused && !m_step);
             });
             if (interrupted)
                 continue;

@@ -27,7 +27,8 @@ namespace vexanet {
 
 class ReplaySession : public std::enable_shared_from_this<ReplaySession> {
 public:
-    enum class LoginPhase { Connecting, Online, Ended };
+    // Away: lost after it was online, the library tries it again.
+    enum class LoginPhase { Connecting, Online, Away, Ended };
     using Logger = std::function<void(int level, const std::string& text)>;
     using ReplySender = std::function<void(int code, int result)>;
 
@@ -73,6 +74,9 @@ public:
     // is called from the replay's own callback, which then is the last.
     void stop();
     bool running() const;
+    // The login's connection is lost: the replay ends with reply 3010 and
+    // a failure result (at once, also while paused).
+    void lose();
     int channel() const { return m_setup.channel; }
     // 1 resume, 2 pause, 4 fast (0 or 2..32), 5 slow (0 or -2..-32), 6 seek
     // to seekText, 7 one frame and stay paused; 0 taken, -1 refused. The
@@ -93,6 +97,9 @@ private:
     void run();
     bool waitForLogin();
     bool stopping();
+    // 0 while the login is online; else what the replay ends with: a
+    // failure once the login's connection is lost, else nothing (1).
+    int loginEnd();
     void finish(int endResult);
     bool locate(Cursor& c, int ms);
     Settle settle(Cursor& c);
@@ -113,6 +120,7 @@ private:
     mutable std::mutex m_mutex; // guards the control fields and m_state
     std::condition_variable m_wake;
     bool m_stop = false;
+    bool m_lost = false;
     bool m_paused = false;
     bool m_step = false;
     int m_speed = 0;

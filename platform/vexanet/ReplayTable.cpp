@@ -60,18 +60,28 @@ int ReplayTable::control(int loginHandle, int channelNo, int command, int value,
     return session->control(command, value, seekText);
 }
 
+std::shared_ptr<ReplaySession> ReplayTable::sessionOf(int loginHandle, bool take)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_sessions.find(loginHandle);
+    if (it == m_sessions.end())
+        return nullptr;
+    std::shared_ptr<ReplaySession> session = it->second;
+    if (take)
+        m_sessions.erase(it);
+    return session;
+}
+
 void ReplayTable::stopLogin(int loginHandle)
 {
-    std::shared_ptr<ReplaySession> session;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sessions.find(loginHandle);
-        if (it == m_sessions.end())
-            return;
-        session = it->second;
-        m_sessions.erase(it);
-    }
-    session->stop();
+    if (std::shared_ptr<ReplaySession> session = sessionOf(loginHandle, true))
+        session->stop();
+}
+
+void ReplayTable::loseLogin(int loginHandle)
+{
+    if (std::shared_ptr<ReplaySession> session = sessionOf(loginHandle, false))
+        session->lose();
 }
 
 void ReplayTable::stopAll()

@@ -23,10 +23,15 @@ public:
     int control(int loginHandle, int channelNo, int command, int value, const char* seekText);
     // Ends the replay of a login / every replay; nothing of them runs after.
     void stopLogin(int loginHandle);
+    // The login's connection is lost: its replay ends with a failure reply.
+    void loseLogin(int loginHandle);
     void stopAll();
     bool state(int loginHandle, ReplaySession::State* out) const;
 
 private:
+    // The login's replay, taken out of the table with take.
+    std::shared_ptr<ReplaySession> sessionOf(int loginHandle, bool take);
+
     mutable std::mutex m_mutex; // guards m_sessions
     // The ended replay of a login stays until the next one or the logout,
     // for the test hook.

@@ -42,13 +42,19 @@
  *                               starts at (default the machine's)
  *   "delays": {"status": 10, "login": 30, "connectFail": 500,
  *              "reply": 5, "streamStart": 20,      milliseconds
- *              "replyByCode": {"3000": 300}}       a code's own reply delay
+ *              "replyByCode": {"3000": 300},       a code's own reply delay
+ *              "reconnectMs": 5000,     a lost login tried again after that
+ *              "fullRecoveryDownMs": 3000}   the full recovery's restart
  *   "pictures": "plain" | "textured"   the cameras' pictures (see
  *                               vexanet_sim.h)
  *   "faults": {
  *     "refuseLogin": true       VX_Login returns 0
  *     "dropAfterMs": 2000       the recorder ends each login after that
+ *                               long online (it reconnects)
  *     "dropStatus": 57          57 (login ended) or 2 (connection lost)
+ *     "restart": {"afterMs": 5000, "downMs": 3000, "everyMs": 0}
+ *                               the recorder restarts: away after afterMs,
+ *                               back downMs later, again every everyMs
  *     "trailerGap": {"startFrame": 25, "frames": 200}   A != B there
  *     "malformedReplies": true | [2005, 3803]   bodies cut and broken
  *     "oversizedReplies": true | [...]          values padded to 4 KiB,
@@ -149,6 +155,28 @@ void readDownloadFaults(const QJsonObject& f, SimFaults* faults, std::vector<std
         faults->downloadTimestampShiftMs = boundedInt(stamp.toObject(), "shiftMs", 0, -24 * 3600 * 1000, 24 * 3600 * 1000);
     else if (!stamp.isUndefined())
         warn(warnings, "faults.downloadTimestamp: neither \"missing\" nor an object, ignored");
+}
+
+void readRestart(const QJsonObject& f, SimFaults* faults, std::vector<std::string>* warnings)
+{
+    if (!f.contains("restart"))
+        return;
+    if (!f.value("restart").isObject()) {
+        warn(warnings, "faults.restart: not an object, ignored");
+        return;
+    }
+    const QJsonObject r = f.value("restart").toObject();
+    const int day = 24 * 3600 * 1000;
+    SimRestart& restart = faults->restart;
+    restart.afterMs = boundedInt(r, "afterMs", restart.afterMs, 0, day);
+    restart.downMs = boundedInt(r, "downMs", restart.downMs, 1, day);
+    restart.everyMs = boundedInt(r, "everyMs", restart.everyMs, 0, day);
+    if (restart.everyMs > 0 && restart.everyMs <= restart.downMs) {
+        // It would never be back.
+        warn(warnings, "faults.restart: everyMs not above downMs, it restarts once");
+        restart.everyMs = 0;
+    }
+    faults->restarts = true;
 }
 
 // {"code": value, ...} with codes of 1..0xFFFFFF and bounded values.
@@ -359,6 +387,8 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     delays.reply = boundedInt(d, "reply", delays.reply, 0, maxDelay);
     delays.streamStart = boundedInt(d, "streamStart", delays.streamStart, 0, maxDelay);
     delays.replyByCode = codeMap(d.value("replyByCode"), 0, maxDelay, "delays.replyByCode", warnings);
+    delays.reconnectMs = boundedInt(d, "reconnectMs", delays.reconnectMs, 10, maxDelay);
+    delays.fullRecoveryDownMs = boundedInt(d, "fullRecoveryDownMs", delays.fullRecoveryDownMs, 0, maxDelay);
 
     if (o.contains("pictures")) {
         const QString kind = o.value("pictures").toString();
@@ -377,6 +407,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     faults.refuseLogin = f.value("refuseLogin").toBool(false);
     faults.dropAfterMs = boundedInt(f, "dropAfterMs", 0, 0, 24 * 3600 * 1000);
     faults.dropStatus = f.value("dropStatus").toInt(57) == 2 ? 2 : 57;
+    readRestart(f, &faults, warnings);
     const QJsonObject gap = f.value("trailerGap").toObject();
     if (!gap.isEmpty()) {
         faults.trailerGapStart = boundedInt(gap, "startFrame", 0, 0, 1 << 30);

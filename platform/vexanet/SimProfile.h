@@ -55,10 +55,21 @@ struct CodeSet {
     bool empty() const { return !all && codes.empty(); }
 };
 
+// The recorder restarts: it goes away afterMs after VX_Init, refuses every
+// connection for downMs and comes back with its settings; everyMs > 0
+// repeats it, counted from one going-away to the next.
+struct SimRestart {
+    int afterMs = 5000;
+    int downMs = 3000;
+    int everyMs = 0;
+};
+
 struct SimFaults {
     bool refuseLogin = false;
-    int dropAfterMs = 0; // 0: never
+    int dropAfterMs = 0; // 0: never; each login that long after it came online
     int dropStatus = 57;
+    bool restarts = false; // the restart fault below is on
+    SimRestart restart;
     int trailerGapStart = -1; // frame number of each stream; -1: no gap
     int trailerGapFrames = 0;
     CodeSet malformed;
@@ -142,6 +153,11 @@ struct SimDelays {
     int reply = 5;
     std::map<int, int> replyByCode; // command code to its own reply delay
     int streamStart = 20;  // stream header after the opening call
+    // A lost login is tried again that long after the loss and after each
+    // failed attempt.
+    int reconnectMs = 5000;
+    // The full recovery restarts the recorder: away that long.
+    int fullRecoveryDownMs = 3000;
 
     int replyFor(int code) const
     {

@@ -58,6 +58,8 @@ public:
     // recording's file whose header alone is written is whole, a download's
     // is not.
     bool close();
+    // The current file holds a picture.
+    bool holdsPictures() const { return m_file && m_pictures > 0; }
 
 private:
     bool openFile();

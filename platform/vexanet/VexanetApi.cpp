@@ -392,4 +392,22 @@ int vxsim_login_count(void)
     return r ? r->loginCount() : -1;
 }
 
+int vxsim_recorder_phase(VXSIM_RECORDER_PHASE* out)
+{
+    auto r = current();
+    if (!r || !out)
+        return -1;
+    const vexanet::RecorderPhase::Counts c = r->phase();
+    auto us = [](int times, vexanet::RecorderPhase::Clock::time_point at) {
+        using namespace std::chrono;
+        return times > 0 ? (long long)duration_cast<microseconds>(at.time_since_epoch()).count() : -1LL;
+    };
+    out->away = c.away ? 1 : 0;
+    out->restarts = c.restarts;
+    out->returns = c.returns;
+    out->lastAwayUs = us(c.restarts, c.lastAway);
+    out->lastReturnUs = us(c.returns, c.lastReturn);
+    return 0;
+}
+
 } // extern "C"

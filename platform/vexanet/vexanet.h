@@ -33,11 +33,12 @@ extern "C" {
 #define VX_FRAME_P 0
 #define VX_FRAME_KEY 1
 
-/* Status codes reported through the status callback. */
-#define VX_STATUS_CONNECTING 1
-#define VX_STATUS_CONNECT_FAILED 2
-#define VX_STATUS_CONNECT_TIMEOUT 3
-#define VX_STATUS_LOGIN_OK 4
+/* Status codes reported through the status callback (see VX_Login for the
+   order of a login's statuses and of its reconnects). */
+#define VX_STATUS_CONNECTING 1       /* a login, or an attempt to reconnect */
+#define VX_STATUS_CONNECT_FAILED 2   /* refused, or a connection lost */
+#define VX_STATUS_CONNECT_TIMEOUT 3  /* nobody answers at the address */
+#define VX_STATUS_LOGIN_OK 4         /* online, again after a reconnect */
 #define VX_STATUS_WRONG_PASSWORD 5
 #define VX_STATUS_PTZ_ANSWER 21
 #define VX_STATUS_BLOCK 23 /* data is a VX_STATUS_BLOCK_SIZE byte block */
@@ -45,7 +46,7 @@ extern "C" {
 #define VX_STATUS_CHANNEL_COUNT 50
 #define VX_STATUS_CHANNEL_STATES 51
 #define VX_STATUS_DOWNLOAD_POS 55
-#define VX_STATUS_LOGIN_ENDED 57
+#define VX_STATUS_LOGIN_ENDED 57 /* the recorder ended the login */
 /* A live recording ended by itself: a write failed (disk full, I/O error)
    or its file was removed. On the live stream's login; data is the live
    handle as decimal text. VX_StopSaveRealData then returns -1. */
@@ -141,7 +142,23 @@ VX_API int VX_SetAuxResponseCallback(VX_AuxResponseCallback cb, void* user);
 VX_API int VX_SetReplayDataCallback(VX_DataCallback cb, void* user);
 
 /* Login: a positive handle, never reused within a process; 0 when refused at
-   once. The outcome arrives as statuses 1 then 4 (50, 51 follow) or 2/3/5/31. */
+   once. The outcome arrives as statuses 1 then 4 (50, 51 follow) or 2/3/5/31.
+
+   A login that was online and is lost (57: the recorder ended it; 2: its
+   connection broke) is kept with its handle until VX_Logout, and the library
+   logs it in again by itself: every few seconds an attempt, status 1, and for
+   each that fails 2 (3 when nobody answers at the address any more); once the
+   recorder takes it, status 4 on the same handle, then 50 and 51 as at the
+   first login. A password the recorder refuses then gives 5 and 31, and the
+   login stays ended, with no further attempt, until VX_Logout.
+   While a login is away every request on it fails (-1; VX_RealPlayEx 0). Its
+   live handles stay (VX_StopRealPlay works on them) and deliver again after
+   the return: the stream header first, then frames from a key frame. A
+   recording of such a stream (VX_StartSaveRealData) closes its file, whole,
+   at the loss (one without a picture yet stays open) and goes on into a new
+   file from the first key frame after the return, with no status 60. A replay on the login ends with reply 3010 and -1, a download with
+   reply 3013 and -1 (its file closed whole); both may be started again once
+   the login is back. Nothing of a login is reported after VX_Logout. */
 VX_API int VX_Login(const char* address, int port, const char* user, const char* password,
                     int reserved);
 VX_API int VX_Logout(int loginHandle);
@@ -153,7 +170,8 @@ VX_API int VX_GetConfig(int loginHandle, int command, int channel, const char* p
                         int paramLen, int* result);
 VX_API int VX_Request(int loginHandle, int command, int channel, const char* body);
 VX_API int VX_SetConfig(int loginHandle, int command, int channel, const char* xml, int len);
-/* The recorder back to its factory settings; no reply follows. */
+/* The recorder back to its factory settings; no reply follows. It restarts:
+   every login is lost with status 57 and reconnects once it is back. */
 VX_API int VX_FullRecovery(int loginHandle);
 /* PTZ and other text commands; answers to queries come as status 21. */
 VX_API int VX_TextCommand(int loginHandle, const char* text);

@@ -150,6 +150,23 @@ VXSIM_API int vxsim_last_record_query(VXSIM_RECORD_QUERY* out);
 VXSIM_API int vxsim_login_count(void);
 
 /*
+ * Whether the recorder answers: it is away while it restarts (the profile's
+ * faults.restart, VX_FullRecovery) and back once its time away is over.
+ * Times are microseconds of the steady clock (CLOCK_MONOTONIC, as
+ * std::chrono::steady_clock and QElapsedTimer read it), -1 for never.
+ * Counted since VX_Init; 0, or -1 without a recorder.
+ */
+typedef struct VXSIM_RECORDER_PHASE {
+    int away;               /* 1 while it restarts */
+    int restarts;           /* times it went away */
+    int returns;            /* times it came back */
+    long long lastAwayUs;   /* when it last went away */
+    long long lastReturnUs; /* when it last came back */
+} VXSIM_RECORDER_PHASE;
+
+VXSIM_API int vxsim_recorder_phase(VXSIM_RECORDER_PHASE* out);
+
+/*
  * The journal of the requests the recorder received since VX_Init, for
  * tests that compare what a screen sent with what it should have: every
  * get, request and set call, full recovery and text command, in order,

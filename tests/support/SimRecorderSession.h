@@ -5,6 +5,7 @@
 #define SIMRECORDERSESSION_H
 
 #include "vexanet.h"
+#include "vexanet_sim.h"
 
 #include "coravel_defaults.h"
 #include "tests/support/SimProfileFile.h"
@@ -26,8 +27,10 @@ namespace {
 const char* kAddress = CORAVEL_DEFAULT_RECORDER_IP;
 const char* kPassword = CORAVEL_DEFAULT_PASSWORD;
 const int kPort = 555;
-// Short delays so that no test waits long for a failure.
-const char* kFastDelays = R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5})";
+// Short delays so that no test waits long for a failure, or for the
+// recorder's return after a full recovery.
+const char* kFastDelays =
+    R"("delays": {"status": 1, "login": 5, "connectFail": 30, "reply": 1, "streamStart": 5, "fullRecoveryDownMs": 50})";
 
 struct Event {
     bool reply = false;
@@ -36,6 +39,7 @@ struct Event {
     bool hasText = false;
     QByteArray text;
     std::thread::id thread;
+    std::chrono::steady_clock::time_point at; // when it arrived
 };
 
 // Collects statuses and replies from the library's threads.
@@ -68,6 +72,7 @@ public:
     void push(Event e)
     {
         e.thread = std::this_thread::get_id();
+        e.at = std::chrono::steady_clock::now();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_events.push_back(e);
         m_changed.notify_all();
@@ -155,6 +160,18 @@ public:
         if (!m_events.waitFor([h](const Event& e) { return !e.reply && e.handle == h && e.code == 51; }))
             return -1;
         return h;
+    }
+    // The recorder is back from its restarts at least that many times.
+    static bool waitForReturn(int returns, int ms = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        VXSIM_RECORDER_PHASE phase;
+        while (vxsim_recorder_phase(&phase) == 0 && (phase.away || phase.returns < returns)) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return phase.returns >= returns;
     }
     // The body of the reply to a get call.
     QByteArray ask(int login, int code)
