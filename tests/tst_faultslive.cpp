@@ -17,14 +17,14 @@
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/RecorderPhase.h"
 #include "tests/support/RecordingFile.h"
+#include "tests/support/RecordingSettings.h"
 #include "tests/support/SimProfileFile.h"
+#include "tests/support/TileDrawing.h"
 #include "vexanet_sim.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QLabel>
-#include <QMovie>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -35,34 +35,6 @@ namespace {
 constexpr int kWait = LivePageFixture::kWait;
 // The sixteen tiles play a camera on every channel.
 constexpr char kSixteenCameras[] = R"({"channels": 16})";
-
-// The waiting animation's label of a tile.
-QLabel* waitLabel(VideoForm* tile)
-{
-    for (QLabel* label : tile->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (label->movie())
-            return label;
-    }
-    return nullptr;
-}
-
-// A tile draws pictures while its waiting animation stays hidden (the grid
-// repaints every tile every 40 ms; a paint without picture shows it).
-bool drawing(VideoForm* tile)
-{
-    QLabel* label = waitLabel(tile);
-    return label && label->isHidden();
-}
-
-QString tilesNotDrawing(MainviewVideoWidget* grid, int count)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i) {
-        if (!drawing(grid->getTile(i)))
-            out << QString::number(i);
-    }
-    return out.join(QLatin1Char(' '));
-}
 
 // Counts the statuses of one login that reach the control, by code.
 class StatusWatch : public QObject {
@@ -86,33 +58,6 @@ private:
     const int m_handle;
     QList<int> m_seen;
 };
-
-// Recordings go into a folder of the test's own while it lives.
-class RecordingSettings {
-public:
-    RecordingSettings()
-    {
-        const QString ini = m_dir.filePath(QStringLiteral("coravel.ini"));
-        {
-            QSettings settings(ini, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("local/defaultFolder"), m_dir.filePath(QStringLiteral("out")));
-        }
-        AppSettings::setFile(ini);
-    }
-    ~RecordingSettings() { AppSettings::setFile(QString()); }
-    RecordingSettings(const RecordingSettings&) = delete;
-    RecordingSettings& operator=(const RecordingSettings&) = delete;
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// Every tile's clock runs this far ahead of the system's.
-void moveClocks(MainviewVideoWidget* grid, int count, qint64 ms)
-{
-    for (int i = 0; i < count; ++i)
-        grid->getTile(i)->setClock([ms] { return QDateTime::currentMSecsSinceEpoch() + ms; });
-}
 
 SYSCNF_LOCAL_CONFIG_INFO localConfig(LivePageFixture& f)
 {
