@@ -122,10 +122,12 @@ struct Fault {
 // The recorder goes away once the replays and a long download run (its
 // time counts from the login) and is back well before the phase ends.
 const Fault kRestart{"recorder restarts under replays and a download (away 20 s, back)",
-                     R"("restart": {"afterMs": 12000, "downMs": 20000})", "", 0, true};
-constexpr double kRestartPhaseSeconds = 60;
-// The phases between two restarts: the work of a phase needs a minute.
-constexpr double kBetweenRestartsSeconds = 60;
+                     R"("restart": {"afterMs": 10000, "downMs": 20000})", "", 0, true};
+constexpr double kRestartPhaseSeconds = 50;
+// The phases between two restarts: the work of a phase must have closed
+// the configuration window before its logout (which the window would
+// refuse), so they are as long as a phase can be.
+constexpr double kBetweenRestartsSeconds = 70;
 // Every cell that replayed replays again this soon after the return.
 constexpr double kBackWithinSeconds = 10;
 
