@@ -2,7 +2,9 @@
 
 #include "coravel_defaults.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -53,6 +55,38 @@ bool isOption(const QString& arg)
     return arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
 }
 
+// Qt's own options, as QGuiApplication, QApplication and the X11 platform
+// read them; each with or without a value of its own.
+const char* const kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "style",
+    "stylesheet", "visual", "ncols", "cmap", "dialogs",
+};
+const char* const kQtFlags[] = {
+    "reverse", "widgetcount", "nograb", "dograb", "sync", "testability",
+};
+
+// The option's name without its dashes and any "=value"; empty when the
+// argument is no option.
+QString optionName(const QString& arg, bool* inlineValue)
+{
+    *inlineValue = false;
+    if (!isOption(arg) || arg == QLatin1String("--"))
+        return QString();
+    QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+    const int eq = name.indexOf(QLatin1Char('='));
+    if (eq >= 0) {
+        *inlineValue = true;
+        name.truncate(eq);
+    }
+    return name;
+}
+
+bool listed(const QString& name, const char* const* begin, const char* const* end)
+{
+    return std::any_of(begin, end, [&](const char* known) { return name == QLatin1String(known); });
+}
+
 QString quoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -65,8 +99,6 @@ CommandLine CommandLine::parse(const QStringList& args)
     CommandLine line;
     const int end = args.indexOf(QStringLiteral("--"));
     const QStringList options = end < 0 ? args : QStringList(args.mid(0, end));
-    for (const QString& arg : options)
-        line.options = line.options || isOption(arg);
     // Help and the version win wherever they stand, as with other programs.
     for (const QString& arg : options) {
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
@@ -99,6 +131,30 @@ CommandLine CommandLine::parse(const QStringList& args)
     }
     line.arguments = positional.mid(0, 3);
     return line;
+}
+
+QStringList CommandLine::withoutQtOptions(const QStringList& args)
+{
+    QStringList kept;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--")) {
+            kept << args.mid(i);
+            break;
+        }
+        bool inlineValue;
+        const QString name = optionName(args[i], &inlineValue);
+        // The program's own -h, --help and --version stay, whatever Qt knows.
+        if (name.isEmpty() || args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help")
+            || args[i] == QLatin1String("--version")) {
+            kept << args[i];
+        } else if (listed(name, std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue))) {
+            if (!inlineValue)
+                ++i; // its value
+        } else if (!listed(name, std::begin(kQtFlags), std::end(kQtFlags)) || inlineValue) {
+            kept << args[i];
+        }
+    }
+    return kept;
 }
 
 bool CommandLine::recorderHost(const QString& address, QString* host, QString* error)

@@ -19,13 +19,14 @@ struct CommandLine {
     // Start: address (its host alone), user and password as given; absent
     // ones are not listed. Arguments past the password are ignored.
     QStringList arguments;
-    // An argument before "--" began with "-": Qt may yet take it as one of
-    // its own options (-platform, -style, ...), so only help and the
-    // version are final before Qt has read the line.
-    bool options = false;
-
     // The arguments without the program's name.
     static CommandLine parse(const QStringList& args);
+
+    // The arguments without the options QApplication takes for itself
+    // (-platform NAME, -style=NAME, -reverse, ...), which it removes from
+    // the line before the program reads it: so the line is judged the same
+    // before Qt starts, and an unknown option needs no display to be told.
+    static QStringList withoutQtOptions(const QStringList& args);
 
     // The host of an address as the user may write it (ADDRESS or
     // http://ADDRESS/), or false with the reason. The login always uses the

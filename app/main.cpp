@@ -23,12 +23,11 @@ QStringList argumentsOf(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    // Help, the version and a line without options that Qt could take
-    // need no display: answered before Qt starts.
+    // Help, the version and a refused line need no display: answered
+    // before Qt starts, with Qt's own options set aside as Qt will take them.
     if (!QAxFactory::isServer()) {
-        const CommandLine early = CommandLine::parse(argumentsOf(argc, argv));
-        if (early.action == CommandLine::Help || early.action == CommandLine::Version
-            || (early.action == CommandLine::Refused && !early.options))
+        const CommandLine early = CommandLine::parse(CommandLine::withoutQtOptions(argumentsOf(argc, argv)));
+        if (early.action != CommandLine::Start)
             return early.answer();
     }
     fixHeapThresholds();

@@ -41,6 +41,8 @@ private slots:
     void standaloneArguments();
     void commandLine_data();
     void commandLine();
+    void qtOptionsAreSetAside_data();
+    void qtOptionsAreSetAside();
     void programAnswersItsCommandLine_data();
     void programAnswersItsCommandLine();
     void loggedInWindowFitsTheScreen_data();
@@ -199,6 +201,28 @@ void TestStartup::commandLine()
     QVERIFY2(error.isEmpty() ? line.error.isEmpty() : line.error.contains(error), qPrintable(line.error));
 }
 
+void TestStartup::qtOptionsAreSetAside_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("with its value") << QStringList{"-platform", "offscreen", "192.168.1.88"}
+                                    << QStringList{"192.168.1.88"};
+    QTest::newRow("value after =") << QStringList{"-style=fusion", "--bogus"} << QStringList{"--bogus"};
+    QTest::newRow("two dashes") << QStringList{"--stylesheet", "a.qss", "nvr.local"} << QStringList{"nvr.local"};
+    QTest::newRow("a flag") << QStringList{"-reverse"} << QStringList{};
+    QTest::newRow("a flag given a value") << QStringList{"-reverse=1"} << QStringList{"-reverse=1"};
+    QTest::newRow("after --") << QStringList{"--", "-platform", "x"} << QStringList{"--", "-platform", "x"};
+    QTest::newRow("ours stay") << QStringList{"-h", "--version", "-x"} << QStringList{"-h", "--version", "-x"};
+}
+
+// Judged before Qt starts as after QApplication took its own options.
+void TestStartup::qtOptionsAreSetAside()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, kept);
+    QCOMPARE(CommandLine::withoutQtOptions(args), kept);
+}
+
 void TestStartup::programAnswersItsCommandLine_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -211,8 +235,11 @@ void TestStartup::programAnswersItsCommandLine_data()
     QTest::newRow("-h") << QStringList{"-h"} << false << 0 << usage << QByteArray();
     QTest::newRow("--version") << QStringList{"--version"} << false << 0 << QByteArray("coravel " CORAVEL_VERSION "\n")
                                << QByteArray();
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << true << 2 << QByteArray()
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << false << 2 << QByteArray()
                                     << "coravel: unknown option \"--bogus\"\n\n" + usage;
+    QTest::newRow("unknown option after Qt's own")
+        << QStringList{"-style", "fusion", "-reverse", "--bogus"} << false << 2 << QByteArray()
+        << "coravel: unknown option \"--bogus\"\n\n" + usage;
     QTest::newRow("address with a port") << QStringList{"192.168.1.88:555"} << false << 2 << QByteArray()
                                          << "coravel: \"192.168.1.88:555\": no port can be given; the login "
                                             "always uses the recorder's port 555\n\n"
