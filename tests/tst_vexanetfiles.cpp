@@ -189,6 +189,7 @@ private slots:
 
     void recordingsTakeAFreeName();
     void closedFilesReportTheirLength();
+    void garbledFramesLeaveAReadableFile();
     void killedWriterLeavesReadableFiles();
     void recordingStartFails_data();
     void recordingStartFails();
@@ -325,6 +326,30 @@ void TestVexanetFiles::closedFilesReportTheirLength()
     qInfo("download of 20 s: %s", qPrintable(describe(download)));
     QVERIFY(qAbs(download.streamSeconds - 20.0) < 0.5);
     QVERIFY(qAbs(download.formatSeconds - 20.0) < 0.5);
+}
+
+// Every fifth picture garbled on its way, its start code too: the file
+// still reads, with each picture sent.
+void TestVexanetFiles::garbledFramesLeaveAReadableFile()
+{
+    m_session.end();
+    QVERIFY(m_session.useProfile(profileWith(60, R"(, "faults": {"garbageFrames": 5})")));
+    const int h = m_session.loginOk();
+    const int live = startLive(h, 1);
+    QVERIFY(live > 0);
+    QTemporaryDir dir;
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    const int from = s_frames.load();
+    QVERIFY(waitFrames(from + 2 * VXSIM_FPS));
+    QCOMPARE(VX_StopSaveRealData(live), 0);
+    const int sent = s_frames.load() - from;
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), 1);
+    const Probe recording = probe(dir.filePath(files.first()));
+    qInfo("recording of %d pictures sent, every fifth garbled: %s", sent, qPrintable(describe(recording)));
+    QVERIFY(recording.read);
+    QVERIFY(qAbs(recording.packets - sent) <= 3);
 }
 
 void TestVexanetFiles::killedWriterLeavesReadableFiles()

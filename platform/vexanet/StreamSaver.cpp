@@ -13,6 +13,16 @@ extern "C" {
 
 namespace vexanet {
 
+namespace {
+
+bool startsWithStartCode(const uint8_t* data, int len)
+{
+    return (len >= 3 && data[0] == 0 && data[1] == 0 && data[2] == 1)
+           || (len >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0 && data[3] == 1);
+}
+
+} // namespace
+
 StreamSaver::StreamSaver(std::string folder, int maxSeconds, int maxMegabytes)
     : m_folder(std::move(folder)),
       m_maxMs(maxSeconds > 0 ? int64_t(maxSeconds) * 1000 : 0),
@@ -148,6 +158,15 @@ bool StreamSaver::video(const uint8_t* data, int len, bool key, int64_t ms, cons
         return fail();
     if (m_pictures++ == 0)
         m_firstMs = ms;
+    if (!startsWithStartCode(data, len)) {
+        // The muxer keeps only what follows a start code: a frame without
+        // one (garbled on the way) would be an empty sample, and an empty
+        // sample makes readers refuse the whole fragmented file.
+        m_unit.assign({0, 0, 0, 1});
+        m_unit.insert(m_unit.end(), data, data + len);
+        data = m_unit.data();
+        len = static_cast<int>(m_unit.size());
+    }
     m_pkt->data = const_cast<uint8_t*>(data);
     m_pkt->size = len;
     m_pkt->pts = m_pkt->dts = ms - m_firstMs;

@@ -82,6 +82,7 @@ private:
     FramePtr m_aacFrame;
     PacketPtr m_pkt;
     std::vector<float> m_pcm; // samples waiting for a whole AAC frame
+    std::vector<uint8_t> m_unit; // a frame given its start code
     int64_t m_firstMs = 0;
     int64_t m_audioSamples = 0;
     int m_soundToSkip = 0; // as many as the encoder primes with
