@@ -366,13 +366,12 @@ private:
 // ---------------------------------------------------------------------------
 // The parent: runs the child, sees it crash or hang, reads the recordings.
 
-// A recording of a garbage phase whose key frames all fell on garbage
-// frames (every 10th frame, key frames every 50th: then all of them) reads,
-// but the muxer dropped those frames, so it starts on no key frame and no
-// picture decodes.
+// A recording of a garbage phase keeps its garbled frames whole: it reads,
+// and the decoder refuses those frames and the pictures that follow them
+// up to the next key frame.
 int checkRecordings(const QString& folder)
 {
-    av_log_set_level(AV_LOG_ERROR); // a file of garbage key frames has no picture format
+    av_log_set_level(AV_LOG_ERROR);
     const QStringList files = mp4Files(folder);
     std::printf("== recording files: %lld\n", static_cast<long long>(files.size()));
     int readable = 0;
