@@ -83,6 +83,7 @@ enum Status {
     kStatusRefused = 31,
     kStatusChannelCount = 50,
     kStatusChannelStates = 51,
+    kStatusLoginEnded = 57,
     kStatusSaveFailed = 60, // a live recording ended by itself: its writing failed
 };
 
@@ -489,10 +490,14 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
     case kStatusConnectFailed:
     case kStatusConnectTimeout:
     case kStatusWrongPassword:
+    case kStatusLoginEnded:
+        // The library logs a lost login in again by itself: until then the
+        // recorder and its channels show offline.
         if (rec->onlineState != 2)
             rec->onlineState = 0;
         if (m_mainView)
             m_mainView->updateDeviceIcon(rec);
+        loseChannels(rec);
         break;
     case kStatusLoginOk:
         delete m_loginScreen;
@@ -517,6 +522,10 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
                 DeviceRequests::pause(100);
                 result = DeviceRequests::getConfig(rec->loginHandle, kCmdLanConfig);
             }
+        } else if (m_mainView) {
+            // Back after a reconnect: the streams that ran resume by
+            // themselves, those started meanwhile were refused and start now.
+            m_mainView->restartIdleTiles();
         }
         rec->onlineState = 1;
         if (m_mainView)
@@ -577,6 +586,16 @@ void Coravel::onRecordingFailed(int realHandle)
     DeviceRecord* dev = LiveControl::endFailedRecording(devices.values(), realHandle, &stream);
     if (dev && m_mainView)
         m_mainView->onRecordingFailed(dev, stream);
+}
+
+// The stored states are forgotten with the channels' own, so that the
+// states after the return apply although they read as before the loss.
+void Coravel::loseChannels(DeviceRecord* nvr)
+{
+    if (!nvr->isRecorder() || nvr->channelCount <= 0)
+        return;
+    nvr->clearChannelStates();
+    updateChannelStates(nvr);
 }
 
 int Coravel::addNvrChannels(DeviceRecord* nvr)

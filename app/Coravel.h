@@ -126,6 +126,8 @@ private:
     void showPermissionMessage();
     // Status 60: the live stream whose recording failed.
     void onRecordingFailed(int realHandle);
+    // The recorder's login was lost: its channels go offline with it.
+    void loseChannels(DeviceRecord* nvr);
 
     Ui::CoravelClass* ui = nullptr;
     QWidget* m_pages[kTabCount] = {};

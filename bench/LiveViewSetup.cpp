@@ -267,7 +267,9 @@ TapSink::TapSink(VideoForm* tile) : m_tile(tile)
 void TapSink::inputFrame(const unsigned char* data, int len, int width, int height)
 {
     const unsigned number = pictureNumber(data);
-    arrivalNs[number % kArrivals].store(nowNs(), std::memory_order_relaxed);
+    const long long now = nowNs();
+    arrivalNs[number % kArrivals].store(now, std::memory_order_relaxed);
+    firstPicture.note(now);
     m_handed[number % kArrivals].store(t_handCounts ? number : 0, std::memory_order_relaxed);
     pictures.fetch_add(1, std::memory_order_relaxed);
     t_handed = true;

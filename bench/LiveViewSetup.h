@@ -81,6 +81,29 @@ void markHanded();
 constexpr int kBits = 16;
 extern bool g_stampPictures;
 
+// The arrival (nowNs) of the first picture after a moment, once watched
+// from then on; 0 until one came. Pictures are noted on decoder threads.
+class FirstPictureWatch {
+public:
+    void watchFrom(long long ns)
+    {
+        m_first.store(0, std::memory_order_relaxed);
+        m_from.store(ns, std::memory_order_relaxed);
+    }
+    void note(long long now)
+    {
+        const long long from = m_from.load(std::memory_order_relaxed);
+        long long none = 0;
+        if (from != 0 && now >= from)
+            m_first.compare_exchange_strong(none, now, std::memory_order_relaxed);
+    }
+    long long first() const { return m_first.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<long long> m_from{0};
+    std::atomic<long long> m_first{0};
+};
+
 // Sits between a stream and its tile: notes each picture's arrival at
 // inputFrame, then hands it on unchanged.
 class TapSink : public FrameSink {
@@ -95,6 +118,8 @@ public:
 
     std::atomic<long long> arrivalNs[kArrivals];
     std::atomic<long> pictures{0};
+    // The first picture after the moment a bench watches from.
+    FirstPictureWatch firstPicture;
     // GUI thread, for the bench that watches the paints.
     long paints = 0;
     long drawn = 0;

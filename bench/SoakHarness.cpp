@@ -5,6 +5,7 @@
 #include "device/DeviceEventInfo.h"
 
 #include "FfmpegOwners.h"
+#include "vexanet_sim.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -140,9 +141,46 @@ void dumpMemory(const QString& folder, int phase)
     }
 }
 
-Phases::Phases(double seconds, double phaseSeconds)
-    : count(std::max(2, int(seconds / phaseSeconds + 0.5))), seconds(seconds)
+Phases::Phases(double seconds, double phaseSeconds, const RestartPlan& restarts) : seconds(seconds)
 {
+    double from = 0;
+    // Each restart phase needs a phase before it and a last one after it.
+    for (int k = 1; restarts.every > 0; ++k) {
+        const double at = k * restarts.every;
+        if (at - from < restarts.minSeconds || at + restarts.restartSeconds + restarts.minSeconds > seconds)
+            break;
+        fill(from, at, std::max(restarts.minSeconds, phaseSeconds));
+        from = at + restarts.restartSeconds;
+        m_ends.push_back(from);
+        m_restarts.push_back(true);
+    }
+    if (m_ends.empty()) {
+        // No restart: phases of one length, as many as fit.
+        const int n = std::max(2, int(seconds / phaseSeconds + 0.5));
+        for (int k = 0; k < n; ++k) {
+            m_ends.push_back(seconds * (k + 1) / n);
+            m_restarts.push_back(false);
+        }
+    } else {
+        fill(from, seconds, std::max(restarts.minSeconds, phaseSeconds));
+    }
+    count = int(m_ends.size());
+    m_length = seconds / count;
+    for (int k = 0; k < count; ++k) {
+        if (!m_restarts[size_t(k)]) {
+            m_length = end(k) - (k > 0 ? end(k - 1) : 0);
+            break;
+        }
+    }
+}
+
+void Phases::fill(double from, double to, double length)
+{
+    const int n = std::max(1, int((to - from) / length + 0.5));
+    for (int k = 1; k <= n; ++k) {
+        m_ends.push_back(from + (to - from) * k / n);
+        m_restarts.push_back(false);
+    }
 }
 
 double Phases::elapsed() const
@@ -150,11 +188,20 @@ double Phases::elapsed() const
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+int Phases::restarts() const
+{
+    return int(std::count(m_restarts.begin(), m_restarts.end(), true));
+}
+
 size_t Phases::fault(int k, size_t n, int only) const
 {
-    if (k == 0 || k == count - 1 || n < 2)
+    if (k == 0 || k == count - 1 || n < 2 || restart(k))
         return 0;
-    return only > 0 ? size_t(only) : 1 + size_t(k - 1) % (n - 1);
+    if (only > 0)
+        return size_t(only);
+    // The rotation goes on past the restart phases.
+    const int turn = int(std::count(m_restarts.begin() + 1, m_restarts.begin() + k, false));
+    return 1 + size_t(turn) % (n - 1);
 }
 
 void beginPhase(const Phases& phases, int index, const char* fault, PhaseEnd* phase)
@@ -212,14 +259,100 @@ int StatusWatch::count(int status) const
     return int(std::count(m_seen.begin(), m_seen.end(), status));
 }
 
+long long StatusWatch::lastNs(int status) const
+{
+    for (size_t i = m_seen.size(); i-- > 0;)
+        if (m_seen[i] == status)
+            return m_times[i];
+    return 0;
+}
+
 bool StatusWatch::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
         auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(static_cast<KorvanaEvent*>(event)->param1());
-        if (info && info->loginHandle == m_handle)
+        if (info && info->loginHandle == m_handle) {
             m_seen.push_back(info->status);
+            m_times.push_back(liveview_bench::nowNs());
+        }
     }
     return false;
+}
+
+// The recorder counts on the steady clock in microseconds, as nowNs does in
+// nanoseconds.
+RecorderPhase recorderPhase()
+{
+    VXSIM_RECORDER_PHASE p{};
+    RecorderPhase out;
+    if (vxsim_recorder_phase(&p) != 0)
+        return out;
+    out.away = p.away == 1;
+    out.restarts = p.restarts;
+    out.returns = p.returns;
+    out.lastAwayNs = p.lastAwayUs > 0 ? p.lastAwayUs * 1000 : 0;
+    out.lastReturnNs = p.lastReturnUs > 0 ? p.lastReturnUs * 1000 : 0;
+    return out;
+}
+
+ReturnFigures returnFigures(const std::vector<bool>& played, const std::vector<long long>& first,
+                            long long returnNs, long long loginNs, double withinSeconds)
+{
+    ReturnFigures f;
+    f.returned = returnNs != 0;
+    long long last = 0;
+    for (size_t i = 0; i < played.size() && i < first.size(); ++i) {
+        if (!played[i])
+            continue;
+        ++f.before;
+        if (first[i] == 0)
+            continue;
+        ++f.back;
+        f.inTime += first[i] - returnNs <= withinSeconds * 1e9 ? 1 : 0;
+        last = std::max(last, first[i]);
+    }
+    if (f.returned && f.back == f.before && last != 0) {
+        f.seconds = double(last - returnNs) / 1e9;
+        f.fromLogin = loginNs > returnNs ? double(last - loginNs) / 1e9 : -1;
+    }
+    return f;
+}
+
+namespace {
+
+QByteArray secondsText(double s)
+{
+    return s < 0 ? QByteArray("-") : QByteArray::number(s, 'f', 2);
+}
+
+} // namespace
+
+void printReturn(const ReturnFigures& f, const char* things, double withinSeconds)
+{
+    if (!f.returned) {
+        std::printf("   the recorder did NOT come back in the phase\n");
+        return;
+    }
+    std::printf("   after the return: %ss with pictures before %d, again %d, within %.0f s %d; return to the"
+                " last %s's first picture %s s (from the login's return %s s)\n",
+                things, f.before, f.back, withinSeconds, f.inTime, things, secondsText(f.seconds).constData(),
+                secondsText(f.fromLogin).constData());
+}
+
+void printReturns(const std::vector<ReturnFigures>& restarts, const char* things, double withinSeconds)
+{
+    int back = 0, inTime = 0;
+    QByteArray seconds, fromLogin;
+    for (const ReturnFigures& f : restarts) {
+        back += f.returned && f.back == f.before ? 1 : 0;
+        inTime += f.returned && f.inTime == f.before ? 1 : 0;
+        seconds += " " + secondsText(f.seconds);
+        fromLogin += " " + secondsText(f.fromLogin);
+    }
+    std::printf("   restarts %zu: every %s had pictures again in %d, within %.0f s of the return in %d;"
+                " return to the last %s's first picture (s):%s; from the login's return:%s\n",
+                restarts.size(), things, back, withinSeconds, inTime, things,
+                seconds.isEmpty() ? " -" : seconds.constData(), fromLogin.isEmpty() ? " -" : fromLogin.constData());
 }
 
 const char* FileCheck::verdict() const
@@ -405,6 +538,8 @@ bool takeOption(int argc, char** argv, int* i, RunOptions* options)
         options->seconds = std::max(20.0, std::atof(value));
     } else if (arg == "--phase-seconds") {
         options->phaseSeconds = std::max(options->minPhaseSeconds, std::atof(value));
+    } else if (arg == "--restart-every") {
+        options->restartEvery = std::max(0.0, std::atof(value));
     } else if (arg == "--keep") {
         options->folder = QString::fromLocal8Bit(value);
         options->keep = true;
@@ -445,7 +580,8 @@ int runParent(const char* self, RunOptions options, const std::vector<std::strin
     QDir().mkpath(options.folder);
     const Supervision run = supervise(options.seconds, options.phaseSeconds, [&](double left) {
         std::vector<std::string> args = {self, "--child", "--seconds", std::to_string(left), "--phase-seconds",
-                                         std::to_string(options.phaseSeconds), "--keep",
+                                         std::to_string(options.phaseSeconds), "--restart-every",
+                                         std::to_string(options.restartEvery), "--keep",
                                          options.folder.toStdString()};
         args.insert(args.end(), extra.begin(), extra.end());
         if (!options.dump.isEmpty()) {

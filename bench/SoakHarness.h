@@ -57,22 +57,46 @@ std::pair<long, long> pictureTotals(const std::vector<PhaseEnd>& phases);
 // (nothing without a folder).
 void dumpMemory(const QString& folder, int phase);
 
+// How often the recorder restarts in a run: a phase of restartSeconds
+// begins every `every` seconds of the run (0: never); the phases between
+// those are at least minSeconds long.
+struct RestartPlan {
+    double every = 0;
+    double restartSeconds = 60;
+    double minSeconds = 10;
+};
+
 // The run's phases, a login each: at least two, of about phaseSeconds each;
-// the first and the last have no fault.
+// the first and the last have no fault. With restarts, a restart phase
+// begins at every multiple of the plan's period (while one fits before the
+// last phase), and the phases between fill the gaps.
 struct Phases {
-    Phases(double seconds, double phaseSeconds);
+    Phases(double seconds, double phaseSeconds, const RestartPlan& restarts = RestartPlan());
     int count = 2;
     double seconds = 0;
     liveview_bench::Clock::time_point start = liveview_bench::Clock::now();
 
-    double length() const { return seconds / count; }
+    // The usual length of a phase that is no restart.
+    double length() const { return m_length; }
     double elapsed() const;
     // Seconds into the run at which phase k ends.
-    double end(int k) const { return seconds * (k + 1) / count; }
+    double end(int k) const { return m_ends[size_t(k)]; }
+    // Whether the recorder restarts in phase k.
+    bool restart(int k) const { return m_restarts[size_t(k)]; }
+    int restarts() const;
     // Phase k's fault out of a list of n whose first is no fault: none in
-    // the first and the last phase, in between the others in turn, or
-    // always the list's fault `only` when it is given (1 on).
+    // the first and the last phase, in between the others (those that are
+    // no restart) in turn, or always the list's fault `only` when it is
+    // given (1 on).
     size_t fault(int k, size_t n, int only = 0) const;
+
+private:
+    // Phases of about `length` filling [from, to).
+    void fill(double from, double to, double length);
+
+    double m_length = 0;
+    std::vector<double> m_ends;
+    std::vector<bool> m_restarts;
 };
 
 // The steps of a phase around its own work. Says which phase begins.
@@ -87,12 +111,17 @@ void logOutUntil(Coravel* control, const Phases& phases, double end, const QStri
 // The phase's process while playing and logged out.
 void printSamples(const PhaseEnd& phase);
 
-// Counts the statuses of one login that reach the control.
+// Counts the statuses of one login that reach the control, in their order
+// and with the time (nowNs) each reached it.
 class StatusWatch : public QObject {
 public:
     StatusWatch(QObject* control, int loginHandle);
     ~StatusWatch() override;
     int count(int status) const;
+    size_t size() const { return m_seen.size(); }
+    int at(size_t i) const { return m_seen[i]; }
+    // When the latest status of this code came; 0 for none.
+    long long lastNs(int status) const;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override;
@@ -101,7 +130,40 @@ private:
     QObject* m_control;
     int m_handle;
     std::vector<int> m_seen;
+    std::vector<long long> m_times;
 };
+
+// How the pictures came back after the recorder restarted: of the sinks
+// (tiles, cells) that had pictures before it went away, those with
+// pictures again, and those that had them within a bound of its return;
+// the seconds from its return, and from the login's, to the last one's
+// first picture (-1 when not every one came back).
+struct ReturnFigures {
+    bool returned = false;
+    int before = 0;
+    int back = 0;
+    int inTime = 0;
+    double seconds = -1;
+    double fromLogin = -1;
+};
+// played[i]: sink i had pictures before the loss; first[i]: its first
+// picture after the return (nowNs, 0 for none). Times are nowNs.
+ReturnFigures returnFigures(const std::vector<bool>& played, const std::vector<long long>& first,
+                            long long returnNs, long long loginNs, double withinSeconds);
+// A phase's line, and the run's over its restarts; things names the sinks.
+void printReturn(const ReturnFigures& f, const char* things, double withinSeconds);
+void printReturns(const std::vector<ReturnFigures>& restarts, const char* things, double withinSeconds);
+
+// The recorder's phase: whether it is away, how often it went and came
+// back and when (nowNs); the default without a recorder.
+struct RecorderPhase {
+    bool away = false;
+    int restarts = 0;
+    int returns = 0;
+    long long lastAwayNs = 0;
+    long long lastReturnNs = 0;
+};
+RecorderPhase recorderPhase();
 
 // An MP4 file read back and decoded.
 struct FileCheck {
@@ -160,14 +222,15 @@ struct RunOptions {
     double seconds = 600;
     double phaseSeconds;
     double minPhaseSeconds;
+    double restartEvery = 120; // a restart phase this often (0: none)
     QString folder; // the child's, or where --keep puts the files
     QString dump;   // --dump: mappings and arenas after each logout
     bool keep = false;
     bool child = false;
 };
 // Takes the option at argv[*i] when it is one of RunOptions' (--child,
-// --minutes N, --seconds N, --phase-seconds S, --keep DIR, --dump DIR),
-// moving *i past its value.
+// --minutes N, --seconds N, --phase-seconds S, --restart-every S, --keep
+// DIR, --dump DIR), moving *i past its value.
 bool takeOption(int argc, char** argv, int* i, RunOptions* options);
 
 // The child's start: its lines go to the parent as they come, the

@@ -4,15 +4,20 @@
 // login ended or the connection lost under the playing tiles, malformed or
 // oversized replies, every reply also sent for a login handle no record
 // has, stream headers with impossible lengths or cut short, frames of
-// garbage. The first and the last phase have no fault. Manual recordings
-// start and stop on four tiles meanwhile, and the replies are asked for
-// every few seconds. The workload runs in a child process, so that a crash
-// or a hang is seen and reported (and the rest of the time run in a new
-// child); the parent then reads back every recording file written.
+// garbage. The first and the last phase have no fault. Every two minutes
+// (--restart-every) a phase of its own has the recorder restart under the
+// tiles: away 20 s, then back, and every tile that played must play again
+// within 10 s of its return, without a hand. Manual recordings start and
+// stop on four tiles meanwhile, and the replies are asked for every few
+// seconds. The workload runs in a child process, so that a crash or a hang
+// is seen and reported (and the rest of the time run in a new child); the
+// parent then reads back every recording file written.
 //
 // Printed: crashes and hangs; per phase and in all the pictures the
 // decoder delivered and those handed to the tiles (the difference is lost
-// before the renderer); resident memory, heap in use, open descriptors and
+// before the renderer); per restart the time from the recorder's return
+// (and from the login's) to the last tile's first picture, and the tiles
+// that played again within 10 s; resident memory, heap in use, open descriptors and
 // threads at the start (the end of the first phase, once warm) and at the
 // end (the end of the last phase, the same state), and after each logout;
 // the recording files, each with whether it opens as an MP4 with the
@@ -20,9 +25,10 @@
 // frame and its pictures decode. Run by hand under a display, never as a test:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_soak
-//       [--minutes N | --seconds N] [--phase-seconds S] [--size WxH]
-//       [--keep DIR] [--dump DIR] [--pictures plain|textured]
+//       [--minutes N | --seconds N] [--phase-seconds S] [--restart-every S]
+//       [--size WxH] [--keep DIR] [--dump DIR] [--pictures plain|textured]
 //
+// --restart-every 0 leaves the restart phases out.
 // --pictures textured gives the cameras textured, moving pictures at the bit
 // rates of real cameras (the recorder's profile key "pictures").
 // --keep leaves the recordings (and the profile and settings) in DIR.
@@ -50,6 +56,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,7 +79,17 @@ struct Fault {
     QByteArray profile;      // members of the profile's "faults"
     std::vector<int> silent; // channels whose streams never start
     int dropStatus = 0;      // the login ends under the tiles with this status
+    bool restart = false;    // the recorder restarts under the tiles
 };
+
+// The recorder goes away well after the tiles began to play (its time
+// counts from the login) and is back in time for the tiles' return to be
+// watched.
+const Fault kRestart{"recorder restarts (away 20 s, back)",
+                     R"("restart": {"afterMs": 10000, "downMs": 20000})", {}, 0, true};
+constexpr double kRestartPhaseSeconds = 60;
+// Every tile that played plays again this soon after the return.
+constexpr double kBackWithinSeconds = 10;
 
 const std::vector<int> kBadHeaderChannels{5, 6, 7, 8};
 
@@ -104,12 +121,22 @@ struct PhaseResult : PhaseEnd {
     bool started = false; // every stream that should play did
     int tilesWithPictures = 0;
     int tilesExpected = 0;
+    ReturnFigures back; // a restart: the tiles' pictures after the return
+};
+
+// A manual recording as its files come: one from its start while the
+// recorder answers, and one more from each return of the recorder while
+// it is on (the file open at a loss is closed whole).
+struct Recording {
+    bool on = false;
+    int files = 0;
 };
 
 class Soak {
 public:
     Soak(SimSetup& setup, const Options& options)
-        : m_setup(setup), m_options(options), m_phases(options.seconds, options.phaseSeconds)
+        : m_setup(setup), m_options(options),
+          m_phases(options.seconds, options.phaseSeconds, RestartPlan{options.restartEvery, kRestartPhaseSeconds, 10})
     {
     }
 
@@ -118,13 +145,16 @@ public:
         m_control = makeControl(m_options.size);
         m_phases.start = Clock::now();
         const std::vector<Fault> all = faults();
-        std::printf("== soak: %d tiles for %.0f s, %d phases of %.0f s, a login each;"
-                    " recording on tiles %d %d %d %d\n",
-                    kChannels, m_phases.seconds, m_phases.count, m_phases.length(), kRecordingTiles[0] + 1,
-                    kRecordingTiles[1] + 1, kRecordingTiles[2] + 1, kRecordingTiles[3] + 1);
+        std::printf("== soak: %d tiles for %.0f s, %d phases of %.0f s, a login each, %d of them restarts of"
+                    " %.0f s every %.0f s; recording on tiles %d %d %d %d\n",
+                    kChannels, m_phases.seconds, m_phases.count, m_phases.length(), m_phases.restarts(),
+                    kRestartPhaseSeconds, m_options.restartEvery, kRecordingTiles[0] + 1, kRecordingTiles[1] + 1,
+                    kRecordingTiles[2] + 1, kRecordingTiles[3] + 1);
         g_counting = true;
-        for (int k = 0; k < m_phases.count; ++k)
-            m_results.push_back(runPhase(k, all[m_phases.fault(k, all.size())], m_phases.end(k)));
+        for (int k = 0; k < m_phases.count; ++k) {
+            const Fault& fault = m_phases.restart(k) ? kRestart : all[m_phases.fault(k, all.size())];
+            m_results.push_back(runPhase(k, fault, m_phases.end(k)));
+        }
         g_counting = false;
         report();
         m_control.reset();
@@ -151,8 +181,10 @@ private:
         logOutUntil(m_control.get(), m_phases, end, m_options.dump, &r);
         std::printf("   %s%s; tiles with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
                     r.started ? "streams started" : "streams did NOT all start",
-                    fault.dropStatus ? (r.dropped ? ", login dropped" : ", NO drop seen") : "",
+                    fault.dropStatus || fault.restart ? (r.dropped ? ", login dropped" : ", NO drop seen") : "",
                     r.tilesWithPictures, r.tilesExpected, r.decoded, r.handed, r.decoded - r.handed);
+        if (fault.restart)
+            printReturn(r.back, "tile", kBackWithinSeconds);
         printSamples(r);
         std::fflush(stdout);
         return r;
@@ -166,6 +198,10 @@ private:
         r->started = tiles.play(20, fault.silent);
         tiles.tap();
         r->tilesExpected = kChannels - int(fault.silent.size());
+        m_online = true;
+        m_seenStatuses = 0;
+        std::vector<long> before; // a restart: each tile's pictures at the loss
+        long long returnNs = 0;
 
         // A tick a second: recordings start at 2 s and stop at 10 s on the
         // first tile (a second later on each next one) and start again at
@@ -175,11 +211,22 @@ private:
         for (int tick = 1; elapsed() < end - 1.5; ++tick) {
             const auto at = t0 + std::chrono::seconds(tick);
             runFor(std::max(0.0, std::chrono::duration<double>(at - Clock::now()).count()));
-            const bool silent = fault.dropStatus && statuses.count(fault.dropStatus) > 0;
+            followLogin(statuses);
+            if (fault.restart && before.empty() && !m_online) {
+                // Pictures on their way at the loss come within a second;
+                // the next ones only after the return.
+                for (const auto& tap : tiles.taps()) {
+                    before.push_back(tap->pictures.load());
+                    tap->firstPicture.watchFrom(nowNs() + 1000000000LL);
+                }
+            }
+            const RecorderPhase phase = recorderPhase();
+            if (fault.restart && !before.empty() && returnNs == 0 && phase.returns > 0)
+                returnNs = phase.lastReturnNs;
             for (int k = 0; k < 4; ++k) {
                 const int t = tick - k;
                 if (t == 2 || t == 10 || t == 14)
-                    toggleRecording(tiles.tile(kRecordingTiles[k]), silent);
+                    toggleRecording(kRecordingTiles[k], tiles.tile(kRecordingTiles[k]));
             }
             if (tick % 5 == 0 && recorderHandle() > 0) {
                 for (int code : {1020, 2005, 2510, 3803})
@@ -188,27 +235,79 @@ private:
         }
         for (const auto& tap : tiles.taps())
             r->tilesWithPictures += tap->pictures > 0 ? 1 : 0;
-        r->dropped = fault.dropStatus && statuses.count(fault.dropStatus) > 0;
+        r->dropped = (fault.dropStatus && statuses.count(fault.dropStatus) > 0)
+                  || (fault.restart && statuses.count(57) > 0);
+        if (fault.restart && returnNs != 0)
+            noteReturn(tiles, before, returnNs, statuses.lastNs(4), r);
+        endRecordings();
         tiles.untap();
     }
 
-    // A recording begun after the login dropped gets no frame, so no file.
-    void toggleRecording(VideoForm* tile, bool streamSilent)
+    // The losses and returns of the login, in their order: a recording on
+    // at a return goes on into a new file.
+    void followLogin(const StatusWatch& statuses)
+    {
+        for (; m_seenStatuses < statuses.size(); ++m_seenStatuses) {
+            const int status = statuses.at(m_seenStatuses);
+            if (m_online && (status == 57 || status == 2 || status == 3)) {
+                m_online = false;
+            } else if (!m_online && status == 4) {
+                m_online = true;
+                for (auto& entry : m_recordings)
+                    entry.second.files += entry.second.on ? 1 : 0;
+            }
+        }
+    }
+
+    static void noteReturn(const LiveTiles& tiles, const std::vector<long>& before, long long returnNs,
+                           long long loginNs, PhaseResult* r)
+    {
+        std::vector<bool> played;
+        std::vector<long long> first;
+        for (size_t i = 0; i < tiles.taps().size() && i < before.size(); ++i) {
+            played.push_back(before[i] > 0);
+            first.push_back(tiles.taps()[i]->firstPicture.first());
+        }
+        r->back = returnFigures(played, first, returnNs, loginNs, kBackWithinSeconds);
+    }
+
+    // A recording begun while the recorder is away gets its first file's
+    // pictures only once it is back.
+    void toggleRecording(int index, VideoForm* tile)
     {
         DeviceRecord* dev = tile->getDevice();
         if (!dev)
             return;
+        Recording& rec = m_recordings[index];
         const bool was = dev->streamSlots[tile->getStream()].recording;
         tile->recordAction()->trigger();
         const bool is = dev->streamSlots[tile->getStream()].recording;
         if (!was && is) {
             ++m_recordingsStarted;
-            m_recordingsSilent += streamSilent ? 1 : 0;
+            m_recordingsAway += m_online ? 0 : 1;
+            rec = Recording{true, m_online ? 1 : 0};
         } else if (!was) {
             ++m_recordingsRefused;
         } else if (!is) {
             ++m_recordingsStopped;
+            endRecording(rec);
         }
+    }
+
+    void endRecording(Recording& rec)
+    {
+        if (!rec.on)
+            return;
+        m_filesExpected += rec.files;
+        m_headerOnly += rec.files == 0 ? 1 : 0;
+        rec = Recording{};
+    }
+
+    // The logout ends the recordings still on.
+    void endRecordings()
+    {
+        for (auto& entry : m_recordings)
+            endRecording(entry.second);
     }
 
     void report()
@@ -221,25 +320,32 @@ private:
                     g_counters.delivered.load(), g_counters.accepted.load(), g_counters.refused.load(),
                     decoded, handed, decoded - handed);
         int started = 0, dropsSeen = 0, drops = 0;
+        std::vector<ReturnFigures> restarts;
         for (const PhaseResult& r : m_results) {
             started += r.started ? 1 : 0;
             const bool drop = std::strstr(r.fault, "under the tiles") != nullptr;
             drops += drop ? 1 : 0;
             dropsSeen += drop && r.dropped ? 1 : 0;
+            if (std::strcmp(r.fault, kRestart.name) == 0)
+                restarts.push_back(r.back);
         }
         std::printf("   phases %zu: streams started in %d, logins dropped %d of %d\n", m_results.size(),
                     started, dropsSeen, drops);
+        printReturns(restarts, "tile", kBackWithinSeconds);
         printMemory(phases);
-        std::printf("   recordings: started %d (%d of them after the login dropped), stopped from the"
-                    " menu %d, ended by a drop or the logout %d, refused %d\n",
-                    m_recordingsStarted, m_recordingsSilent, m_recordingsStopped,
-                    m_recordingsStarted - m_recordingsStopped, m_recordingsRefused);
+        std::printf("   recordings: started %d (%d of them while the recorder was away), stopped from the"
+                    " menu %d, ended by the logout %d, refused %d; files expected %d (%d of them begun and"
+                    " ended while away, with the header alone)\n",
+                    m_recordingsStarted, m_recordingsAway, m_recordingsStopped,
+                    m_recordingsStarted - m_recordingsStopped, m_recordingsRefused, m_filesExpected + m_headerOnly,
+                    m_headerOnly);
         std::fflush(stdout);
         // For the parent, which counts the files (a child after a crash adds its own).
         QFile expected(QDir(m_options.folder).filePath(QStringLiteral("expected-recordings")));
         if (expected.open(QIODevice::Append))
-            expected.write(QByteArray::number(m_recordingsStarted - m_recordingsSilent) + '\n');
+            expected.write(QByteArray::number(m_filesExpected) + '\n');
     }
+
 
     SimSetup& m_setup;
     const Options& m_options;
@@ -249,19 +355,23 @@ private:
     int m_recordingsStarted = 0;
     int m_recordingsStopped = 0;
     int m_recordingsRefused = 0;
-    int m_recordingsSilent = 0;
+    int m_recordingsAway = 0;
+    int m_filesExpected = 0; // with pictures
+    int m_headerOnly = 0;
+    std::map<int, Recording> m_recordings; // by tile
+    bool m_online = true; // the recorder's login, as its statuses tell
+    size_t m_seenStatuses = 0;
 };
 
 // ---------------------------------------------------------------------------
 // The parent: runs the child, sees it crash or hang, reads the recordings.
 
-// A recording of a garbage phase whose key frames all fell on garbage
-// frames (every 10th frame, key frames every 50th: then all of them) reads,
-// but the muxer dropped those frames, so it starts on no key frame and no
-// picture decodes.
+// A recording of a garbage phase keeps its garbled frames whole: it reads,
+// and the decoder refuses those frames and the pictures that follow them
+// up to the next key frame.
 int checkRecordings(const QString& folder)
 {
-    av_log_set_level(AV_LOG_ERROR); // a file of garbage key frames has no picture format
+    av_log_set_level(AV_LOG_ERROR);
     const QStringList files = mp4Files(folder);
     std::printf("== recording files: %lld\n", static_cast<long long>(files.size()));
     int readable = 0;
@@ -283,7 +393,7 @@ int checkRecordings(const QString& folder)
             expected += line.toLong();
     }
     std::printf("   readable %d of %lld, starting on a key frame whose pictures decode %d;"
-                " recordings begun while their stream played: %ld\n",
+                " files of pictures the recordings should have left: %ld\n",
                 readable, static_cast<long long>(files.size()), decoding, expected);
     return int(files.size()) - readable;
 }
@@ -291,8 +401,8 @@ int checkRecordings(const QString& folder)
 int usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--size WxH] [--keep DIR]"
-                 " [--dump DIR] [--pictures plain|textured]\n",
+                 "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--restart-every S] [--size WxH]"
+                 " [--keep DIR] [--dump DIR] [--pictures plain|textured]\n",
                  program);
     return 2;
 }

@@ -11,12 +11,20 @@
 // malformed, oversized and stray replies, garbage frames and bad headers
 // in replays, download stalls, download results and shifted or missing
 // time stamps in the download status. The first and the last phase have
-// no fault. The workload runs in a child process, so that a crash or a
-// hang is seen; the parent then reads back every downloaded file.
+// no fault. Every two minutes (--restart-every) a phase of its own has the
+// recorder restart under the replays and a download: away 20 s, then
+// back; the download must end as failed, and the user (the soak) chooses
+// each cell's replay again on the time line until it plays, which must
+// be within 10 s of the return for every cell that played; a download
+// after the return must finish. The workload runs in a child process, so
+// that a crash or a hang is seen; the parent then reads back every
+// downloaded file.
 //
 // Printed: crashes and hangs; per phase and in all the pictures the
-// decoders delivered to replaying cells and those handed to the cells;
-// memory, descriptors and threads as bench_soak prints them; every
+// decoders delivered to replaying cells and those handed to the cells; per
+// restart the time from the recorder's return (and from the login's) to
+// the last cell's first picture, and the cells that played again within
+// 10 s; memory, descriptors and threads as bench_soak prints them; every
 // download with its asked span and how it ended, and its file read back:
 // a finished one must be H.264 of its asked length (within 2 s), one ended
 // early must still play (a download asked into NAME.mp4.part is read under
@@ -24,10 +32,12 @@
 // as a test:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_soak_playback
-//       [--minutes N | --seconds N] [--phase-seconds S] [--fault N] [--keep DIR] [--dump DIR]
+//       [--minutes N | --seconds N] [--phase-seconds S] [--restart-every S] [--fault N]
+//       [--keep DIR] [--dump DIR]
 //
-// --fault N gives every phase but the first and the last the list's fault
-// N (1 on), to see one fault again.
+// --fault N gives every phase but the first, the last and the restarts the
+// list's fault N (1 on), to see one fault again; --restart-every 0 leaves
+// the restart phases out.
 
 #include "LiveViewSetup.h"
 #include "SoakHarness.h"
@@ -106,7 +116,20 @@ struct Fault {
     QByteArray faults;     // members of the profile's "faults"
     QByteArray recordings; // more members of its "recordings"
     int dropStatus = 0;    // the login ends under the replays and a download
+    bool restart = false;  // the recorder restarts under the replays and a download
 };
+
+// The recorder goes away once the replays and a long download run (its
+// time counts from the login) and is back well before the phase ends.
+const Fault kRestart{"recorder restarts under replays and a download (away 20 s, back)",
+                     R"("restart": {"afterMs": 10000, "downMs": 20000})", "", 0, true};
+constexpr double kRestartPhaseSeconds = 50;
+// The phases between two restarts: the work of a phase must have closed
+// the configuration window before its logout (which the window would
+// refuse), so they are as long as a phase can be.
+constexpr double kBetweenRestartsSeconds = 70;
+// Every cell that replayed replays again this soon after the return.
+constexpr double kBackWithinSeconds = 10;
 
 std::vector<Fault> faults()
 {
@@ -214,6 +237,7 @@ public:
         m_cell->inputFrame(data, len, width, height);
         markHanded();
         pictures.fetch_add(1, std::memory_order_relaxed);
+        firstPicture.note(nowNs());
     }
     void setStopped(bool on) override { m_cell->setStopped(on); }
     void setPaused(bool on) override { m_cell->setPaused(on); }
@@ -221,6 +245,7 @@ public:
     bool capture(const char* path) override { return m_cell->capture(path); }
     VideoWidget* cell() const { return m_cell; }
     std::atomic<long> pictures{0};
+    FirstPictureWatch firstPicture;
 
 private:
     VideoWidget* m_cell;
@@ -285,6 +310,11 @@ QString recordText(const char* source)
 // The child: the workload.
 
 struct PhaseResult : PhaseEnd {
+    // A restart: the cells' pictures after the return; the tree's channels
+    // offline while the recorder was away and online again after.
+    ReturnFigures back;
+    bool treeOffline = false;
+    bool treeOnline = false;
     int replaysClicked = 0;
     int cellsWithPictures = 0;
     int downloads = 0;
@@ -300,7 +330,9 @@ struct PhaseResult : PhaseEnd {
 class PlaybackSoak {
 public:
     explicit PlaybackSoak(const Options& options)
-        : m_options(options), m_phases(options.seconds, options.phaseSeconds)
+        : m_options(options),
+          m_phases(options.seconds, options.phaseSeconds,
+                   RestartPlan{options.restartEvery, kRestartPhaseSeconds, kBetweenRestartsSeconds})
     {
     }
 
@@ -318,11 +350,16 @@ public:
         QObject::connect(&tapper, &QTimer::timeout, [this] { retap(); });
         tapper.start(20);
         const std::vector<Fault> all = faults();
-        std::printf("== playback soak: %d cells for %.0f s, %d phases of %.0f s, a login each\n", kCells,
-                    m_phases.seconds, m_phases.count, m_phases.length());
+        std::printf("== playback soak: %d cells for %.0f s, %d phases of %.0f s, a login each, %d of them restarts"
+                    " of %.0f s every %.0f s\n",
+                    kCells, m_phases.seconds, m_phases.count, m_phases.length(), m_phases.restarts(),
+                    kRestartPhaseSeconds, m_options.restartEvery);
         g_counting = true;
-        for (int k = 0; k < m_phases.count; ++k)
-            m_results.push_back(runPhase(k, all[m_phases.fault(k, all.size(), m_options.fault)], m_phases.end(k)));
+        for (int k = 0; k < m_phases.count; ++k) {
+            const Fault& fault =
+                m_phases.restart(k) ? kRestart : all[m_phases.fault(k, all.size(), m_options.fault)];
+            m_results.push_back(runPhase(k, fault, m_phases.end(k)));
+        }
         g_counting = false;
         tapper.stop();
         dismiss.stop();
@@ -404,7 +441,12 @@ private:
         m_boxes = 0;
         if (!writeProfile(m_options.folder, fault, 20000))
             std::printf("   the profile could not be written\n");
-        logInAndWork(m_control.get(), m_phases, end, &r, [&] { work(fault, end, &r); });
+        logInAndWork(m_control.get(), m_phases, end, &r, [&] {
+            if (fault.restart)
+                restartWork(end, &r);
+            else
+                work(fault, end, &r);
+        });
         untapCells();
         logOutUntil(m_control.get(), m_phases, end, m_options.dump, &r);
         // Nothing touches the download between the logout and here.
@@ -412,8 +454,13 @@ private:
         r.boxes = m_boxes;
         writeManifest();
         std::printf("   %s; replays clicked %d, cells with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
-                    fault.dropStatus ? (r.dropped ? "login dropped" : "NO drop seen") : "logged in",
+                    fault.dropStatus || fault.restart ? (r.dropped ? "login dropped" : "NO drop seen") : "logged in",
                     r.replaysClicked, r.cellsWithPictures, kCells, r.decoded, r.handed, r.decoded - r.handed);
+        if (fault.restart) {
+            printReturn(r.back, "cell", kBackWithinSeconds);
+            std::printf("   the tree's channels offline while away: %s, online after: %s\n",
+                        r.treeOffline ? "yes" : "NO", r.treeOnline ? "yes" : "NO");
+        }
         std::printf("   transport actions %d; downloads %d (finished %d, ended from the button %d); message boxes"
                     " closed %d; channel window: search hits %d, channel rows %d; configuration pages visited %d\n",
                     r.actions, r.downloads, r.downloadsFinished, r.downloadsEndedByUser, r.boxes, r.searchHits,
@@ -616,19 +663,27 @@ private:
     // running), 30 and 40 s; the channel window from 45 s (a second search
     // at 52 s) to 56 s, the configuration window from 57 s to 3 s before
     // the end of the phase.
-    void work(const Fault& fault, double end, PhaseResult* r)
+    // The playback window open and a channel replaying in each cell; each
+    // cell's pictures so far.
+    std::array<long, kCells> startReplays(PhaseResult* r)
     {
-        StatusWatch statuses(m_control.get(), recorderHandle());
         if (!openPlayback())
             std::printf("   the playback window shows no channels\n");
         for (int i = 0; i < kCells; ++i) {
             r->replaysClicked += clickChannel(i) ? 1 : 0;
             runFor(0.2);
         }
-        m_idleSince.fill(0);
-        std::array<long, kCells> pictures0{};
+        std::array<long, kCells> pictures{};
         for (int i = 0; i < kCells; ++i)
-            pictures0[size_t(i)] = m_taps[size_t(i)]->pictures.load();
+            pictures[size_t(i)] = m_taps[size_t(i)]->pictures.load();
+        return pictures;
+    }
+
+    void work(const Fault& fault, double end, PhaseResult* r)
+    {
+        StatusWatch statuses(m_control.get(), recorderHandle());
+        const std::array<long, kCells> pictures0 = startReplays(r);
+        m_idleSince.fill(0);
         const double length = end - elapsed();
         const int configEnd = int(length) - 3;
         const auto t0 = Clock::now();
@@ -688,23 +743,130 @@ private:
         r->dropped = fault.dropStatus && statuses.count(fault.dropStatus) > 0;
     }
 
+    // Whether the tree shows the replayed channels offline (or online).
+    bool treeShows(DeviceTree::Icon which) const
+    {
+        DeviceTree* tree = window()->deviceTree();
+        for (int i = 0; i < kCells; ++i) {
+            PlayerDevicePtr dev = channelDevice(i);
+            QStandardItem* item = dev ? tree->findItemById(dev->id.c_str()) : nullptr;
+            if (!item || item->icon().cacheKey() != tree->icon(which).cacheKey())
+                return false;
+        }
+        return true;
+    }
+
+    // The user asks for a channel's replay again: on the time line when it
+    // is the current device (the tree leaves that one alone), else in the
+    // tree, which replays it in the first free cell.
+    // True when it asked.
+    bool replayAgainAfterReturn(int index, PhaseResult* r)
+    {
+        PlayerDevicePtr dev = channelDevice(index);
+        if (!dev || dev->replayOpen)
+            return false;
+        ++r->replaysClicked;
+        if (dev != window()->currentDevice()) {
+            clickChannel(index);
+            return true;
+        }
+        const QDateTime day(QDate::currentDate().addDays(-1), QTime(0, 0));
+        window()->timeLine()->seek(day.addSecs(3600 * (5 + index)).toMSecsSinceEpoch());
+        return true;
+    }
+
+    // The phase of a restart, a tick a second: the replays from the start
+    // and a long download at 2 s, a transport action every 2 s; the
+    // recorder goes away under them. Once it is back, each channel is asked
+    // for again until it replays, and 3 s after the return a short download
+    // runs to its end.
+    void restartWork(double end, PhaseResult* r)
+    {
+        StatusWatch statuses(m_control.get(), recorderHandle());
+        const std::array<long, kCells> pictures0 = startReplays(r);
+        std::array<bool, kCells> played{};
+        std::array<int, kCells> asked{};
+        asked.fill(-100);
+        bool lost = false;
+        long long returnNs = 0;
+        int returnTick = 0;
+        bool downloadedAfter = false;
+        const auto t0 = Clock::now();
+        for (int tick = 1; elapsed() < end - 2.0; ++tick) {
+            const auto at = t0 + std::chrono::seconds(tick);
+            runFor(std::max(0.0, std::chrono::duration<double>(at - Clock::now()).count()));
+            followDownload(r);
+            if (tick == 2)
+                startDownload(2, QTime(2, 0), 1800, r);
+            if (tick % 2 == 0 && returnNs == 0)
+                transport(tick / 2, r);
+            if (!lost && statuses.count(57) > 0) {
+                lost = true;
+                // Pictures on their way at the loss come within a second.
+                for (int i = 0; i < kCells; ++i) {
+                    played[size_t(i)] = m_taps[size_t(i)]->pictures.load() > pictures0[size_t(i)];
+                    m_taps[size_t(i)]->firstPicture.watchFrom(nowNs() + 1000000000LL);
+                }
+            } else if (lost && returnNs == 0 && recorderPhase().away) {
+                r->treeOffline = r->treeOffline || treeShows(DeviceTree::Offline);
+            }
+            const RecorderPhase phase = recorderPhase();
+            if (lost && returnNs == 0 && phase.returns > 0) {
+                returnNs = phase.lastReturnNs;
+                returnTick = tick;
+            }
+            // The user asks once the tree shows the recorder back, each
+            // channel again after 3 s while it does not replay, with a
+            // moment between two asks.
+            const int back = statuses.count(4) > 0 ? tick - returnTick : -1;
+            if (returnNs == 0 || back < 0)
+                continue;
+            for (int i = 0; i < kCells; ++i) {
+                if (tick - asked[size_t(i)] >= 3 && replayAgainAfterReturn(i, r)) {
+                    asked[size_t(i)] = tick;
+                    runFor(0.3);
+                }
+            }
+            if (back >= 3 && !downloadedAfter)
+            {
+                startDownload(3, QTime(3, 0), 120, r);
+                downloadedAfter = true;
+            }
+            if (back >= 8 && !r->treeOnline)
+                r->treeOnline = treeShows(DeviceTree::Online);
+        }
+        for (int i = 0; i < kCells; ++i)
+            r->cellsWithPictures += m_taps[size_t(i)]->pictures.load() > pictures0[size_t(i)] ? 1 : 0;
+        r->dropped = statuses.count(57) > 0;
+        std::vector<bool> cellsPlayed(played.begin(), played.end());
+        std::vector<long long> first;
+        for (int i = 0; i < kCells; ++i)
+            first.push_back(m_taps[size_t(i)]->firstPicture.first());
+        r->back = returnFigures(cellsPlayed, first, returnNs, statuses.lastNs(4), kBackWithinSeconds);
+    }
+
     void report()
     {
         const std::vector<PhaseEnd> phases(m_results.begin(), m_results.end());
         const auto [decoded, handed] = pictureTotals(phases);
         int dropsSeen = 0, drops = 0, downloads = 0, finished = 0;
+        std::vector<ReturnFigures> restarts;
         for (const PhaseResult& r : m_results) {
-            const bool drop = std::strstr(r.fault, "under replays") != nullptr;
+            const bool restart = std::strcmp(r.fault, kRestart.name) == 0;
+            const bool drop = !restart && std::strstr(r.fault, "under replays") != nullptr;
             drops += drop ? 1 : 0;
             dropsSeen += drop && r.dropped ? 1 : 0;
             downloads += r.downloads;
             finished += r.downloadsFinished;
+            if (restart)
+                restarts.push_back(r.back);
         }
         std::printf("== figures\n");
         std::printf("   pictures of replaying cells: decoded %ld, handed to the cells %ld; lost before the cells %ld\n",
                     decoded, handed, decoded - handed);
         std::printf("   phases %zu: logins dropped %d of %d; downloads started %d, finished %d\n", m_results.size(),
                     dropsSeen, drops, downloads, finished);
+        printReturns(restarts, "cell", kBackWithinSeconds);
         printMemory(phases);
         std::fflush(stdout);
     }
@@ -832,7 +994,8 @@ int checkDownloads(const QString& folder)
 int usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--fault N] [--keep DIR] [--dump DIR]\n",
+                 "usage: %s [--minutes N | --seconds N] [--phase-seconds S] [--restart-every S] [--fault N]"
+                 " [--keep DIR] [--dump DIR]\n",
                  program);
     return 2;
 }

@@ -133,6 +133,11 @@ struct DeviceRecord {
     {
         mac[0] = netmask[0] = gateway[0] = dns1[0] = dns2[0] = 0;
         address[0] = deviceId[0] = user[0] = password[0] = name[0] = displayName[0] = 0;
+        clearChannelStates();
+    }
+    // Every channel offline, as before the first channel states came.
+    void clearChannelStates()
+    {
         std::memset(channelStates, '0', sizeof(channelStates) - 1);
         channelStates[sizeof(channelStates) - 1] = 0;
     }

@@ -106,6 +106,14 @@ void MainView::onRecordingFailed(DeviceRecord* rec, int stream)
     updateDeviceIcon(rec);
 }
 
+void MainView::restartIdleTiles()
+{
+    for (MainviewVideoWidget* grid : {m_videoWidget, m_fullGrid}) {
+        if (grid)
+            grid->restartIdleTiles();
+    }
+}
+
 void MainView::customEvent(QEvent* event)
 {
     auto* e = dynamic_cast<KorvanaEvent*>(event);

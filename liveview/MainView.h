@@ -30,6 +30,8 @@ public:
     // The recording of the record's stream ended by itself: the tiles that
     // show it (in either grid) say so, and the record's icon follows.
     void onRecordingFailed(DeviceRecord* rec, int stream);
+    // The tiles of either grid that play without a live stream start it.
+    void restartIdleTiles();
     bool isFullScreen() const { return m_fullScreen; }
     void setFullScreen(bool on);
 

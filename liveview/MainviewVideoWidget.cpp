@@ -297,6 +297,17 @@ void MainviewVideoWidget::reopenAll()
     }
 }
 
+void MainviewVideoWidget::restartIdleTiles()
+{
+    for (int i = 0; i < m_tileCount; ++i) {
+        VideoForm* tile = m_tiles[i];
+        DeviceRecord* dev = tile->getDevice();
+        const int stream = tile->getStream();
+        if (tile->isPlaying() && dev && stream >= 0 && stream <= 1 && dev->streamSlots[stream].realHandle <= 0)
+            tile->play(dev, stream);
+    }
+}
+
 int MainviewVideoWidget::stopChannel(int channelNo)
 {
     for (int i = 0; i < m_tileCount; ++i) {

@@ -39,6 +39,9 @@ public:
     void stopAll();
     void pauseAll();
     void reopenAll();
+    // Every tile that plays a record whose stream has no live handle (its
+    // start was refused, as while the recorder was away) starts it again.
+    void restartIdleTiles();
     int stopChannel(int channelNo);
     int selectTileOf(DeviceRecord* rec);
     void closeSound();

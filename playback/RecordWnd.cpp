@@ -460,7 +460,17 @@ int RecordWnd::onAuxResult(int result, int loginId, int type, const char* text)
         }
         break;
     case kReplayEnded:
-        break; // the bridge has restarted a replay that ended in error
+        // The bridge has reopened a replay that ended in error. A reopen
+        // the recorder refused (its login is away as it restarts) leaves
+        // nothing open: the channel is stopped, not shown as playing, so
+        // that the next choice on the time line or in the tree starts it
+        // again.
+        if (r != 0 && !dev->replayOpen && dev->replayState != PlayerDevice::Stopped
+            && dev->replayState != PlayerDevice::NeverStarted) {
+            stopDeviceOfLogin(loginId);
+            onUpdatePlayButtons();
+        }
+        break;
     case kDownload:
         if (m_downloadDevice && m_downloadDevice->loginId.load() == loginId)
             onDownloadReply(r);

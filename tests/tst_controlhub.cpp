@@ -26,6 +26,8 @@ private slots:
     void channelStates_data();
     void channelStates();
     void sameChannelStatesChangeNothing();
+    void lostLoginTakesTheChannelsOffline_data();
+    void lostLoginTakesTheChannelsOffline();
     void permissionReplies_data();
     void permissionReplies();
     void reloginReplyReturnsToLogin();
@@ -95,6 +97,7 @@ void TestControlHub::failureStatusesSetTheState_data()
     QTest::newRow("3 online") << 1 << 3 << 0;
     QTest::newRow("5 online") << 1 << 5 << 0;
     QTest::newRow("5 keeps refused") << 2 << 5 << 2;
+    QTest::newRow("57 online") << 1 << 57 << 0;
     QTest::newRow("31") << 1 << 31 << 2;
 }
 
@@ -201,6 +204,38 @@ void TestControlHub::sameChannelStatesChangeNothing()
     f.status(51, "0101");
     QCOMPARE(int(f.channel(1)->onlineState), 0);
     QCOMPARE(int(f.channel(2)->onlineState), 1);
+}
+
+void TestControlHub::lostLoginTakesTheChannelsOffline_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("2") << 2;
+    QTest::newRow("3") << 3;
+    QTest::newRow("5") << 5;
+    QTest::newRow("57") << 57;
+}
+
+// The channels go offline with the recorder's login; the same states as
+// before, once the library logged in again, bring them back.
+void TestControlHub::lostLoginTakesTheChannelsOffline()
+{
+    QFETCH(int, status);
+    ControlFixture f;
+    f.loginSucceeds();
+    f.status(50, "4");
+    f.status(51, "1201");
+    auto states = [&] {
+        QList<int> seen;
+        for (int n = 1; n <= 4; ++n)
+            seen.append(f.channel(n)->onlineState);
+        return seen;
+    };
+    f.status(status);
+    QCOMPARE(states(), (QList<int>{0, 0, 0, 0}));
+    f.status(4);
+    f.status(51, "1201");
+    QCOMPARE(int(f.nvr->onlineState), 1);
+    QCOMPARE(states(), (QList<int>{1, 2, 0, 1}));
 }
 
 void TestControlHub::permissionReplies_data()

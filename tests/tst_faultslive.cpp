@@ -1,8 +1,9 @@
 // The live page against a simulated recorder that misbehaves, as its
-// profile makes it: a connection dropped under sixteen playing tiles, stream
-// headers with impossible lengths or cut short, frames of garbage. The tiles
-// are watched as the user sees them: pictures drawn, or the waiting
-// animation and the time-out of a silent tile.
+// profile makes it: a connection dropped under sixteen playing tiles, a
+// restart under playing tiles and a patrol, stream headers with impossible
+// lengths or cut short, frames of garbage. The tiles are watched as the
+// user sees them: pictures drawn, or the waiting animation and the time-out
+// of a silent tile.
 #include "app/Coravel.h"
 #include "app/LoginParentWidget.h"
 #include "app/ToolPage.h"
@@ -11,17 +12,19 @@
 #include "device/LiveControl.h"
 #include "liveview/VideoRecordStatus.h"
 #include "tests/CountingSink.h"
-#include "tests/support/ProgramTestMain.h"
+#include "tests/support/FfprobeCheck.h"
 #include "tests/support/LivePageFixture.h"
+#include "tests/support/ProgramTestMain.h"
+#include "tests/support/RecorderPhase.h"
+#include "tests/support/RecordingFile.h"
+#include "tests/support/RecordingSettings.h"
 #include "tests/support/SimProfileFile.h"
+#include "tests/support/TileDrawing.h"
 #include "vexanet_sim.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QLabel>
-#include <QMovie>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -33,38 +36,10 @@ constexpr int kWait = LivePageFixture::kWait;
 // The sixteen tiles play a camera on every channel.
 constexpr char kSixteenCameras[] = R"({"channels": 16})";
 
-// The waiting animation's label of a tile.
-QLabel* waitLabel(VideoForm* tile)
-{
-    for (QLabel* label : tile->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (label->movie())
-            return label;
-    }
-    return nullptr;
-}
-
-// A tile draws pictures while its waiting animation stays hidden (the grid
-// repaints every tile every 40 ms; a paint without picture shows it).
-bool drawing(VideoForm* tile)
-{
-    QLabel* label = waitLabel(tile);
-    return label && label->isHidden();
-}
-
-QString tilesNotDrawing(MainviewVideoWidget* grid, int count)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i) {
-        if (!drawing(grid->getTile(i)))
-            out << QString::number(i);
-    }
-    return out.join(QLatin1Char(' '));
-}
-
-// Counts the statuses that reach the control, by code.
+// Counts the statuses of one login that reach the control, by code.
 class StatusWatch : public QObject {
 public:
-    explicit StatusWatch(QObject* control) { control->installEventFilter(this); }
+    StatusWatch(QObject* control, int loginHandle) : m_handle(loginHandle) { control->installEventFilter(this); }
     int count(int status) const { return m_seen.count(status); }
 
 protected:
@@ -73,13 +48,14 @@ protected:
         if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
             auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(
                 static_cast<KorvanaEvent*>(event)->param1());
-            if (info)
+            if (info && info->loginHandle == m_handle)
                 m_seen.append(info->status);
         }
         return false;
     }
 
 private:
+    const int m_handle;
     QList<int> m_seen;
 };
 
@@ -113,6 +89,9 @@ private slots:
     void initTestCase();
     void droppedConnectionUnderSixteenTiles_data();
     void droppedConnectionUnderSixteenTiles();
+    void restartUnderPlayingTiles_data();
+    void restartUnderPlayingTiles();
+    void patrolGoesOnAcrossARestart();
     void badStreamHeaderIsRefused_data();
     void badStreamHeaderIsRefused();
     void garbageFramesKeepThePicturesComing();
@@ -165,22 +144,16 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles_data()
 void TestFaultsLive::droppedConnectionUnderSixteenTiles()
 {
     QFETCH(int, dropStatus);
-    // Recordings go into a folder of the test's own.
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("coravel.ini"));
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("local/defaultFolder"), dir.filePath(QStringLiteral("out")));
-    }
-    AppSettings::setFile(ini);
-    const auto restore = qScopeGuard([] { AppSettings::setFile(QString()); });
-    const QByteArray profile =
-        QStringLiteral(R"({"channels": 16, "faults": {"dropAfterMs": 2500, "dropStatus": %1}})")
-            .arg(dropStatus)
-            .toLatin1();
+    const RecordingSettings settings;
+    // The library logs in again only after the test (a return is the
+    // restart test's).
+    const QByteArray profile = QStringLiteral(R"({"channels": 16, "delays": {"reconnectMs": 60000},
+                                                  "faults": {"dropAfterMs": 2500, "dropStatus": %1}})")
+                                   .arg(dropStatus)
+                                   .toLatin1();
     LivePageFixture f(profile, QSize(1400, 900));
     QVERIFY(f.ready);
-    StatusWatch statuses(f.control);
+    StatusWatch statuses(f.control, f.nvr->loginHandle);
     QVERIFY2(openSixteenDrawing(f), qPrintable(tilesNotDrawing(f.grid(), 16)));
     // The first tile records what comes until the drop.
     VideoForm* recording = f.grid()->getTile(0);
@@ -189,9 +162,13 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     QCOMPARE(statuses.count(dropStatus), 0); // all sixteen drew before the drop
 
     QTRY_COMPARE_WITH_TIMEOUT(statuses.count(dropStatus), 1, kWait);
-    // A lost connection marks the recorder offline; an ended login changes
-    // nothing by itself.
-    QCOMPARE(int(f.nvr->onlineState), dropStatus == 2 ? 0 : 1);
+    // Either way the recorder and its channels are offline until the
+    // library has logged in again.
+    QCOMPARE(int(f.nvr->onlineState), 0);
+    for (int n = 1; n <= 16; ++n) {
+        QCOMPARE(int(f.channel(n)->onlineState), 0);
+        QVERIFY2(LivePageFixture::shows(f.item(n), "icnOffline.png"), qPrintable(QString::number(n)));
+    }
 
     // The last pictures on their way are drawn; then the clock of every
     // tile runs ten and a half seconds ahead.
@@ -217,8 +194,11 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     // The tiles keep their channels: the user sees which ones went silent.
     QCOMPARE(f.tiles(16), QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"));
 
-    // The recording ended with the connection: stopping it from the menu,
-    // or closing its tile, shows so, and what was recorded is on disk.
+    // The recording goes on across the outage (its file closed whole at
+    // the loss), so its mark stays; stopping it from the menu, or closing
+    // its tile, ends it, and what was recorded is on disk.
+    QVERIFY(f.channel(1)->streamSlots[1].recording);
+    QVERIFY(recording->recordStatus()->isVisible());
     if (dropStatus == 2)
         recording->onRecord();
     else
@@ -229,7 +209,7 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
     const QString folder = VideoForm::recordFolder(f.channel(1), localConfig(f), QDate::currentDate());
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.mp4")}, QDir::Files);
     QCOMPARE(files.size(), 1);
-    QVERIFY(QFileInfo(folder + files.first()).size() > 0);
+    QCOMPARE(unplayable(folder + files.first()), QString());
     recording->stop();
 
     // Logout: every stream of the old login is stopped, every slot idle.
@@ -252,6 +232,128 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
                              kWait);
     QVERIFY2(openSixteenDrawing(f), qPrintable(tilesNotDrawing(f.grid(), 16)));
     f.grid()->stopAll();
+}
+
+void TestFaultsLive::restartUnderPlayingTiles_data()
+{
+    QTest::addColumn<int>("split");
+    QTest::newRow("4 tiles, main streams") << 4;
+    QTest::newRow("16 tiles, sub streams") << 16;
+}
+
+// The recorder restarts under all tiles but one playing, the first one
+// recording. While it is away the tree shows its channels offline, the
+// tiles fall silent, and a channel opened onto the idle tile and a switch
+// between main and sub stream are refused. Once it is back every tile
+// draws again without a hand (those that played on the live handles they
+// had), the tree shows the channels online, the record mark stayed on
+// throughout, and the recording's files, before and after, read whole.
+void TestFaultsLive::restartUnderPlayingTiles()
+{
+    QFETCH(int, split);
+    const RecordingSettings settings;
+    LivePageFixture f(R"({"channels": 16, "delays": {"reconnectMs": 1000},
+                          "faults": {"restart": {"afterMs": 5000, "downMs": 4000}}})",
+                      QSize(1400, 900));
+    QVERIFY(f.ready);
+    StatusWatch statuses(f.control, f.nvr->loginHandle);
+    MainviewVideoWidget* g = f.grid();
+    const int playing = split - 1;
+    openTiles(f, split, playing);
+    QTest::qWait(300);
+    QVERIFY2(QTest::qWaitFor([&] { return tilesNotDrawing(g, playing).isEmpty(); }, kWait),
+             qPrintable(tilesNotDrawing(g, playing)));
+    VideoForm* recording = g->getTile(0);
+    recording->onRecord();
+    const int stream = recording->getStream();
+    QVERIFY(f.channel(1)->streamSlots[stream].recording);
+    QList<int> handles;
+    for (int i = 0; i < playing; ++i)
+        handles << g->getTile(i)->getDevice()->streamSlots[g->getTile(i)->getStream()].realHandle;
+    QCOMPARE(recorderPhase().restarts, 0); // all played before the restart
+
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(57), 1, kWait);
+    QCOMPARE(recorderPhase().away, 1);
+    QCOMPARE(int(f.nvr->onlineState), 0);
+    for (int n = 1; n <= 16; ++n)
+        QVERIFY2(LivePageFixture::shows(f.item(n), "icnOffline.png"), qPrintable(QString::number(n)));
+    QCOMPARE(g->openChannel(f.channel(split)), 0);
+    VideoForm* opened = g->getTile(playing);
+    QCOMPARE(opened->getDevice(), f.channel(split));
+    VideoForm* switched = g->getTile(1);
+    switched->onStream();
+    QVERIFY(switched->isPlaying());
+    for (VideoForm* t : {opened, switched})
+        QCOMPARE(t->getDevice()->streamSlots[t->getStream()].realHandle.load(), 0);
+    // Silent tiles show the waiting animation, their clocks ahead.
+    QTest::qWait(300);
+    moveClocks(g, split, 3500);
+    QTRY_COMPARE_WITH_TIMEOUT(tilesNotDrawing(g, split).split(' ').size(), split, kWait);
+    QCOMPARE(recorderPhase().returns, 0);
+    QVERIFY(recording->recordStatus()->isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, split).isEmpty(), kWait);
+    QCOMPARE(recorderPhase().returns, 1);
+    QCOMPARE(int(f.nvr->onlineState), 1);
+    for (int i = 0; i < playing; ++i) {
+        VideoForm* t = g->getTile(i);
+        if (t != switched)
+            QCOMPARE(t->getDevice()->streamSlots[t->getStream()].realHandle.load(), handles[i]);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(LivePageFixture::shows(f.item(1), "icnPlayRecord.png"), kWait);
+    for (int n = 2; n <= 16; ++n)
+        QVERIFY2(LivePageFixture::shows(f.item(n), n <= split ? "icnPlay.png" : "icnOnline.png"),
+                 qPrintable(QString::number(n)));
+    QVERIFY(recording->recordStatus()->isVisible());
+    QVERIFY(f.channel(1)->streamSlots[stream].recording);
+
+    // The recording came back with its stream: once its new file holds
+    // pictures, it is stopped, and every file of it reads whole.
+    const QString folder = VideoForm::recordFolder(f.channel(1), localConfig(f), QDate::currentDate());
+    QTRY_VERIFY_WITH_TIMEOUT(recordingsIn(folder).size() == 2 && holdsPictures(folder + recordingsIn(folder).last()),
+                             kWait);
+    recording->onRecord();
+    QVERIFY(!f.channel(1)->streamSlots[stream].recording);
+    for (const QString& file : recordingsIn(folder))
+        QCOMPARE(unplayable(folder + file), QString());
+    g->stopAll();
+}
+
+// A running patrol goes on across a restart: a step while the recorder is
+// away finds every channel offline and leaves the tiles empty, and the
+// steps after its return play the pages again.
+void TestFaultsLive::patrolGoesOnAcrossARestart()
+{
+    LivePageFixture f(R"({"channels": 16, "delays": {"reconnectMs": 1000},
+                          "faults": {"restart": {"afterMs": 4000, "downMs": 2000}}})");
+    QVERIFY(f.ready);
+    openTiles(f, 4, 0);
+    MainviewVideoWidget* g = f.grid();
+    auto step = [&] {
+        QTimerEvent tick(g->patrolTimerId());
+        QCoreApplication::sendEvent(g, &tick);
+        QCoreApplication::sendPostedEvents(f.control);
+    };
+    auto pagePlays = [&] {
+        return !f.tiles(4).contains(QLatin1Char('-')) && tilesNotDrawing(g, 4).isEmpty();
+    };
+    g->startPatrol();
+    QTRY_VERIFY_WITH_TIMEOUT(pagePlays(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(f.nvr->onlineState.load(), 0, kWait);
+    step();
+    QCOMPARE(f.tiles(4), QStringLiteral("- - - -"));
+    QVERIFY(g->isPatrolRunning());
+
+    QTRY_VERIFY_WITH_TIMEOUT(f.channel(16)->onlineState == 1, kWait);
+    step();
+    QTRY_VERIFY_WITH_TIMEOUT(pagePlays(), kWait);
+    const QString page = f.tiles(4);
+    step();
+    QVERIFY(f.tiles(4) != page);
+    QTRY_VERIFY_WITH_TIMEOUT(pagePlays(), kWait);
+    QVERIFY(g->isPatrolRunning());
+    g->stopPatrol();
+    g->stopAll();
 }
 
 void TestFaultsLive::badStreamHeaderIsRefused_data()

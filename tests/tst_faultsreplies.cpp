@@ -9,10 +9,9 @@
 #include "device/DeviceRequests.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/LivePageFixture.h"
+#include "tests/support/TileDrawing.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMovie>
 #include <QtTest>
 
 #include <climits>
@@ -98,15 +97,6 @@ QString unboundedFields(LivePageFixture& f)
             out << QString::number(n);
     }
     return out.join(QLatin1Char(' '));
-}
-
-bool drawing(VideoForm* tile)
-{
-    for (QLabel* label : tile->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (label->movie())
-            return label->isHidden();
-    }
-    return false;
 }
 
 } // namespace

@@ -59,6 +59,8 @@ private slots:
 
     void channelCountMakesChannels();
     void channelStatesMakeAndMarkChannels();
+    void lostLoginTakesTheChannelsOffline_data();
+    void lostLoginTakesTheChannelsOffline();
     void loginStatusesOfTheRecorder_data();
     void loginStatusesOfTheRecorder();
     void channelLoginStatusesChangeNothing();
@@ -555,6 +557,42 @@ void TestPlaybackDevice::channelStatesMakeAndMarkChannels()
     QCOMPARE(m_global->channelDevices().size(), size_t(128));
 }
 
+void TestPlaybackDevice::lostLoginTakesTheChannelsOffline_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("connection failed") << 2;
+    QTest::newRow("time-out") << 3;
+    QTest::newRow("wrong password") << 5;
+    QTest::newRow("login ended") << 57;
+}
+
+// The channels go offline with the recorder, and the tree hears of it even
+// when the recorder itself was offline already (an attempt's 1 and 2); the
+// states after the return bring them back.
+void TestPlaybackDevice::lostLoginTakesTheChannelsOffline()
+{
+    QFETCH(int, code);
+    PlayerDevicePtr nvr = addRecorder();
+    nvr->loginReported = true;
+    status(40, 4);
+    status(40, 50, "3");
+    status(40, 51, "101");
+    QVERIFY(channel(0)->online && !channel(1)->online && channel(2)->online);
+    if (code != 5)
+        nvr->online = false;
+    m_window.signalLog.clear();
+    status(40, code);
+    QVERIFY(!nvr->online);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!channel(i)->online);
+    QCOMPARE(m_window.signalLog, QStringList{"status(NVR1)"});
+    m_window.signalLog.clear();
+    status(40, code); // nothing more to say
+    QCOMPARE(m_window.signalLog, QStringList{});
+    status(40, 51, "101");
+    QVERIFY(channel(0)->online && !channel(1)->online && channel(2)->online);
+}
+
 void TestPlaybackDevice::loginStatusesOfTheRecorder_data()
 {
     QTest::addColumn<bool>("online");
@@ -572,7 +610,8 @@ void TestPlaybackDevice::loginStatusesOfTheRecorder_data()
     QTest::newRow("wrong password") << true << true << 5 << false << true << QStringList{"status(NVR1)"};
     QTest::newRow("wrong password, unreported") << true << false << 5 << true << false << QStringList{};
     QTest::newRow("refused") << true << true << 31 << true << false << QStringList{};
-    QTest::newRow("other") << true << true << 57 << true << true << QStringList{};
+    QTest::newRow("login ended") << true << true << 57 << false << true << QStringList{"status(NVR1)"};
+    QTest::newRow("other") << true << true << 60 << true << true << QStringList{};
 }
 
 void TestPlaybackDevice::loginStatusesOfTheRecorder()

@@ -7,6 +7,7 @@
 #include "tests/support/Mp4ReadBack.h"
 #include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
+#include "tests/support/RecorderPhase.h"
 #include "tests/support/SimTestSupport.h"
 #include "tests/support/RefusingDisk.h"
 #include "tests/support/TmpfsMount.h"
@@ -107,6 +108,7 @@ private slots:
     void refusedCallIsNotShownAsStarted();
     void downloadWhoseWritingFails_data();
     void downloadWhoseWritingFails();
+    void restartFailsTheDownload();
 
     void captureWritesThePictureShown_data();
     void captureWritesThePictureShown();
@@ -589,6 +591,35 @@ void TestPlaybackDownloadSim::downloadWhoseWritingFails()
     // Nothing carries the name of a whole download.
     QVERIFY(!QFileInfo::exists(part.chopped(5)));
     QVERIFY(!w->stallTimer()->isActive());
+}
+
+// The recorder restarts under a running download: it ends as failed, never
+// as finished, its part kept with what reached it; once the recorder is
+// back a new download of the span runs.
+void TestPlaybackDownloadSim::restartFailsTheDownload()
+{
+    start(R"("restart": {"afterMs": 4000, "downMs": 1000})", R"(, "downloadSpeed": 5)");
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(11, 0), true);
+    const QString part = w->currentFilePath();
+    watchMessages();
+    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
+    QCOMPARE(recorderPhase().restarts, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    QCOMPARE(recorderPhase().restarts, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList{text("Download failed, please download again!")}, kWait);
+    QVERIFY2(!progress().startsWith(text("Download finished...")), qPrintable(progress()));
+    QVERIFY(!QFileInfo::exists(part.chopped(5)));
+    QVERIFY(readBack(part).pictures > 0);
+    QVERIFY(!w->stallTimer()->isActive());
+
+    QTRY_COMPARE_WITH_TIMEOUT(recorderPhase().returns, 1, kWait);
+    w->messageBox()->hide();
+    downloadYesterday(QTime(10, 0), QTime(11, 0), true);
+    QVERIFY(w->downloadDevice());
+    QVERIFY(w->currentFilePath() != part);
+    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
+    clickButton("btn_End_Download");
 }
 
 VideoWidget* TestPlaybackDownloadSim::replayingCell()

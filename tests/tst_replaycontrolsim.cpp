@@ -5,6 +5,7 @@
 #include "tests/support/ChildWidget.h"
 #include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
+#include "tests/support/RecorderPhase.h"
 #include "tests/support/SimTestSupport.h"
 
 #include "app/Coravel.h"
@@ -19,6 +20,7 @@
 #include "playback/VideoWidget.h"
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
+#include "playback/device/QVexanetEvent.h"
 #include "playback/device/VexanetImpl.h"
 
 #include <QPushButton>
@@ -40,6 +42,28 @@ VXSIM_REPLAY_STATE replayOf(const PlayerDevicePtr& dev)
     return s;
 }
 
+// Counts the statuses of one login that reach the window.
+class LoginStatuses : public QObject {
+public:
+    LoginStatuses(QObject* window, int login) : m_login(login) { window->installEventFilter(this); }
+    int count(int status) const { return m_seen.count(status); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Type(QVexanetEvent::Status)) {
+            const QVexanetEvent::Fields& f = static_cast<QVexanetEvent*>(event)->fields();
+            if (f.loginId == m_login)
+                m_seen << f.argument;
+        }
+        return false;
+    }
+
+private:
+    const int m_login;
+    QList<int> m_seen;
+};
+
 void call(QObject* w, const char* slot, bool on = false)
 {
     QVERIFY(QMetaObject::invokeMethod(w, slot, Q_ARG(bool, on)));
@@ -59,11 +83,13 @@ private slots:
     void stalledReplayReopensAtItsPositionWithItsSpeed();
     void endOfTheDayStopsOnce();
     void directDeviceStepsThroughItsRecords();
+    void restartEndsTheReplay_data();
+    void restartEndsTheReplay();
 
 private:
     // Starts the control, chooses yesterday and replays channel 2 from its
     // first recording.
-    void startReplaying(const QByteArray& faults = QByteArray());
+    void startReplaying(const QByteArray& faults = QByteArray(), const QByteArray& top = QByteArray());
     RecordWnd* window() const { return m_f->window(); }
     int64_t at(int h, int m, int s) const
     {
@@ -87,9 +113,9 @@ void TestReplayControlSim::cleanup()
     m_ch.reset();
 }
 
-void TestReplayControlSim::startReplaying(const QByteArray& faults)
+void TestReplayControlSim::startReplaying(const QByteArray& faults, const QByteArray& top)
 {
-    m_f->start(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
+    m_f->start(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,)" + top + R"(
         "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + faults + R"(},
         "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("}],
         "recordings": {"days": 7, "segments": [
@@ -353,6 +379,65 @@ void TestReplayControlSim::directDeviceStepsThroughItsRecords()
     call(w, "onBtnPrevClicked");
     QCOMPARE(m_ch->currentRecordIndex(), index);
     Global::instance()->removeDevice(dev);
+}
+
+void TestReplayControlSim::restartEndsTheReplay_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("playing") << false;
+    QTest::newRow("paused") << true;
+}
+
+// The recorder restarts under a replay, playing or paused: the replay ends
+// (reply 3010 with -1) and its reopen is refused while the recorder is
+// away, so the channel stands stopped, not shown as playing: the cell
+// black, the transport off, and the tree shows the channels offline. A
+// choice on the time line meanwhile is refused as well and leaves it so;
+// once the channel's login is back the same choice replays from there.
+void TestReplayControlSim::restartEndsTheReplay()
+{
+    QFETCH(bool, paused);
+    startReplaying(R"(, "reconnectMs": 500)", R"("faults": {"restart": {"afterMs": 5000, "downMs": 2000}},)");
+    RecordWnd* w = window();
+    LoginStatuses statuses(w, int(m_ch->loginId.load()));
+    auto* play = child<QPushButton>(w, "btn_play");
+    VideoWidget* cell = w->grid()->cellAt(0);
+    if (paused) {
+        play->click();
+        QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Paused));
+    }
+    QCOMPARE(recorderPhase().restarts, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_ch->replayState.load(), int(PlayerDevice::Stopped), kWait);
+    QCOMPARE(recorderPhase().away, 1);
+    QVERIFY(!m_ch->replayOpen);
+    QVERIFY(!replayOf(m_ch).running);
+    QVERIFY(cell->isStopped());
+    QVERIFY(!play->isChecked());
+    QVERIFY(!play->isEnabled());
+    QCOMPARE(play->toolTip(), RecordWnd::tr("Play"));
+    // The tree shows the recorder's channels offline until it is back.
+    DeviceTree* tree = w->deviceTree();
+    auto icons = [&] {
+        QStringList out;
+        for (int i = 0; i < 4; ++i) {
+            const qint64 key = tree->findItemById(channel(i)->id.c_str())->icon().cacheKey();
+            out << (key == tree->icon(DeviceTree::Online).cacheKey() ? "on" : "off");
+        }
+        return out.join(' ');
+    };
+    QCOMPARE(icons(), QStringLiteral("off off off off"));
+    w->timeLine()->seek(at(14, 30, 0));
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Stopped));
+    QVERIFY(!m_ch->replayOpen);
+
+    QTRY_COMPARE_WITH_TIMEOUT(icons(), QStringLiteral("on on on off"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(4), 1, kWait);
+    w->timeLine()->seek(at(14, 30, 0));
+    QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Playing));
+    QTRY_VERIFY_WITH_TIMEOUT(replayOf(m_ch).running && replayOf(m_ch).frames > 0, kWait);
+    QCOMPARE(QByteArray(replayOf(m_ch).start), text(at(14, 30, 0)));
+    QTRY_VERIFY(play->isChecked());
+    QVERIFY(!cell->isStopped());
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestReplayControlSim)

@@ -1,13 +1,14 @@
 // A lost login through the VX_* calls alone: the recorder ends it or goes
 // away as it restarts, the library tries again and comes back on the same
 // handle; live streams, recordings, replays and downloads across it.
+#include "tests/support/FfprobeCheck.h"
+#include "tests/support/RecorderPhase.h"
 #include "tests/support/SimRecorderSession.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
 #include <QDate>
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,36 +89,9 @@ QByteArray yesterdayAt(const char* hhmmss)
     return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1() + hhmmss;
 }
 
-VXSIM_RECORDER_PHASE phase()
-{
-    VXSIM_RECORDER_PHASE p{};
-    p.away = -1;
-    vxsim_recorder_phase(&p);
-    return p;
-}
-
 long long usOf(Clock::time_point at)
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count();
-}
-
-// A file as ffprobe reads it: empty when it is whole and holds H.264
-// pictures, else what is wrong.
-QString unplayable(const QString& path)
-{
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"),
-                {"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
-                 "stream=codec_name,nb_read_packets", "-of", "csv=p=0", path});
-    if (!probe.waitForFinished(30000))
-        return path + ": ffprobe did not finish";
-    const QString out = QString::fromLatin1(probe.readAllStandardOutput()).trimmed();
-    const QString err = QString::fromLatin1(probe.readAllStandardError()).trimmed();
-    const QStringList parts = out.split(',');
-    if (probe.exitCode() != 0 || !err.isEmpty() || parts.size() != 2 || parts[0] != "h264"
-        || parts[1].toInt() <= 0)
-        return path + ": " + out + " " + err;
-    return QString();
 }
 
 } // namespace
@@ -253,8 +227,8 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     QCOMPARE(startStream(h, 2, &other), 0);
     QCOMPARE(VX_ForceKeyFrame(h, 1, 0, 0), -1);
     if (recorderAway) {
-        QCOMPARE(phase().away, 1);
-        QCOMPARE(phase().restarts, 1);
+        QCOMPARE(recorderPhase().away, 1);
+        QCOMPARE(recorderPhase().restarts, 1);
         // A new login fails as at an address where nobody answers.
         const int fresh = VX_Login(kAddress, kPort, "admin", kPassword, 0);
         QVERIFY(fresh > 0);
@@ -266,7 +240,7 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     QVERIFY(waitForStatus(h, VX_STATUS_LOGIN_OK, from, 10000, &back));
     QVERIFY(waitForStatus(h, VX_STATUS_CHANNEL_STATES, from));
     if (recorderAway) {
-        const VXSIM_RECORDER_PHASE p = phase();
+        const VXSIM_RECORDER_PHASE p = recorderPhase();
         QCOMPARE(p.away, 0);
         QCOMPARE(p.returns, 1);
         QVERIFY(p.lastAwayUs < p.lastReturnUs);
@@ -311,7 +285,7 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
         from = m_events.mark();
         QVERIFY(waitForStatus(h, lossStatus, from));
         QVERIFY(waitForStatus(h, VX_STATUS_CHANNEL_STATES, from));
-        QCOMPARE(phase().returns, 2);
+        QCOMPARE(recorderPhase().returns, 2);
     }
     const QString loss = QString::number(lossStatus);
     const QString cycle = recorderAway ? "," + loss + "(,1,2)+,1,4,50,51" : "," + loss + ",1,4,50,51";

@@ -28,6 +28,7 @@ enum Status {
     kRefused = 31,
     kChannelCount = 50,
     kChannelStates = 51,
+    kLoginEnded = 57,
 };
 
 enum Code {
@@ -219,6 +220,16 @@ void VexanetTask::onChannelStates(const PlayerDevicePtr& dev, const char* text)
     global->notifyDevStatusChange(nvr->id.c_str());
 }
 
+bool VexanetTask::loseChannels(PlayerDevice& nvr)
+{
+    bool changed = false;
+    for (const auto& c : nvr.channels()) {
+        changed = changed || c.second->online;
+        c.second->online = false;
+    }
+    return changed;
+}
+
 int VexanetTask::onStatusEvent(int loginId, int status, const char* text)
 {
     PlayerDevicePtr dev = VexanetImpl::instance()->findByLoginId(loginId);
@@ -242,11 +253,15 @@ int VexanetTask::onStatusEvent(int loginId, int status, const char* text)
         break;
     case kConnectFailed:
     case kConnectTimeout:
-        if (dev->online) {
-            dev->online = false;
+    case kLoginEnded: {
+        // The library logs a lost login in again; until the channel states
+        // after its return, the channels are as offline as the recorder.
+        const bool wasOnline = dev->online;
+        dev->online = false;
+        if (loseChannels(*dev) || wasOnline)
             changed();
-        }
         break;
+    }
     case kLoginOk:
         dev->loginReported = true;
         if (!dev->online) {
@@ -259,6 +274,7 @@ int VexanetTask::onStatusEvent(int loginId, int status, const char* text)
         break;
     case kWrongPassword:
         if (dev->loginReported && dev->online) {
+            loseChannels(*dev);
             dev->online = false;
             changed();
         }

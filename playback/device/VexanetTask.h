@@ -61,6 +61,8 @@ private:
     PlayerDevicePtr makeChannel(const PlayerDevicePtr& nvr, int index) const;
     void onChannelCount(const PlayerDevicePtr& nvr, const char* text);
     void onChannelStates(const PlayerDevicePtr& dev, const char* text);
+    // The recorder's channels offline; true when one was online.
+    static bool loseChannels(PlayerDevice& nvr);
 
     QPointer<QObject> m_receiver;
     // Written on the GUI thread, read by the posting threads.
