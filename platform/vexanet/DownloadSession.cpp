@@ -91,8 +91,7 @@ bool DownloadSession::write(const EncodedLoop& loop, const RecordedSpan& span, i
     const int loopFrames = static_cast<int>(loop.frames.size());
     const int k = (pos - span.startMs) / kFrameMs % loopFrames;
     const std::vector<uint8_t>& frame = loop.frames[k];
-    if (!m_saver->video(frame.data(), static_cast<int>(frame.size()), loop.key[k], fileMs,
-                        StreamSaver::Format::of(loop, m_setup.audio)))
+    if (!m_saver->video(frame.data(), static_cast<int>(frame.size()), loop.key[k], fileMs, loop))
         return false;
     if (m_sound.empty())
         return true;
@@ -169,9 +168,8 @@ void DownloadSession::transfer()
     }
     if (m_setup.audio)
         m_sound = toneLoop(m_setup.channel);
-    m_saver = StreamSaver::toFile(m_setup.path);
-    const StreamSaver::Format format = StreamSaver::Format::of(*loop, m_setup.audio);
-    if (!m_saver->begin(&format))
+    m_saver = StreamSaver::toFile(m_setup.path, m_setup.audio);
+    if (!m_saver->begin(loop.get()))
         return failWriting();
 
     const int from = m_setup.startMs;
