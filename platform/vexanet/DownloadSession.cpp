@@ -104,9 +104,14 @@ bool DownloadSession::write(const EncodedLoop& loop, const RecordedSpan& span, i
 void DownloadSession::failWriting()
 {
     m_setup.log(0, "download on login " + std::to_string(m_setup.loginHandle) + ": cannot write " + m_setup.path);
+    endFailed(-1);
+}
+
+void DownloadSession::endFailed(int result)
+{
     m_saver->close();
     finish();
-    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
+    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, result), "");
 }
 
 // Ended by itself: nothing more is reported, and stop() finds it ended.
@@ -201,13 +206,8 @@ void DownloadSession::transfer()
                 if (!waitUntil(due))
                     return;
                 const int percent = std::min(99, percentOf(pos));
-                if (m_setup.fail && percent >= m_setup.failPercent) {
-                    m_saver->close();
-                    finish();
-                    CallbackRegistry::instance().reply(m_setup.loginHandle,
-                                                       VX_REPLY_TYPE(kDownloadReply, m_setup.failResult), "");
-                    return;
-                }
+                if (m_setup.fail && percent >= m_setup.failPercent)
+                    return endFailed(m_setup.failResult);
                 if (m_setup.stall && percent >= m_setup.stallPercent) {
                     // Stuck: no more pictures and no more reports until stopped.
                     std::unique_lock<std::mutex> lock(m_mutex);
