@@ -203,6 +203,7 @@ private slots:
 
 private:
     int startLive(int login, int channel);
+    void recordChannel1(int login, const QString& folder, int pictures, int* sent, QString* file);
     bool waitReply3013(int login, size_t from, int* result);
     bool sawStatus(int login, int status, size_t from);
 
@@ -232,6 +233,23 @@ int TestVexanetFiles::startLive(int login, int channel)
     if (live <= 0 || !waitFrames(s_frames.load() + 2))
         return 0;
     return live;
+}
+
+// Records channel 1 into folder from a key frame on for that many pictures:
+// the pictures sent meanwhile and the one file made.
+void TestVexanetFiles::recordChannel1(int login, const QString& folder, int pictures, int* sent, QString* file)
+{
+    const int live = startLive(login, 1);
+    QVERIFY(live > 0);
+    QCOMPARE(VX_StartSaveRealData(live, folder.toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(login, 1, 0, 0);
+    const int from = s_frames.load();
+    QVERIFY(waitFrames(from + pictures));
+    QCOMPARE(VX_StopSaveRealData(live), 0);
+    *sent = s_frames.load() - from;
+    const QStringList files = filesIn(folder);
+    QCOMPARE(files.size(), 1);
+    *file = QDir(folder).filePath(files.first());
 }
 
 bool TestVexanetFiles::waitReply3013(int login, size_t from, int* result)
@@ -298,18 +316,13 @@ void TestVexanetFiles::recordingsTakeAFreeName()
 void TestVexanetFiles::closedFilesReportTheirLength()
 {
     const int h = m_session.loginOk();
-    const int live = startLive(h, 1); // with sound
-    QVERIFY(live > 0);
     QTemporaryDir dir;
-    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
-    VX_ForceKeyFrame(h, 1, 0, 0);
-    const int from = s_frames.load();
-    QVERIFY(waitFrames(from + 3 * VXSIM_FPS));
-    QCOMPARE(VX_StopSaveRealData(live), 0);
-    const int sent = s_frames.load() - from;
-    const QStringList files = filesIn(dir.path());
-    QCOMPARE(files.size(), 1);
-    const Probe recording = probe(dir.filePath(files.first()));
+    int sent = 0;
+    QString file;
+    recordChannel1(h, dir.path(), 3 * VXSIM_FPS, &sent, &file); // with sound
+    if (QTest::currentTestFailed())
+        return;
+    const Probe recording = probe(file);
     qInfo("recording of %d pictures sent: %s", sent, qPrintable(describe(recording)));
     QVERIFY(recording.read);
     QVERIFY(qAbs(recording.packets - sent) <= 3);
@@ -335,18 +348,13 @@ void TestVexanetFiles::garbledFramesLeaveAReadableFile()
     m_session.end();
     QVERIFY(m_session.useProfile(profileWith(60, R"(, "faults": {"garbageFrames": 5})")));
     const int h = m_session.loginOk();
-    const int live = startLive(h, 1);
-    QVERIFY(live > 0);
     QTemporaryDir dir;
-    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
-    VX_ForceKeyFrame(h, 1, 0, 0);
-    const int from = s_frames.load();
-    QVERIFY(waitFrames(from + 2 * VXSIM_FPS));
-    QCOMPARE(VX_StopSaveRealData(live), 0);
-    const int sent = s_frames.load() - from;
-    const QStringList files = filesIn(dir.path());
-    QCOMPARE(files.size(), 1);
-    const Probe recording = probe(dir.filePath(files.first()));
+    int sent = 0;
+    QString file;
+    recordChannel1(h, dir.path(), 2 * VXSIM_FPS, &sent, &file);
+    if (QTest::currentTestFailed())
+        return;
+    const Probe recording = probe(file);
     qInfo("recording of %d pictures sent, every fifth garbled: %s", sent, qPrintable(describe(recording)));
     QVERIFY(recording.read);
     QVERIFY(qAbs(recording.packets - sent) <= 3);

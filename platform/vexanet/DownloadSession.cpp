@@ -91,8 +91,7 @@ bool DownloadSession::write(const EncodedLoop& loop, const RecordedSpan& span, i
     const int loopFrames = static_cast<int>(loop.frames.size());
     const int k = (pos - span.startMs) / kFrameMs % loopFrames;
     const std::vector<uint8_t>& frame = loop.frames[k];
-    if (!m_saver->video(frame.data(), static_cast<int>(frame.size()), loop.key[k], fileMs,
-                        StreamSaver::Format::of(loop, m_setup.audio)))
+    if (!m_saver->video(frame.data(), static_cast<int>(frame.size()), loop.key[k], fileMs, loop))
         return false;
     if (m_sound.empty())
         return true;
@@ -105,9 +104,14 @@ bool DownloadSession::write(const EncodedLoop& loop, const RecordedSpan& span, i
 void DownloadSession::failWriting()
 {
     m_setup.log(0, "download on login " + std::to_string(m_setup.loginHandle) + ": cannot write " + m_setup.path);
+    endFailed(-1);
+}
+
+void DownloadSession::endFailed(int result)
+{
     m_saver->close();
     finish();
-    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
+    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, result), "");
 }
 
 // Ended by itself: nothing more is reported, and stop() finds it ended.
@@ -169,9 +173,8 @@ void DownloadSession::transfer()
     }
     if (m_setup.audio)
         m_sound = toneLoop(m_setup.channel);
-    m_saver = StreamSaver::toFile(m_setup.path);
-    const StreamSaver::Format format = StreamSaver::Format::of(*loop, m_setup.audio);
-    if (!m_saver->begin(&format))
+    m_saver = StreamSaver::toFile(m_setup.path, m_setup.audio);
+    if (!m_saver->begin(loop.get()))
         return failWriting();
 
     const int from = m_setup.startMs;
@@ -203,13 +206,8 @@ void DownloadSession::transfer()
                 if (!waitUntil(due))
                     return;
                 const int percent = std::min(99, percentOf(pos));
-                if (m_setup.fail && percent >= m_setup.failPercent) {
-                    m_saver->close();
-                    finish();
-                    CallbackRegistry::instance().reply(m_setup.loginHandle,
-                                                       VX_REPLY_TYPE(kDownloadReply, m_setup.failResult), "");
-                    return;
-                }
+                if (m_setup.fail && percent >= m_setup.failPercent)
+                    return endFailed(m_setup.failResult);
                 if (m_setup.stall && percent >= m_setup.stallPercent) {
                     // Stuck: no more pictures and no more reports until stopped.
                     std::unique_lock<std::mutex> lock(m_mutex);

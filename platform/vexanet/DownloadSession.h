@@ -78,6 +78,8 @@ private:
     bool write(const EncodedLoop& loop, const RecordedSpan& span, int pos, int64_t fileMs);
     void finish();
     void failWriting();
+    // Ends it by itself with reply 3013 and result, its file closed.
+    void endFailed(int result);
 
     Setup m_setup;
     std::thread m_thread;

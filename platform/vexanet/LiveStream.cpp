@@ -65,11 +65,8 @@ int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMe
         return -1;
     // The file is made at once, and its header written once the stream's
     // format is known: a folder that takes no file fails here, not later.
-    auto saver = std::make_unique<StreamSaver>(folder, maxSeconds, maxMegabytes);
-    StreamSaver::Format format;
-    if (m_format)
-        format = StreamSaver::Format::of(*m_format, m_setup.audio);
-    if (!saver->begin(m_format ? &format : nullptr))
+    auto saver = std::make_unique<StreamSaver>(folder, maxSeconds, maxMegabytes, m_setup.audio);
+    if (!saver->begin(m_format.get()))
         return -1;
     m_saver = std::move(saver);
     return 0;
@@ -104,8 +101,7 @@ void LiveStream::save(bool video, const uint8_t* data, int len, bool key, int64_
         std::lock_guard<std::mutex> lock(m_saverMutex);
         if (!m_saver)
             return;
-        const bool ok = video ? m_saver->video(data, len, key, ms, StreamSaver::Format::of(loop, m_setup.audio))
-                              : m_saver->audio(data, len, ms);
+        const bool ok = video ? m_saver->video(data, len, key, ms, loop) : m_saver->audio(data, len, ms);
         if (ok)
             return;
         m_saver.reset();

@@ -5,7 +5,6 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -31,7 +31,6 @@ public:
     // Hands what the context holds to the kernel. False once any write
     // failed or found the file removed; nothing is written after that.
     bool flush();
-    bool failed() const { return m_failed; }
     // Where the last successful flush ended.
     int64_t flushedEnd() const { return m_flushedEnd; }
     // Cuts the file to length and closes it. False when that fails or the

@@ -55,6 +55,7 @@
  *     "restart": {"afterMs": 5000, "downMs": 3000, "everyMs": 0}
  *                               the recorder restarts: away after afterMs,
  *                               back downMs later, again every everyMs
+ *                               (above downMs, else only once)
  *     "trailerGap": {"startFrame": 25, "frames": 200}   A != B there
  *     "malformedReplies": true | [2005, 3803]   bodies cut and broken
  *     "oversizedReplies": true | [...]          values padded to 4 KiB,

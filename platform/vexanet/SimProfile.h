@@ -56,8 +56,8 @@ struct CodeSet {
 };
 
 // The recorder restarts: it goes away afterMs after VX_Init, refuses every
-// connection for downMs and comes back with its settings; everyMs > 0
-// repeats it, counted from one going-away to the next.
+// connection for downMs and comes back with its settings; everyMs above
+// downMs repeats it, counted from one going-away to the next.
 struct SimRestart {
     int afterMs = 5000;
     int downMs = 3000;

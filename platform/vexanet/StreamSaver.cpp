@@ -23,16 +23,17 @@ bool startsWithStartCode(const uint8_t* data, int len)
 
 } // namespace
 
-StreamSaver::StreamSaver(std::string folder, int maxSeconds, int maxMegabytes)
+StreamSaver::StreamSaver(std::string folder, int maxSeconds, int maxMegabytes, bool sound)
     : m_folder(std::move(folder)),
       m_maxMs(maxSeconds > 0 ? int64_t(maxSeconds) * 1000 : 0),
-      m_maxBytes(maxMegabytes > 0 ? int64_t(maxMegabytes) * 1024 * 1024 : 0)
+      m_maxBytes(maxMegabytes > 0 ? int64_t(maxMegabytes) * 1024 * 1024 : 0),
+      m_sound(sound)
 {
 }
 
-std::unique_ptr<StreamSaver> StreamSaver::toFile(std::string path)
+std::unique_ptr<StreamSaver> StreamSaver::toFile(std::string path, bool sound)
 {
-    auto saver = std::make_unique<StreamSaver>(std::string(), 0, 0);
+    auto saver = std::make_unique<StreamSaver>(std::string(), 0, 0, sound);
     saver->m_fixedPath = std::move(path);
     return saver;
 }
@@ -42,7 +43,7 @@ StreamSaver::~StreamSaver()
     close();
 }
 
-bool StreamSaver::begin(const Format* format)
+bool StreamSaver::begin(const EncodedLoop* format)
 {
     if (!openFile() || (format && !open(*format)))
         return fail();
@@ -57,7 +58,7 @@ bool StreamSaver::openFile()
     return m_file != nullptr;
 }
 
-bool StreamSaver::open(const Format& format)
+bool StreamSaver::open(const EncodedLoop& format)
 {
     AVFormatContext* raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, "mp4", m_file->path().c_str()) < 0 || !raw)
@@ -87,7 +88,7 @@ bool StreamSaver::open(const Format& format)
     m_video->avg_frame_rate = AVRational{VXSIM_FPS, 1};
 
     m_audio = nullptr;
-    if (format.audio) {
+    if (m_sound) {
         m_audio = avformat_new_stream(m_out.get(), nullptr);
         if (!m_audio || !openAudioEncoder(m_audio))
             return false;
@@ -144,7 +145,7 @@ bool StreamSaver::write(AVPacket* pkt, AVStream* st, AVRational from)
     return av_interleaved_write_frame(m_out.get(), pkt) >= 0 && m_file->flush();
 }
 
-bool StreamSaver::video(const uint8_t* data, int len, bool key, int64_t ms, const Format& format)
+bool StreamSaver::video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format)
 {
     if (m_failed)
         return false;

@@ -20,38 +20,23 @@ class SaveFile;
 
 class StreamSaver {
 public:
-    struct Format {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> config; // Annex B SPS and PPS
-        bool audio = false;
-
-        static Format of(const EncodedLoop& loop, bool audio)
-        {
-            Format f;
-            f.width = loop.width;
-            f.height = loop.height;
-            f.config = loop.config;
-            f.audio = audio;
-            return f;
-        }
-    };
-
     // maxSeconds and maxMegabytes bound one file (0 or less: no bound); the
-    // next file starts at the key frame after the bound.
-    StreamSaver(std::string folder, int maxSeconds, int maxMegabytes);
+    // next file starts at the key frame after the bound. sound: the stream
+    // carries A-law sound.
+    StreamSaver(std::string folder, int maxSeconds, int maxMegabytes, bool sound);
     ~StreamSaver();
 
     // One file at exactly this path, unbounded (a download).
-    static std::unique_ptr<StreamSaver> toFile(std::string path);
+    static std::unique_ptr<StreamSaver> toFile(std::string path, bool sound);
 
-    // Makes the first file at once and, when the format is known already,
-    // writes its header to the disk. False: nothing of it is left.
-    bool begin(const Format* format);
+    // Makes the first file at once and, when the stream's format (its loop's
+    // size and SPS and PPS) is known already, writes its header to the
+    // disk. False: nothing of it is left.
+    bool begin(const EncodedLoop* format);
     // Frames before the first key frame are dropped: a file starts with one.
     // False once writing failed or the file was found removed; the file is
-    // then closed, and nothing more is written.
-    bool video(const uint8_t* data, int len, bool key, int64_t ms, const Format& format);
+    // then closed, and nothing more is written. format as for begin.
+    bool video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format);
     bool audio(const uint8_t* alaw, int len, int64_t ms);
     // Ends the file. True when it is whole; otherwise it is cut back to its
     // last fragment, or removed when no picture of it reached the disk. A
@@ -63,7 +48,7 @@ public:
 
 private:
     bool openFile();
-    bool open(const Format& format);
+    bool open(const EncodedLoop& format);
     bool openAudioEncoder(AVStream* st);
     bool encodeAudio(bool flush);
     bool write(AVPacket* pkt, AVStream* st, AVRational from);
@@ -74,6 +59,7 @@ private:
     std::string m_fixedPath; // empty: a new name in m_folder per file
     int64_t m_maxMs;
     int64_t m_maxBytes;
+    bool m_sound;
     std::unique_ptr<SaveFile> m_file;
     OutputFormatPtr m_out;
     AVStream* m_video = nullptr;

@@ -156,9 +156,10 @@ VX_API int VX_SetReplayDataCallback(VX_DataCallback cb, void* user);
    the return: the stream header first, then frames from a key frame. A
    recording of such a stream (VX_StartSaveRealData) closes its file, whole,
    at the loss (one without a picture yet stays open) and goes on into a new
-   file from the first key frame after the return, with no status 60. A replay on the login ends with reply 3010 and -1, a download with
-   reply 3013 and -1 (its file closed whole); both may be started again once
-   the login is back. Nothing of a login is reported after VX_Logout. */
+   file from the first key frame after the return, with no status 60. A
+   replay on the login ends with reply 3010 and -1, a download with reply
+   3013 and -1 (its file closed whole); both may be started again once the
+   login is back. Nothing of a login is reported after VX_Logout. */
 VX_API int VX_Login(const char* address, int port, const char* user, const char* password,
                     int reserved);
 VX_API int VX_Logout(int loginHandle);
