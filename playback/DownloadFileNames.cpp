@@ -20,28 +20,16 @@ bool taken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-} // namespace
-
-QString DownloadFileNames::candidate(const QString& folder, const QString& base, int n)
+// folder + base + ".mp4" for n 0, folder + base + "_n.mp4" after it.
+QString candidate(const QString& folder, const QString& base, int n)
 {
     const QString stem = n == 0 ? base : base + QLatin1Char('_') + QString::number(n);
-    return folder + stem + QLatin1String(kExtension);
+    return folder + stem + QLatin1String(DownloadFileNames::kExtension);
 }
 
-QString DownloadFileNames::firstFree(const QString& folder, const QString& base, int from, int* index)
-{
-    for (int n = qMax(0, from); n < kMaxSuffix; ++n) {
-        const QString name = candidate(folder, base, n);
-        if (taken(name) || taken(name + QLatin1String(kPartSuffix)))
-            continue;
-        if (index)
-            *index = n;
-        return name;
-    }
-    return QString();
-}
-
-bool DownloadFileNames::renameNoReplace(const QString& from, const QString& to, bool* isTaken)
+// Renames without replacing a file that exists at `to`; *isTaken tells
+// that one does.
+bool renameNoReplace(const QString& from, const QString& to, bool* isTaken)
 {
     *isTaken = false;
     const QByteArray a = QFile::encodeName(from);
@@ -61,6 +49,21 @@ bool DownloadFileNames::renameNoReplace(const QString& from, const QString& to, 
     }
     *isTaken = errno == EEXIST;
     return false;
+}
+
+} // namespace
+
+QString DownloadFileNames::firstFree(const QString& folder, const QString& base, int from, int* index)
+{
+    for (int n = qMax(0, from); n < kMaxSuffix; ++n) {
+        const QString name = candidate(folder, base, n);
+        if (taken(name) || taken(name + QLatin1String(kPartSuffix)))
+            continue;
+        if (index)
+            *index = n;
+        return name;
+    }
+    return QString();
 }
 
 QString DownloadFileNames::finish(const QString& partPath)

@@ -13,20 +13,15 @@ public:
     static constexpr const char* kExtension = ".mp4";
     static constexpr const char* kPartSuffix = ".part";
 
-    // folder + base + ".mp4" for n 0, folder + base + "_n.mp4" after it.
-    static QString candidate(const QString& folder, const QString& base, int n);
-    // The first free candidate from n = from on, with its n; empty when
-    // none is free within a sane count.
+    // The first free name from n = from on, with its n: folder + base +
+    // ".mp4" for n 0, folder + base + "_n.mp4" after it; empty when none is
+    // free within a sane count.
     static QString firstFree(const QString& folder, const QString& base, int from, int* index);
 
     // The part file renamed to its name without ".part", or to the next
     // free "_N" when that name was taken meanwhile; never over a file.
     // The final name, or empty when it could not be renamed.
     static QString finish(const QString& partPath);
-
-    // Renames without replacing a file that exists at `to`; *taken tells
-    // that one does.
-    static bool renameNoReplace(const QString& from, const QString& to, bool* taken);
 };
 
 #endif // DOWNLOADFILENAMES_H

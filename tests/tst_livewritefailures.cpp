@@ -3,6 +3,7 @@
 // fills up or turns read-only, or the day's folder goes while a recording
 // runs. Every failure reaches the tile's message box, never "Save Path".
 #include "tests/support/LivePageFixture.h"
+#include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/RecordingFile.h"
 #include "tests/support/RefusingDisk.h"
 #include "tests/support/TmpfsMount.h"
@@ -49,7 +50,6 @@ private:
     void verifyNotRecording(VideoForm* tile);
 
     std::unique_ptr<TmpfsMount> m_disk;
-    std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LivePageFixture> m_f;
 };
 
@@ -58,20 +58,13 @@ void TestLiveWriteFailures::init()
     m_disk = std::make_unique<TmpfsMount>(2 * 1024 * 1024);
     if (!m_disk->mounted())
         QSKIP(qPrintable("needs a tmpfs of its own, which only root may mount: " + m_disk->error()));
-    m_dir = std::make_unique<QTemporaryDir>();
-    const QString ini = m_dir->filePath(QStringLiteral("coravel.ini"));
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("local/defaultFolder"), m_disk->filePath(QStringLiteral("out")));
-    }
-    AppSettings::setFile(ini);
+    QVERIFY(useLocalFoldersIn(m_disk->dir()));
 }
 
 void TestLiveWriteFailures::cleanup()
 {
     m_f.reset();
     AppSettings::setFile(QString());
-    m_dir.reset();
     m_disk.reset();
 }
 
@@ -91,7 +84,7 @@ VideoForm* TestLiveWriteFailures::playingTile()
 
 QString TestLiveWriteFailures::dayFolder() const
 {
-    return m_disk->filePath(QStringLiteral("out/192.168.1.88/CH_02/"))
+    return m_disk->filePath(QStringLiteral("local/192.168.1.88/CH_02/"))
            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
 }
 
@@ -170,7 +163,7 @@ void TestLiveWriteFailures::snapshotThatCannotBeWritten()
     VideoForm* tile = playingTile();
     QVERIFY(tile);
     // A picture to take is there: the first snapshot is written.
-    const QString folder = m_disk->filePath(QStringLiteral("out/192.168.1.88/CH_02"));
+    const QString folder = m_disk->filePath(QStringLiteral("local/192.168.1.88/CH_02"));
     QTRY_VERIFY_WITH_TIMEOUT((tile->capture(), !QDir(folder).entryList(QDir::Files).isEmpty()), kWait);
     const QStringList before = QDir(folder).entryList(QDir::Files);
     QVERIFY(readOnly ? m_disk->makeReadOnly() : m_disk->fill());

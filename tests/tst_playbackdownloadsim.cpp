@@ -545,11 +545,7 @@ void TestPlaybackDownloadSim::refusedCallIsNotShownAsStarted()
 bool TestPlaybackDownloadSim::useSmallDisk()
 {
     m_disk = std::make_unique<TmpfsMount>(4 * 1024 * 1024);
-    if (!m_disk->mounted())
-        return false;
-    QFile ini(m_f->dir.filePath(QStringLiteral("coravel.ini")));
-    return ini.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && ini.write("[local]\ndefaultFolder=" + QFile::encodeName(m_disk->filePath("local")) + "\n") > 0;
+    return m_disk->mounted() && useLocalFoldersIn(m_disk->dir());
 }
 
 void TestPlaybackDownloadSim::watchMessages()

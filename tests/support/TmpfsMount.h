@@ -42,6 +42,8 @@ public:
     QString error() const { return m_error; }
     QString path() const { return m_dir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    // The mounted folder, for helpers that take a temporary folder.
+    const QTemporaryDir& dir() const { return m_dir; }
 
     bool makeReadOnly()
     {
