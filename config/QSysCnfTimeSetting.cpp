@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -193,11 +194,11 @@ void QSysCnfTimeSetting::runFrom(const QDateTime& shown)
     scheduleTick();
 }
 
+// Silent, so that only the user's edits stop the running time.
 void QSysCnfTimeSetting::showTime(const QDateTime& shown)
 {
-    m_settingTime = true;
+    const QSignalBlocker silent(ui->m_dateTimeEditSystemTime);
     ui->m_dateTimeEditSystemTime->setDateTime(shown);
-    m_settingTime = false;
 }
 
 // The milliseconds the PC's clock moved on since the base, whatever this
@@ -225,8 +226,6 @@ void QSysCnfTimeSetting::onClockTick()
 
 void QSysCnfTimeSetting::onSystemTimeChanged()
 {
-    if (m_settingTime)
-        return;
     m_running = false;
     m_clockTick->stop();
 }
