@@ -364,11 +364,10 @@ void QSysCnfTimeSetting::onTimeZoneChanged()
     if (!offsetSeconds(m_zoneOffsets.value(m_nZoneIndex), &from)
         || !offsetSeconds(m_zoneOffsets.value(next), &to))
         return;
-    const QDateTime shown = m_running ? runningTime() : ui->m_dateTimeEditSystemTime->dateTime();
     if (m_running)
-        runFrom(shown.addSecs(to - from));
+        runFrom(runningTime().addSecs(to - from));
     else
-        showTime(shown.addSecs(to - from));
+        showTime(ui->m_dateTimeEditSystemTime->dateTime().addSecs(to - from));
     m_nZoneIndex = next;
 }
 
