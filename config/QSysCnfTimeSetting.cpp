@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -193,11 +194,11 @@ void QSysCnfTimeSetting::runFrom(const QDateTime& shown)
     scheduleTick();
 }
 
+// Silent, so that only the user's edits stop the running time.
 void QSysCnfTimeSetting::showTime(const QDateTime& shown)
 {
-    m_settingTime = true;
+    const QSignalBlocker silent(ui->m_dateTimeEditSystemTime);
     ui->m_dateTimeEditSystemTime->setDateTime(shown);
-    m_settingTime = false;
 }
 
 // The milliseconds the PC's clock moved on since the base, whatever this
@@ -225,8 +226,6 @@ void QSysCnfTimeSetting::onClockTick()
 
 void QSysCnfTimeSetting::onSystemTimeChanged()
 {
-    if (m_settingTime)
-        return;
     m_running = false;
     m_clockTick->stop();
 }
@@ -365,11 +364,10 @@ void QSysCnfTimeSetting::onTimeZoneChanged()
     if (!offsetSeconds(m_zoneOffsets.value(m_nZoneIndex), &from)
         || !offsetSeconds(m_zoneOffsets.value(next), &to))
         return;
-    const QDateTime shown = m_running ? runningTime() : ui->m_dateTimeEditSystemTime->dateTime();
     if (m_running)
-        runFrom(shown.addSecs(to - from));
+        runFrom(runningTime().addSecs(to - from));
     else
-        showTime(shown.addSecs(to - from));
+        showTime(ui->m_dateTimeEditSystemTime->dateTime().addSecs(to - from));
     m_nZoneIndex = next;
 }
 

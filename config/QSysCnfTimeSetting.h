@@ -73,7 +73,6 @@ private:
     QStringList m_zoneOffsets;
     SeamTimer* m_clockTick = nullptr;
     bool m_running = true;    // the shown time follows the clock (no edit since)
-    bool m_settingTime = false; // the page itself is changing the field
     QDateTime m_runBase;      // the shown time at m_runBaseAt
     qint64 m_runBaseAt = 0;   // the PC's clock then, ms since 1970
 };

@@ -226,38 +226,37 @@ void TestStartup::qtOptionsAreSetAside()
 void TestStartup::programAnswersItsCommandLine_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<bool>("withDisplay");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
     const QByteArray usage = CommandLine::usage().toUtf8();
-    QTest::newRow("--help") << QStringList{"--help"} << false << 0 << usage << QByteArray();
-    QTest::newRow("-h") << QStringList{"-h"} << false << 0 << usage << QByteArray();
-    QTest::newRow("--version") << QStringList{"--version"} << false << 0 << QByteArray("coravel " CORAVEL_VERSION "\n")
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QByteArray();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("coravel " CORAVEL_VERSION "\n")
                                << QByteArray();
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << false << 2 << QByteArray()
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QByteArray()
                                     << "coravel: unknown option \"--bogus\"\n\n" + usage;
     QTest::newRow("unknown option after Qt's own")
-        << QStringList{"-style", "fusion", "-reverse", "--bogus"} << false << 2 << QByteArray()
+        << QStringList{"-style", "fusion", "-reverse", "--bogus"} << 2 << QByteArray()
         << "coravel: unknown option \"--bogus\"\n\n" + usage;
-    QTest::newRow("address with a port") << QStringList{"192.168.1.88:555"} << false << 2 << QByteArray()
+    QTest::newRow("address with a port") << QStringList{"192.168.1.88:555"} << 2 << QByteArray()
                                          << "coravel: \"192.168.1.88:555\": no port can be given; the login "
                                             "always uses the recorder's port 555\n\n"
                                              + usage;
-    QTest::newRow("empty address") << QStringList{""} << false << 2 << QByteArray()
+    QTest::newRow("empty address") << QStringList{""} << 2 << QByteArray()
                                    << "coravel: the recorder address is empty\n\n" + usage;
 }
 
-// As a user runs it from a terminal: help and the version on standard
-// output, a refused line with the usage on standard error, no window.
+// As a user runs it from a terminal without a display: help and the
+// version on standard output, a refused line with the usage on standard
+// error, no window.
 void TestStartup::programAnswersItsCommandLine()
 {
     QFETCH(QStringList, args);
-    QFETCH(bool, withDisplay);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
-    const Run run = runProgram(args, withDisplay);
+    const Run run = runProgram(args, false);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);

@@ -1,6 +1,7 @@
 // Every window read whole, in Chinese and in English, with the program's own
 // font: no text cut by its widget, no widget past its window.
 #include "tests/support/LivePageFixture.h"
+#include "tests/support/RecordingSettings.h"
 #include "tests/support/TextFit.h"
 
 #include "app/LoginParentWidget.h"
@@ -142,17 +143,11 @@ void TestTextFit::folderPicker()
 {
     QFETCH(int, language);
     QFETCH(QStringList, texts);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    const RecordingSettings settings;
+    QVERIFY(settings.ok());
     const QStringList folders{QStringLiteral("Download"), QStringLiteral("Picture"), QStringLiteral("Video")};
     for (const QString& folder : folders)
-        QVERIFY(QDir(dir.filePath(QStringLiteral("default"))).mkpath(folder));
-    const QString ini = dir.filePath(QStringLiteral("coravel.ini"));
-    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("local/defaultFolder"), dir.filePath(QStringLiteral("default")));
-    AppSettings::setFile(ini);
-    struct Restore {
-        ~Restore() { AppSettings::setFile(QString()); }
-    } restore;
+        QVERIFY(QDir(settings.folder()).mkpath(folder));
     LivePageFixture f(kTextFitProfile, QSize(1280, 800), language);
     QVERIFY(f.ready);
     f.control->passwordWarning()->hide();

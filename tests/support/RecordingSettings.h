@@ -15,13 +15,17 @@ public:
         const QString ini = m_dir.filePath(QStringLiteral("coravel.ini"));
         {
             QSettings settings(ini, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("local/defaultFolder"), m_dir.filePath(QStringLiteral("out")));
+            settings.setValue(QStringLiteral("local/defaultFolder"), folder());
         }
         AppSettings::setFile(ini);
     }
     ~RecordingSettings() { AppSettings::setFile(QString()); }
     RecordingSettings(const RecordingSettings&) = delete;
     RecordingSettings& operator=(const RecordingSettings&) = delete;
+
+    bool ok() const { return m_dir.isValid(); }
+    // The default local folder; made by the program, or by the test.
+    QString folder() const { return m_dir.filePath(QStringLiteral("out")); }
 
 private:
     QTemporaryDir m_dir;

@@ -98,7 +98,8 @@ private:
             return needs > room.height() ? needs : 0;
         }
         QString shown = text;
-        shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1")); // mnemonics
+        static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+        shown.replace(mnemonic, QStringLiteral("\\1"));
         QTextLayout layout(shown, font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
