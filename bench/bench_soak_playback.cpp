@@ -658,11 +658,6 @@ private:
         r->pagesVisited += step % 4 == 0 ? 0 : 1;
     }
 
-    // A tick a second: the replays from the start, a transport action every
-    // 2 s, downloads at 6, 14 (ended from the button at 24 if still
-    // running), 30 and 40 s; the channel window from 45 s (a second search
-    // at 52 s) to 56 s, the configuration window from 57 s to 3 s before
-    // the end of the phase.
     // The playback window open and a channel replaying in each cell; each
     // cell's pictures so far.
     std::array<long, kCells> startReplays(PhaseResult* r)
@@ -679,6 +674,11 @@ private:
         return pictures;
     }
 
+    // A tick a second: the replays from the start, a transport action every
+    // 2 s, downloads at 6, 14 (ended from the button at 24 if still
+    // running), 30 and 40 s; the channel window from 45 s (a second search
+    // at 52 s) to 56 s, the configuration window from 57 s to 3 s before
+    // the end of the phase.
     void work(const Fault& fault, double end, PhaseResult* r)
     {
         StatusWatch statuses(m_control.get(), recorderHandle());
