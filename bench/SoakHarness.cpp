@@ -25,6 +25,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -141,37 +142,32 @@ void dumpMemory(const QString& folder, int phase)
     }
 }
 
-Phases::Phases(double seconds, double phaseSeconds, const RestartPlan& restarts) : seconds(seconds)
+Phases::Phases(const RunOptions& options, double restartSeconds)
+    : seconds(options.seconds), m_restartEvery(options.restartEvery), m_restartSeconds(restartSeconds)
 {
+    const double length = std::max(options.minPhaseSeconds, options.phaseSeconds);
     double from = 0;
     // Each restart phase needs a phase before it and a last one after it.
-    for (int k = 1; restarts.every > 0; ++k) {
-        const double at = k * restarts.every;
-        if (at - from < restarts.minSeconds || at + restarts.restartSeconds + restarts.minSeconds > seconds)
+    for (int k = 1; m_restartEvery > 0; ++k) {
+        const double at = k * m_restartEvery;
+        if (at - from < options.minPhaseSeconds || at + restartSeconds + options.minPhaseSeconds > seconds)
             break;
-        fill(from, at, std::max(restarts.minSeconds, phaseSeconds));
-        from = at + restarts.restartSeconds;
+        fill(from, at, length);
+        from = at + restartSeconds;
         m_ends.push_back(from);
         m_restarts.push_back(true);
     }
     if (m_ends.empty()) {
         // No restart: phases of one length, as many as fit.
-        const int n = std::max(2, int(seconds / phaseSeconds + 0.5));
+        const int n = std::max(2, int(seconds / options.phaseSeconds + 0.5));
         for (int k = 0; k < n; ++k) {
             m_ends.push_back(seconds * (k + 1) / n);
             m_restarts.push_back(false);
         }
     } else {
-        fill(from, seconds, std::max(restarts.minSeconds, phaseSeconds));
+        fill(from, seconds, length);
     }
     count = int(m_ends.size());
-    m_length = seconds / count;
-    for (int k = 0; k < count; ++k) {
-        if (!m_restarts[size_t(k)]) {
-            m_length = end(k) - (k > 0 ? end(k - 1) : 0);
-            break;
-        }
-    }
 }
 
 void Phases::fill(double from, double to, double length)
@@ -191,6 +187,23 @@ double Phases::elapsed() const
 int Phases::restarts() const
 {
     return int(std::count(m_restarts.begin(), m_restarts.end(), true));
+}
+
+QByteArray Phases::describe() const
+{
+    std::vector<long> lengths;
+    for (int k = 0; k < count; ++k) {
+        const long length = std::lround(end(k) - (k > 0 ? end(k - 1) : 0));
+        if (std::find(lengths.begin(), lengths.end(), length) == lengths.end())
+            lengths.push_back(length);
+    }
+    QByteArray text = QByteArray::number(count) + " phases of ";
+    for (size_t i = 0; i < lengths.size(); ++i)
+        text += (i == 0 ? "" : i + 1 < lengths.size() ? ", " : " and ") + QByteArray::number(qlonglong(lengths[i]));
+    return text
+           + QString::asprintf(" s, a login each, %d of them restarts of %.0f s every %.0f s", restarts(),
+                               m_restartSeconds, m_restartEvery)
+                 .toLatin1();
 }
 
 size_t Phases::fault(int k, size_t n, int only) const

@@ -57,27 +57,19 @@ std::pair<long, long> pictureTotals(const std::vector<PhaseEnd>& phases);
 // (nothing without a folder).
 void dumpMemory(const QString& folder, int phase);
 
-// How often the recorder restarts in a run: a phase of restartSeconds
-// begins every `every` seconds of the run (0: never); the phases between
-// those are at least minSeconds long.
-struct RestartPlan {
-    double every = 0;
-    double restartSeconds = 60;
-    double minSeconds = 10;
-};
+struct RunOptions;
 
 // The run's phases, a login each: at least two, of about phaseSeconds each;
-// the first and the last have no fault. With restarts, a restart phase
-// begins at every multiple of the plan's period (while one fits before the
-// last phase), and the phases between fill the gaps.
+// the first and the last have no fault. With restarts (restartEvery), a
+// phase of restartSeconds begins at every multiple of restartEvery (while
+// one fits before the last phase), and the phases between fill the gaps,
+// each at least minPhaseSeconds long.
 struct Phases {
-    Phases(double seconds, double phaseSeconds, const RestartPlan& restarts = RestartPlan());
+    Phases(const RunOptions& options, double restartSeconds);
     int count = 2;
     double seconds = 0;
     liveview_bench::Clock::time_point start = liveview_bench::Clock::now();
 
-    // The usual length of a phase that is no restart.
-    double length() const { return m_length; }
     double elapsed() const;
     // Seconds into the run at which phase k ends.
     double end(int k) const { return m_ends[size_t(k)]; }
@@ -89,12 +81,16 @@ struct Phases {
     // no restart) in turn, or always the list's fault `only` when it is
     // given (1 on).
     size_t fault(int k, size_t n, int only = 0) const;
+    // "9 phases of 120, 50 and 70 s, a login each, 4 of them restarts of
+    // 50 s every 120 s": the phases' lengths in the order they first come.
+    QByteArray describe() const;
 
 private:
     // Phases of about `length` filling [from, to).
     void fill(double from, double to, double length);
 
-    double m_length = 0;
+    double m_restartEvery = 0;
+    double m_restartSeconds = 0;
     std::vector<double> m_ends;
     std::vector<bool> m_restarts;
 };

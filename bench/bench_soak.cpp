@@ -135,8 +135,7 @@ struct Recording {
 class Soak {
 public:
     Soak(SimSetup& setup, const Options& options)
-        : m_setup(setup), m_options(options),
-          m_phases(options.seconds, options.phaseSeconds, RestartPlan{options.restartEvery, kRestartPhaseSeconds, 10})
+        : m_setup(setup), m_options(options), m_phases(options, kRestartPhaseSeconds)
     {
     }
 
@@ -145,11 +144,9 @@ public:
         m_control = makeControl(m_options.size);
         m_phases.start = Clock::now();
         const std::vector<Fault> all = faults();
-        std::printf("== soak: %d tiles for %.0f s, %d phases of %.0f s, a login each, %d of them restarts of"
-                    " %.0f s every %.0f s; recording on tiles %d %d %d %d\n",
-                    kChannels, m_phases.seconds, m_phases.count, m_phases.length(), m_phases.restarts(),
-                    kRestartPhaseSeconds, m_options.restartEvery, kRecordingTiles[0] + 1, kRecordingTiles[1] + 1,
-                    kRecordingTiles[2] + 1, kRecordingTiles[3] + 1);
+        std::printf("== soak: %d tiles for %.0f s, %s; recording on tiles %d %d %d %d\n", kChannels,
+                    m_phases.seconds, m_phases.describe().constData(), kRecordingTiles[0] + 1,
+                    kRecordingTiles[1] + 1, kRecordingTiles[2] + 1, kRecordingTiles[3] + 1);
         g_counting = true;
         for (int k = 0; k < m_phases.count; ++k) {
             const Fault& fault = m_phases.restart(k) ? kRestart : all[m_phases.fault(k, all.size())];

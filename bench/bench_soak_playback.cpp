@@ -102,6 +102,9 @@ using namespace soak;
 namespace {
 
 struct Options : RunOptions {
+    // A phase is at least 70 s, also between two restarts: its work must
+    // have closed the configuration window before its logout (which the
+    // window would refuse).
     Options() : RunOptions(90, 70) {}
     int fault = 0; // the one fault of every phase between the first and the last, or 0 for all in turn
 };
@@ -124,10 +127,6 @@ struct Fault {
 const Fault kRestart{"recorder restarts under replays and a download (away 20 s, back)",
                      R"("restart": {"afterMs": 10000, "downMs": 20000})", "", 0, true};
 constexpr double kRestartPhaseSeconds = 50;
-// The phases between two restarts: the work of a phase must have closed
-// the configuration window before its logout (which the window would
-// refuse), so they are as long as a phase can be.
-constexpr double kBetweenRestartsSeconds = 70;
 // Every cell that replayed replays again this soon after the return.
 constexpr double kBackWithinSeconds = 10;
 
@@ -330,9 +329,7 @@ struct PhaseResult : PhaseEnd {
 class PlaybackSoak {
 public:
     explicit PlaybackSoak(const Options& options)
-        : m_options(options),
-          m_phases(options.seconds, options.phaseSeconds,
-                   RestartPlan{options.restartEvery, kRestartPhaseSeconds, kBetweenRestartsSeconds})
+        : m_options(options), m_phases(options, kRestartPhaseSeconds)
     {
     }
 
@@ -350,10 +347,8 @@ public:
         QObject::connect(&tapper, &QTimer::timeout, [this] { retap(); });
         tapper.start(20);
         const std::vector<Fault> all = faults();
-        std::printf("== playback soak: %d cells for %.0f s, %d phases of %.0f s, a login each, %d of them restarts"
-                    " of %.0f s every %.0f s\n",
-                    kCells, m_phases.seconds, m_phases.count, m_phases.length(), m_phases.restarts(),
-                    kRestartPhaseSeconds, m_options.restartEvery);
+        std::printf("== playback soak: %d cells for %.0f s, %s\n", kCells, m_phases.seconds,
+                    m_phases.describe().constData());
         g_counting = true;
         for (int k = 0; k < m_phases.count; ++k) {
             const Fault& fault =
