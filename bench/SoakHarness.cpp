@@ -221,6 +221,7 @@ void beginPhase(const Phases& phases, int index, const char* fault, PhaseEnd* ph
 {
     phase->index = index;
     phase->fault = fault;
+    phase->restart = phases.restart(index);
     std::printf("phase %2d at %5.0f s: %s\n", index, phases.elapsed(), fault);
 }
 
@@ -308,25 +309,35 @@ RecorderPhase recorderPhase()
     return out;
 }
 
-ReturnFigures returnFigures(const std::vector<bool>& played, const std::vector<long long>& first,
-                            long long returnNs, long long loginNs, double withinSeconds)
+long long ReturnWatch::followReturn()
+{
+    if (m_lost && m_returnNs == 0) {
+        const RecorderPhase phase = recorderPhase();
+        if (phase.returns > 0)
+            m_returnNs = phase.lastReturnNs;
+    }
+    return m_returnNs;
+}
+
+ReturnFigures ReturnWatch::figures(long long loginNs, double withinSeconds) const
 {
     ReturnFigures f;
-    f.returned = returnNs != 0;
+    f.returned = m_returnNs != 0;
     long long last = 0;
-    for (size_t i = 0; i < played.size() && i < first.size(); ++i) {
-        if (!played[i])
+    for (size_t i = 0; i < m_played.size(); ++i) {
+        if (!m_played[i])
             continue;
         ++f.before;
-        if (first[i] == 0)
+        const long long first = m_watches[i]->first();
+        if (first == 0)
             continue;
         ++f.back;
-        f.inTime += first[i] - returnNs <= withinSeconds * 1e9 ? 1 : 0;
-        last = std::max(last, first[i]);
+        f.inTime += first - m_returnNs <= withinSeconds * 1e9 ? 1 : 0;
+        last = std::max(last, first);
     }
     if (f.returned && f.back == f.before && last != 0) {
-        f.seconds = double(last - returnNs) / 1e9;
-        f.fromLogin = loginNs > returnNs ? double(last - loginNs) / 1e9 : -1;
+        f.seconds = double(last - m_returnNs) / 1e9;
+        f.fromLogin = loginNs > m_returnNs ? double(last - loginNs) / 1e9 : -1;
     }
     return f;
 }
@@ -352,19 +363,23 @@ void printReturn(const ReturnFigures& f, const char* things, double withinSecond
                 secondsText(f.fromLogin).constData());
 }
 
-void printReturns(const std::vector<ReturnFigures>& restarts, const char* things, double withinSeconds)
+void printReturns(const std::vector<PhaseEnd>& phases, const char* things, double withinSeconds)
 {
-    int back = 0, inTime = 0;
+    int restarts = 0, back = 0, inTime = 0;
     QByteArray seconds, fromLogin;
-    for (const ReturnFigures& f : restarts) {
+    for (const PhaseEnd& phase : phases) {
+        if (!phase.restart)
+            continue;
+        const ReturnFigures& f = phase.back;
+        ++restarts;
         back += f.returned && f.back == f.before ? 1 : 0;
         inTime += f.returned && f.inTime == f.before ? 1 : 0;
         seconds += " " + secondsText(f.seconds);
         fromLogin += " " + secondsText(f.fromLogin);
     }
-    std::printf("   restarts %zu: every %s had pictures again in %d, within %.0f s of the return in %d;"
+    std::printf("   restarts %d: every %s had pictures again in %d, within %.0f s of the return in %d;"
                 " return to the last %s's first picture (s):%s; from the login's return:%s\n",
-                restarts.size(), things, back, withinSeconds, inTime, things,
+                restarts, things, back, withinSeconds, inTime, things,
                 seconds.isEmpty() ? " -" : seconds.constData(), fromLogin.isEmpty() ? " -" : fromLogin.constData());
 }
 

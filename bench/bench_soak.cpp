@@ -121,7 +121,6 @@ struct PhaseResult : PhaseEnd {
     bool started = false; // every stream that should play did
     int tilesWithPictures = 0;
     int tilesExpected = 0;
-    ReturnFigures back; // a restart: the tiles' pictures after the return
 };
 
 // A manual recording as its files come: one from its start while the
@@ -197,8 +196,7 @@ private:
         r->tilesExpected = kChannels - int(fault.silent.size());
         m_online = true;
         m_seenStatuses = 0;
-        std::vector<long> before; // a restart: each tile's pictures at the loss
-        long long returnNs = 0;
+        ReturnWatch returns;
 
         // A tick a second: recordings start at 2 s and stop at 10 s on the
         // first tile (a second later on each next one) and start again at
@@ -209,17 +207,9 @@ private:
             const auto at = t0 + std::chrono::seconds(tick);
             runFor(std::max(0.0, std::chrono::duration<double>(at - Clock::now()).count()));
             followLogin(statuses);
-            if (fault.restart && before.empty() && !m_online) {
-                // Pictures on their way at the loss come within a second;
-                // the next ones only after the return.
-                for (const auto& tap : tiles.taps()) {
-                    before.push_back(tap->pictures.load());
-                    tap->firstPicture.watchFrom(nowNs() + 1000000000LL);
-                }
-            }
-            const RecorderPhase phase = recorderPhase();
-            if (fault.restart && !before.empty() && returnNs == 0 && phase.returns > 0)
-                returnNs = phase.lastReturnNs;
+            if (fault.restart && !returns.lost() && !m_online)
+                returns.lose(tiles.taps());
+            returns.followReturn();
             for (int k = 0; k < 4; ++k) {
                 const int t = tick - k;
                 if (t == 2 || t == 10 || t == 14)
@@ -234,8 +224,8 @@ private:
             r->tilesWithPictures += tap->pictures > 0 ? 1 : 0;
         r->dropped = (fault.dropStatus && statuses.count(fault.dropStatus) > 0)
                   || (fault.restart && statuses.count(57) > 0);
-        if (fault.restart && returnNs != 0)
-            noteReturn(tiles, before, returnNs, statuses.lastNs(4), r);
+        if (fault.restart)
+            r->back = returns.figures(statuses.lastNs(4), kBackWithinSeconds);
         endRecordings();
         tiles.untap();
     }
@@ -254,18 +244,6 @@ private:
                     entry.second.files += entry.second.on ? 1 : 0;
             }
         }
-    }
-
-    static void noteReturn(const LiveTiles& tiles, const std::vector<long>& before, long long returnNs,
-                           long long loginNs, PhaseResult* r)
-    {
-        std::vector<bool> played;
-        std::vector<long long> first;
-        for (size_t i = 0; i < tiles.taps().size() && i < before.size(); ++i) {
-            played.push_back(before[i] > 0);
-            first.push_back(tiles.taps()[i]->firstPicture.first());
-        }
-        r->back = returnFigures(played, first, returnNs, loginNs, kBackWithinSeconds);
     }
 
     // A recording begun while the recorder is away gets its first file's
@@ -317,18 +295,15 @@ private:
                     g_counters.delivered.load(), g_counters.accepted.load(), g_counters.refused.load(),
                     decoded, handed, decoded - handed);
         int started = 0, dropsSeen = 0, drops = 0;
-        std::vector<ReturnFigures> restarts;
         for (const PhaseResult& r : m_results) {
             started += r.started ? 1 : 0;
             const bool drop = std::strstr(r.fault, "under the tiles") != nullptr;
             drops += drop ? 1 : 0;
             dropsSeen += drop && r.dropped ? 1 : 0;
-            if (std::strcmp(r.fault, kRestart.name) == 0)
-                restarts.push_back(r.back);
         }
         std::printf("   phases %zu: streams started in %d, logins dropped %d of %d\n", m_results.size(),
                     started, dropsSeen, drops);
-        printReturns(restarts, "tile", kBackWithinSeconds);
+        printReturns(phases, "tile", kBackWithinSeconds);
         printMemory(phases);
         std::printf("   recordings: started %d (%d of them while the recorder was away), stopped from the"
                     " menu %d, ended by the logout %d, refused %d; files expected %d (%d of them begun and"
@@ -342,7 +317,6 @@ private:
         if (expected.open(QIODevice::Append))
             expected.write(QByteArray::number(m_filesExpected) + '\n');
     }
-
 
     SimSetup& m_setup;
     const Options& m_options;

@@ -309,9 +309,8 @@ QString recordText(const char* source)
 // The child: the workload.
 
 struct PhaseResult : PhaseEnd {
-    // A restart: the cells' pictures after the return; the tree's channels
-    // offline while the recorder was away and online again after.
-    ReturnFigures back;
+    // A restart: the tree's channels offline while the recorder was away
+    // and online again after.
     bool treeOffline = false;
     bool treeOnline = false;
     int replaysClicked = 0;
@@ -655,7 +654,7 @@ private:
 
     // The playback window open and a channel replaying in each cell; each
     // cell's pictures so far.
-    std::array<long, kCells> startReplays(PhaseResult* r)
+    std::vector<long> startReplays(PhaseResult* r)
     {
         if (!openPlayback())
             std::printf("   the playback window shows no channels\n");
@@ -663,9 +662,9 @@ private:
             r->replaysClicked += clickChannel(i) ? 1 : 0;
             runFor(0.2);
         }
-        std::array<long, kCells> pictures{};
-        for (int i = 0; i < kCells; ++i)
-            pictures[size_t(i)] = m_taps[size_t(i)]->pictures.load();
+        std::vector<long> pictures;
+        for (const auto& tap : m_taps)
+            pictures.push_back(tap->pictures.load());
         return pictures;
     }
 
@@ -677,7 +676,7 @@ private:
     void work(const Fault& fault, double end, PhaseResult* r)
     {
         StatusWatch statuses(m_control.get(), recorderHandle());
-        const std::array<long, kCells> pictures0 = startReplays(r);
+        const std::vector<long> pictures0 = startReplays(r);
         m_idleSince.fill(0);
         const double length = end - elapsed();
         const int configEnd = int(length) - 3;
@@ -778,12 +777,10 @@ private:
     void restartWork(double end, PhaseResult* r)
     {
         StatusWatch statuses(m_control.get(), recorderHandle());
-        const std::array<long, kCells> pictures0 = startReplays(r);
-        std::array<bool, kCells> played{};
+        const std::vector<long> pictures0 = startReplays(r);
+        ReturnWatch returns;
         std::array<int, kCells> asked{};
         asked.fill(-100);
-        bool lost = false;
-        long long returnNs = 0;
         int returnTick = 0;
         bool downloadedAfter = false;
         const auto t0 = Clock::now();
@@ -793,28 +790,19 @@ private:
             followDownload(r);
             if (tick == 2)
                 startDownload(2, QTime(2, 0), 1800, r);
-            if (tick % 2 == 0 && returnNs == 0)
+            if (tick % 2 == 0 && returns.returnNs() == 0)
                 transport(tick / 2, r);
-            if (!lost && statuses.count(57) > 0) {
-                lost = true;
-                // Pictures on their way at the loss come within a second.
-                for (int i = 0; i < kCells; ++i) {
-                    played[size_t(i)] = m_taps[size_t(i)]->pictures.load() > pictures0[size_t(i)];
-                    m_taps[size_t(i)]->firstPicture.watchFrom(nowNs() + 1000000000LL);
-                }
-            } else if (lost && returnNs == 0 && recorderPhase().away) {
+            if (!returns.lost() && statuses.count(57) > 0)
+                returns.lose(m_taps, pictures0);
+            else if (returns.lost() && returns.returnNs() == 0 && recorderPhase().away)
                 r->treeOffline = r->treeOffline || treeShows(DeviceTree::Offline);
-            }
-            const RecorderPhase phase = recorderPhase();
-            if (lost && returnNs == 0 && phase.returns > 0) {
-                returnNs = phase.lastReturnNs;
+            if (returnTick == 0 && returns.followReturn() != 0)
                 returnTick = tick;
-            }
             // The user asks once the tree shows the recorder back, each
             // channel again after 3 s while it does not replay, with a
             // moment between two asks.
             const int back = statuses.count(4) > 0 ? tick - returnTick : -1;
-            if (returnNs == 0 || back < 0)
+            if (returnTick == 0 || back < 0)
                 continue;
             for (int i = 0; i < kCells; ++i) {
                 if (tick - asked[size_t(i)] >= 3 && replayAgainAfterReturn(i, r)) {
@@ -822,8 +810,7 @@ private:
                     runFor(0.3);
                 }
             }
-            if (back >= 3 && !downloadedAfter)
-            {
+            if (back >= 3 && !downloadedAfter) {
                 startDownload(3, QTime(3, 0), 120, r);
                 downloadedAfter = true;
             }
@@ -833,11 +820,7 @@ private:
         for (int i = 0; i < kCells; ++i)
             r->cellsWithPictures += m_taps[size_t(i)]->pictures.load() > pictures0[size_t(i)] ? 1 : 0;
         r->dropped = statuses.count(57) > 0;
-        std::vector<bool> cellsPlayed(played.begin(), played.end());
-        std::vector<long long> first;
-        for (int i = 0; i < kCells; ++i)
-            first.push_back(m_taps[size_t(i)]->firstPicture.first());
-        r->back = returnFigures(cellsPlayed, first, returnNs, statuses.lastNs(4), kBackWithinSeconds);
+        r->back = returns.figures(statuses.lastNs(4), kBackWithinSeconds);
     }
 
     void report()
@@ -845,23 +828,19 @@ private:
         const std::vector<PhaseEnd> phases(m_results.begin(), m_results.end());
         const auto [decoded, handed] = pictureTotals(phases);
         int dropsSeen = 0, drops = 0, downloads = 0, finished = 0;
-        std::vector<ReturnFigures> restarts;
         for (const PhaseResult& r : m_results) {
-            const bool restart = std::strcmp(r.fault, kRestart.name) == 0;
-            const bool drop = !restart && std::strstr(r.fault, "under replays") != nullptr;
+            const bool drop = !r.restart && std::strstr(r.fault, "under replays") != nullptr;
             drops += drop ? 1 : 0;
             dropsSeen += drop && r.dropped ? 1 : 0;
             downloads += r.downloads;
             finished += r.downloadsFinished;
-            if (restart)
-                restarts.push_back(r.back);
         }
         std::printf("== figures\n");
         std::printf("   pictures of replaying cells: decoded %ld, handed to the cells %ld; lost before the cells %ld\n",
                     decoded, handed, decoded - handed);
         std::printf("   phases %zu: logins dropped %d of %d; downloads started %d, finished %d\n", m_results.size(),
                     dropsSeen, drops, downloads, finished);
-        printReturns(restarts, "cell", kBackWithinSeconds);
+        printReturns(phases, "cell", kBackWithinSeconds);
         printMemory(phases);
         std::fflush(stdout);
     }
