@@ -53,6 +53,7 @@
 #include "liveview/MainviewVideoWidget.h"
 #include "playback/CRecordPlayBack.h"
 #include "playback/DeviceTree.h"
+#include "playback/DownloadFileNames.h"
 #include "playback/MyCalendar.h"
 #include "playback/MySortFilterProxyModel.h"
 #include "playback/RecordWnd.h"
@@ -883,7 +884,7 @@ private:
 // and keeps the part's name when it failed.
 QString fileOf(const QString& asked, bool finished)
 {
-    const QString part = QStringLiteral(".part");
+    const QLatin1String part(DownloadFileNames::kPartSuffix);
     if (!asked.endsWith(part))
         return asked;
     const QString whole = asked.chopped(part.size());
