@@ -92,8 +92,8 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
