@@ -110,7 +110,8 @@ private:
     std::vector<bool> m_restarts;
 };
 
-// The steps of a phase around its own work. Says which phase begins.
+// The steps of a phase around its own work. Says which phase begins, and
+// notes whether the recorder restarts in it.
 void beginPhase(const Phases& phases, int index, const char* fault, PhaseEnd* phase);
 // Logs in (then runs work) and notes the pictures and the process while
 // playing; without a login says so and lets the phase run nearly out.

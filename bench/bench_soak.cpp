@@ -79,14 +79,13 @@ struct Fault {
     QByteArray profile;      // members of the profile's "faults"
     std::vector<int> silent; // channels whose streams never start
     int dropStatus = 0;      // the login ends under the tiles with this status
-    bool restart = false;    // the recorder restarts under the tiles
 };
 
 // The recorder goes away well after the tiles began to play (its time
 // counts from the login) and is back in time for the tiles' return to be
 // watched.
 const Fault kRestart{"recorder restarts (away 20 s, back)",
-                     R"("restart": {"afterMs": 10000, "downMs": 20000})", {}, 0, true};
+                     R"("restart": {"afterMs": 10000, "downMs": 20000})", {}, 0};
 constexpr double kRestartPhaseSeconds = 60;
 // Every tile that played plays again this soon after the return.
 constexpr double kBackWithinSeconds = 10;
@@ -177,9 +176,9 @@ private:
         logOutUntil(m_control.get(), m_phases, end, m_options.dump, &r);
         std::printf("   %s%s; tiles with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
                     r.started ? "streams started" : "streams did NOT all start",
-                    fault.dropStatus || fault.restart ? (r.dropped ? ", login dropped" : ", NO drop seen") : "",
+                    fault.dropStatus || r.restart ? (r.dropped ? ", login dropped" : ", NO drop seen") : "",
                     r.tilesWithPictures, r.tilesExpected, r.decoded, r.handed, r.decoded - r.handed);
-        if (fault.restart)
+        if (r.restart)
             printReturn(r.back, "tile", kBackWithinSeconds);
         printSamples(r);
         std::fflush(stdout);
@@ -207,7 +206,7 @@ private:
             const auto at = t0 + std::chrono::seconds(tick);
             runFor(std::max(0.0, std::chrono::duration<double>(at - Clock::now()).count()));
             followLogin(statuses);
-            if (fault.restart && !returns.lost() && !m_online)
+            if (r->restart && !returns.lost() && !m_online)
                 returns.lose(tiles.taps());
             returns.followReturn();
             for (int k = 0; k < 4; ++k) {
@@ -223,8 +222,8 @@ private:
         for (const auto& tap : tiles.taps())
             r->tilesWithPictures += tap->pictures > 0 ? 1 : 0;
         r->dropped = (fault.dropStatus && statuses.count(fault.dropStatus) > 0)
-                  || (fault.restart && statuses.count(57) > 0);
-        if (fault.restart)
+                  || (r->restart && statuses.count(57) > 0);
+        if (r->restart)
             r->back = returns.figures(statuses.lastNs(4), kBackWithinSeconds);
         endRecordings();
         tiles.untap();

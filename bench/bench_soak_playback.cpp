@@ -120,13 +120,12 @@ struct Fault {
     QByteArray faults;     // members of the profile's "faults"
     QByteArray recordings; // more members of its "recordings"
     int dropStatus = 0;    // the login ends under the replays and a download
-    bool restart = false;  // the recorder restarts under the replays and a download
 };
 
 // The recorder goes away once the replays and a long download run (its
 // time counts from the login) and is back well before the phase ends.
 const Fault kRestart{"recorder restarts under replays and a download (away 20 s, back)",
-                     R"("restart": {"afterMs": 10000, "downMs": 20000})", "", 0, true};
+                     R"("restart": {"afterMs": 10000, "downMs": 20000})", "", 0};
 constexpr double kRestartPhaseSeconds = 50;
 // Every cell that replayed replays again this soon after the return.
 constexpr double kBackWithinSeconds = 10;
@@ -437,7 +436,7 @@ private:
         if (!writeProfile(m_options.folder, fault, 20000))
             std::printf("   the profile could not be written\n");
         logInAndWork(m_control.get(), m_phases, end, &r, [&] {
-            if (fault.restart)
+            if (r.restart)
                 restartWork(end, &r);
             else
                 work(fault, end, &r);
@@ -449,9 +448,9 @@ private:
         r.boxes = m_boxes;
         writeManifest();
         std::printf("   %s; replays clicked %d, cells with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
-                    fault.dropStatus || fault.restart ? (r.dropped ? "login dropped" : "NO drop seen") : "logged in",
+                    fault.dropStatus || r.restart ? (r.dropped ? "login dropped" : "NO drop seen") : "logged in",
                     r.replaysClicked, r.cellsWithPictures, kCells, r.decoded, r.handed, r.decoded - r.handed);
-        if (fault.restart) {
+        if (r.restart) {
             printReturn(r.back, "cell", kBackWithinSeconds);
             std::printf("   the tree's channels offline while away: %s, online after: %s\n",
                         r.treeOffline ? "yes" : "NO", r.treeOnline ? "yes" : "NO");
