@@ -25,6 +25,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -141,37 +142,32 @@ void dumpMemory(const QString& folder, int phase)
     }
 }
 
-Phases::Phases(double seconds, double phaseSeconds, const RestartPlan& restarts) : seconds(seconds)
+Phases::Phases(const RunOptions& options, double restartSeconds)
+    : seconds(options.seconds), m_restartEvery(options.restartEvery), m_restartSeconds(restartSeconds)
 {
+    const double length = std::max(options.minPhaseSeconds, options.phaseSeconds);
     double from = 0;
     // Each restart phase needs a phase before it and a last one after it.
-    for (int k = 1; restarts.every > 0; ++k) {
-        const double at = k * restarts.every;
-        if (at - from < restarts.minSeconds || at + restarts.restartSeconds + restarts.minSeconds > seconds)
+    for (int k = 1; m_restartEvery > 0; ++k) {
+        const double at = k * m_restartEvery;
+        if (at - from < options.minPhaseSeconds || at + restartSeconds + options.minPhaseSeconds > seconds)
             break;
-        fill(from, at, std::max(restarts.minSeconds, phaseSeconds));
-        from = at + restarts.restartSeconds;
+        fill(from, at, length);
+        from = at + restartSeconds;
         m_ends.push_back(from);
         m_restarts.push_back(true);
     }
     if (m_ends.empty()) {
         // No restart: phases of one length, as many as fit.
-        const int n = std::max(2, int(seconds / phaseSeconds + 0.5));
+        const int n = std::max(2, int(seconds / options.phaseSeconds + 0.5));
         for (int k = 0; k < n; ++k) {
             m_ends.push_back(seconds * (k + 1) / n);
             m_restarts.push_back(false);
         }
     } else {
-        fill(from, seconds, std::max(restarts.minSeconds, phaseSeconds));
+        fill(from, seconds, length);
     }
     count = int(m_ends.size());
-    m_length = seconds / count;
-    for (int k = 0; k < count; ++k) {
-        if (!m_restarts[size_t(k)]) {
-            m_length = end(k) - (k > 0 ? end(k - 1) : 0);
-            break;
-        }
-    }
 }
 
 void Phases::fill(double from, double to, double length)
@@ -193,6 +189,23 @@ int Phases::restarts() const
     return int(std::count(m_restarts.begin(), m_restarts.end(), true));
 }
 
+QByteArray Phases::describe() const
+{
+    std::vector<long> lengths;
+    for (int k = 0; k < count; ++k) {
+        const long length = std::lround(end(k) - (k > 0 ? end(k - 1) : 0));
+        if (std::find(lengths.begin(), lengths.end(), length) == lengths.end())
+            lengths.push_back(length);
+    }
+    QByteArray text = QByteArray::number(count) + " phases of ";
+    for (size_t i = 0; i < lengths.size(); ++i)
+        text += (i == 0 ? "" : i + 1 < lengths.size() ? ", " : " and ") + QByteArray::number(qlonglong(lengths[i]));
+    return text
+           + QString::asprintf(" s, a login each, %d of them restarts of %.0f s every %.0f s", restarts(),
+                               m_restartSeconds, m_restartEvery)
+                 .toLatin1();
+}
+
 size_t Phases::fault(int k, size_t n, int only) const
 {
     if (k == 0 || k == count - 1 || n < 2 || restart(k))
@@ -208,6 +221,7 @@ void beginPhase(const Phases& phases, int index, const char* fault, PhaseEnd* ph
 {
     phase->index = index;
     phase->fault = fault;
+    phase->restart = phases.restart(index);
     std::printf("phase %2d at %5.0f s: %s\n", index, phases.elapsed(), fault);
 }
 
@@ -295,25 +309,35 @@ RecorderPhase recorderPhase()
     return out;
 }
 
-ReturnFigures returnFigures(const std::vector<bool>& played, const std::vector<long long>& first,
-                            long long returnNs, long long loginNs, double withinSeconds)
+long long ReturnWatch::followReturn()
+{
+    if (m_lost && m_returnNs == 0) {
+        const RecorderPhase phase = recorderPhase();
+        if (phase.returns > 0)
+            m_returnNs = phase.lastReturnNs;
+    }
+    return m_returnNs;
+}
+
+ReturnFigures ReturnWatch::figures(long long loginNs, double withinSeconds) const
 {
     ReturnFigures f;
-    f.returned = returnNs != 0;
+    f.returned = m_returnNs != 0;
     long long last = 0;
-    for (size_t i = 0; i < played.size() && i < first.size(); ++i) {
-        if (!played[i])
+    for (size_t i = 0; i < m_played.size(); ++i) {
+        if (!m_played[i])
             continue;
         ++f.before;
-        if (first[i] == 0)
+        const long long first = m_watches[i]->first();
+        if (first == 0)
             continue;
         ++f.back;
-        f.inTime += first[i] - returnNs <= withinSeconds * 1e9 ? 1 : 0;
-        last = std::max(last, first[i]);
+        f.inTime += first - m_returnNs <= withinSeconds * 1e9 ? 1 : 0;
+        last = std::max(last, first);
     }
     if (f.returned && f.back == f.before && last != 0) {
-        f.seconds = double(last - returnNs) / 1e9;
-        f.fromLogin = loginNs > returnNs ? double(last - loginNs) / 1e9 : -1;
+        f.seconds = double(last - m_returnNs) / 1e9;
+        f.fromLogin = loginNs > m_returnNs ? double(last - loginNs) / 1e9 : -1;
     }
     return f;
 }
@@ -339,19 +363,23 @@ void printReturn(const ReturnFigures& f, const char* things, double withinSecond
                 secondsText(f.fromLogin).constData());
 }
 
-void printReturns(const std::vector<ReturnFigures>& restarts, const char* things, double withinSeconds)
+void printReturns(const std::vector<PhaseEnd>& phases, const char* things, double withinSeconds)
 {
-    int back = 0, inTime = 0;
+    int restarts = 0, back = 0, inTime = 0;
     QByteArray seconds, fromLogin;
-    for (const ReturnFigures& f : restarts) {
+    for (const PhaseEnd& phase : phases) {
+        if (!phase.restart)
+            continue;
+        const ReturnFigures& f = phase.back;
+        ++restarts;
         back += f.returned && f.back == f.before ? 1 : 0;
         inTime += f.returned && f.inTime == f.before ? 1 : 0;
         seconds += " " + secondsText(f.seconds);
         fromLogin += " " + secondsText(f.fromLogin);
     }
-    std::printf("   restarts %zu: every %s had pictures again in %d, within %.0f s of the return in %d;"
+    std::printf("   restarts %d: every %s had pictures again in %d, within %.0f s of the return in %d;"
                 " return to the last %s's first picture (s):%s; from the login's return:%s\n",
-                restarts.size(), things, back, withinSeconds, inTime, things,
+                restarts, things, back, withinSeconds, inTime, things,
                 seconds.isEmpty() ? " -" : seconds.constData(), fromLogin.isEmpty() ? " -" : fromLogin.constData());
 }
 

@@ -36,10 +36,25 @@ Sample sample();
 QByteArray describe(const Sample& s);
 // Least-squares slope per minute of (seconds, value) points.
 double slopePerMinute(const std::vector<std::pair<double, double>>& points);
+// How the pictures came back after the recorder restarted: of the sinks
+// (tiles, cells) that had pictures before it went away, those with
+// pictures again, and those that had them within a bound of its return;
+// the seconds from its return, and from the login's, to the last one's
+// first picture (-1 when not every one came back).
+struct ReturnFigures {
+    bool returned = false;
+    int before = 0;
+    int back = 0;
+    int inTime = 0;
+    double seconds = -1;
+    double fromLogin = -1;
+};
 // What every phase ends with; each soak adds its own figures.
 struct PhaseEnd {
     int index = 0;
     const char* fault = "";
+    bool restart = false; // the recorder restarted in the phase
+    ReturnFigures back;   // a restart: the sinks' pictures after the return
     bool loggedIn = false;
     bool dropped = false; // the login the fault ends was seen to end
     long decoded = 0;     // pictures the decoders delivered to the watched sinks
@@ -57,27 +72,19 @@ std::pair<long, long> pictureTotals(const std::vector<PhaseEnd>& phases);
 // (nothing without a folder).
 void dumpMemory(const QString& folder, int phase);
 
-// How often the recorder restarts in a run: a phase of restartSeconds
-// begins every `every` seconds of the run (0: never); the phases between
-// those are at least minSeconds long.
-struct RestartPlan {
-    double every = 0;
-    double restartSeconds = 60;
-    double minSeconds = 10;
-};
+struct RunOptions;
 
 // The run's phases, a login each: at least two, of about phaseSeconds each;
-// the first and the last have no fault. With restarts, a restart phase
-// begins at every multiple of the plan's period (while one fits before the
-// last phase), and the phases between fill the gaps.
+// the first and the last have no fault. With restarts (restartEvery), a
+// phase of restartSeconds begins at every multiple of restartEvery (while
+// one fits before the last phase), and the phases between fill the gaps,
+// each at least minPhaseSeconds long.
 struct Phases {
-    Phases(double seconds, double phaseSeconds, const RestartPlan& restarts = RestartPlan());
+    Phases(const RunOptions& options, double restartSeconds);
     int count = 2;
     double seconds = 0;
     liveview_bench::Clock::time_point start = liveview_bench::Clock::now();
 
-    // The usual length of a phase that is no restart.
-    double length() const { return m_length; }
     double elapsed() const;
     // Seconds into the run at which phase k ends.
     double end(int k) const { return m_ends[size_t(k)]; }
@@ -89,17 +96,22 @@ struct Phases {
     // no restart) in turn, or always the list's fault `only` when it is
     // given (1 on).
     size_t fault(int k, size_t n, int only = 0) const;
+    // "9 phases of 120, 50 and 70 s, a login each, 4 of them restarts of
+    // 50 s every 120 s": the phases' lengths in the order they first come.
+    QByteArray describe() const;
 
 private:
     // Phases of about `length` filling [from, to).
     void fill(double from, double to, double length);
 
-    double m_length = 0;
+    double m_restartEvery = 0;
+    double m_restartSeconds = 0;
     std::vector<double> m_ends;
     std::vector<bool> m_restarts;
 };
 
-// The steps of a phase around its own work. Says which phase begins.
+// The steps of a phase around its own work. Says which phase begins, and
+// notes whether the recorder restarts in it.
 void beginPhase(const Phases& phases, int index, const char* fault, PhaseEnd* phase);
 // Logs in (then runs work) and notes the pictures and the process while
 // playing; without a login says so and lets the phase run nearly out.
@@ -133,26 +145,45 @@ private:
     std::vector<long long> m_times;
 };
 
-// How the pictures came back after the recorder restarted: of the sinks
-// (tiles, cells) that had pictures before it went away, those with
-// pictures again, and those that had them within a bound of its return;
-// the seconds from its return, and from the login's, to the last one's
-// first picture (-1 when not every one came back).
-struct ReturnFigures {
-    bool returned = false;
-    int before = 0;
-    int back = 0;
-    int inTime = 0;
-    double seconds = -1;
-    double fromLogin = -1;
+// Follows the sinks (tiles, cells) across a restart of the recorder: at
+// the loss, which of them had pictures; after its return, each one's first
+// picture.
+class ReturnWatch {
+public:
+    // The loss: a sink played when it had more pictures than since[i] (0
+    // without). Pictures on their way at the loss come within a second, so
+    // each watches for its first from then on. Taps hold pointers to sinks
+    // with `pictures` and `firstPicture`.
+    template <class Taps>
+    void lose(const Taps& taps, const std::vector<long>& since = {})
+    {
+        const long long from = liveview_bench::nowNs() + 1000000000LL;
+        for (const auto& tap : taps) {
+            const size_t i = m_played.size();
+            m_played.push_back(tap->pictures.load() > (i < since.size() ? since[i] : 0));
+            tap->firstPicture.watchFrom(from);
+            m_watches.push_back(&tap->firstPicture);
+        }
+        m_lost = true;
+    }
+    bool lost() const { return m_lost; }
+    // After the loss, notes the recorder's return once it came; its time
+    // (nowNs), 0 before.
+    long long followReturn();
+    long long returnNs() const { return m_returnNs; }
+    // The figures by now; loginNs: when the login came back (nowNs).
+    ReturnFigures figures(long long loginNs, double withinSeconds) const;
+
+private:
+    bool m_lost = false;
+    std::vector<bool> m_played;
+    std::vector<const liveview_bench::FirstPictureWatch*> m_watches;
+    long long m_returnNs = 0;
 };
-// played[i]: sink i had pictures before the loss; first[i]: its first
-// picture after the return (nowNs, 0 for none). Times are nowNs.
-ReturnFigures returnFigures(const std::vector<bool>& played, const std::vector<long long>& first,
-                            long long returnNs, long long loginNs, double withinSeconds);
-// A phase's line, and the run's over its restarts; things names the sinks.
+// A phase's line, and the run's over its restart phases; things names the
+// sinks.
 void printReturn(const ReturnFigures& f, const char* things, double withinSeconds);
-void printReturns(const std::vector<ReturnFigures>& restarts, const char* things, double withinSeconds);
+void printReturns(const std::vector<PhaseEnd>& phases, const char* things, double withinSeconds);
 
 // The recorder's phase: whether it is away, how often it went and came
 // back and when (nowNs); the default without a recorder.

@@ -79,14 +79,13 @@ struct Fault {
     QByteArray profile;      // members of the profile's "faults"
     std::vector<int> silent; // channels whose streams never start
     int dropStatus = 0;      // the login ends under the tiles with this status
-    bool restart = false;    // the recorder restarts under the tiles
 };
 
 // The recorder goes away well after the tiles began to play (its time
 // counts from the login) and is back in time for the tiles' return to be
 // watched.
 const Fault kRestart{"recorder restarts (away 20 s, back)",
-                     R"("restart": {"afterMs": 10000, "downMs": 20000})", {}, 0, true};
+                     R"("restart": {"afterMs": 10000, "downMs": 20000})", {}, 0};
 constexpr double kRestartPhaseSeconds = 60;
 // Every tile that played plays again this soon after the return.
 constexpr double kBackWithinSeconds = 10;
@@ -121,7 +120,6 @@ struct PhaseResult : PhaseEnd {
     bool started = false; // every stream that should play did
     int tilesWithPictures = 0;
     int tilesExpected = 0;
-    ReturnFigures back; // a restart: the tiles' pictures after the return
 };
 
 // A manual recording as its files come: one from its start while the
@@ -135,8 +133,7 @@ struct Recording {
 class Soak {
 public:
     Soak(SimSetup& setup, const Options& options)
-        : m_setup(setup), m_options(options),
-          m_phases(options.seconds, options.phaseSeconds, RestartPlan{options.restartEvery, kRestartPhaseSeconds, 10})
+        : m_setup(setup), m_options(options), m_phases(options, kRestartPhaseSeconds)
     {
     }
 
@@ -145,11 +142,9 @@ public:
         m_control = makeControl(m_options.size);
         m_phases.start = Clock::now();
         const std::vector<Fault> all = faults();
-        std::printf("== soak: %d tiles for %.0f s, %d phases of %.0f s, a login each, %d of them restarts of"
-                    " %.0f s every %.0f s; recording on tiles %d %d %d %d\n",
-                    kChannels, m_phases.seconds, m_phases.count, m_phases.length(), m_phases.restarts(),
-                    kRestartPhaseSeconds, m_options.restartEvery, kRecordingTiles[0] + 1, kRecordingTiles[1] + 1,
-                    kRecordingTiles[2] + 1, kRecordingTiles[3] + 1);
+        std::printf("== soak: %d tiles for %.0f s, %s; recording on tiles %d %d %d %d\n", kChannels,
+                    m_phases.seconds, m_phases.describe().constData(), kRecordingTiles[0] + 1,
+                    kRecordingTiles[1] + 1, kRecordingTiles[2] + 1, kRecordingTiles[3] + 1);
         g_counting = true;
         for (int k = 0; k < m_phases.count; ++k) {
             const Fault& fault = m_phases.restart(k) ? kRestart : all[m_phases.fault(k, all.size())];
@@ -181,9 +176,9 @@ private:
         logOutUntil(m_control.get(), m_phases, end, m_options.dump, &r);
         std::printf("   %s%s; tiles with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
                     r.started ? "streams started" : "streams did NOT all start",
-                    fault.dropStatus || fault.restart ? (r.dropped ? ", login dropped" : ", NO drop seen") : "",
+                    fault.dropStatus || r.restart ? (r.dropped ? ", login dropped" : ", NO drop seen") : "",
                     r.tilesWithPictures, r.tilesExpected, r.decoded, r.handed, r.decoded - r.handed);
-        if (fault.restart)
+        if (r.restart)
             printReturn(r.back, "tile", kBackWithinSeconds);
         printSamples(r);
         std::fflush(stdout);
@@ -200,8 +195,7 @@ private:
         r->tilesExpected = kChannels - int(fault.silent.size());
         m_online = true;
         m_seenStatuses = 0;
-        std::vector<long> before; // a restart: each tile's pictures at the loss
-        long long returnNs = 0;
+        ReturnWatch returns;
 
         // A tick a second: recordings start at 2 s and stop at 10 s on the
         // first tile (a second later on each next one) and start again at
@@ -212,17 +206,9 @@ private:
             const auto at = t0 + std::chrono::seconds(tick);
             runFor(std::max(0.0, std::chrono::duration<double>(at - Clock::now()).count()));
             followLogin(statuses);
-            if (fault.restart && before.empty() && !m_online) {
-                // Pictures on their way at the loss come within a second;
-                // the next ones only after the return.
-                for (const auto& tap : tiles.taps()) {
-                    before.push_back(tap->pictures.load());
-                    tap->firstPicture.watchFrom(nowNs() + 1000000000LL);
-                }
-            }
-            const RecorderPhase phase = recorderPhase();
-            if (fault.restart && !before.empty() && returnNs == 0 && phase.returns > 0)
-                returnNs = phase.lastReturnNs;
+            if (r->restart && !returns.lost() && !m_online)
+                returns.lose(tiles.taps());
+            returns.followReturn();
             for (int k = 0; k < 4; ++k) {
                 const int t = tick - k;
                 if (t == 2 || t == 10 || t == 14)
@@ -236,9 +222,9 @@ private:
         for (const auto& tap : tiles.taps())
             r->tilesWithPictures += tap->pictures > 0 ? 1 : 0;
         r->dropped = (fault.dropStatus && statuses.count(fault.dropStatus) > 0)
-                  || (fault.restart && statuses.count(57) > 0);
-        if (fault.restart && returnNs != 0)
-            noteReturn(tiles, before, returnNs, statuses.lastNs(4), r);
+                  || (r->restart && statuses.count(57) > 0);
+        if (r->restart)
+            r->back = returns.figures(statuses.lastNs(4), kBackWithinSeconds);
         endRecordings();
         tiles.untap();
     }
@@ -257,18 +243,6 @@ private:
                     entry.second.files += entry.second.on ? 1 : 0;
             }
         }
-    }
-
-    static void noteReturn(const LiveTiles& tiles, const std::vector<long>& before, long long returnNs,
-                           long long loginNs, PhaseResult* r)
-    {
-        std::vector<bool> played;
-        std::vector<long long> first;
-        for (size_t i = 0; i < tiles.taps().size() && i < before.size(); ++i) {
-            played.push_back(before[i] > 0);
-            first.push_back(tiles.taps()[i]->firstPicture.first());
-        }
-        r->back = returnFigures(played, first, returnNs, loginNs, kBackWithinSeconds);
     }
 
     // A recording begun while the recorder is away gets its first file's
@@ -320,18 +294,15 @@ private:
                     g_counters.delivered.load(), g_counters.accepted.load(), g_counters.refused.load(),
                     decoded, handed, decoded - handed);
         int started = 0, dropsSeen = 0, drops = 0;
-        std::vector<ReturnFigures> restarts;
         for (const PhaseResult& r : m_results) {
             started += r.started ? 1 : 0;
             const bool drop = std::strstr(r.fault, "under the tiles") != nullptr;
             drops += drop ? 1 : 0;
             dropsSeen += drop && r.dropped ? 1 : 0;
-            if (std::strcmp(r.fault, kRestart.name) == 0)
-                restarts.push_back(r.back);
         }
         std::printf("   phases %zu: streams started in %d, logins dropped %d of %d\n", m_results.size(),
                     started, dropsSeen, drops);
-        printReturns(restarts, "tile", kBackWithinSeconds);
+        printReturns(phases, "tile", kBackWithinSeconds);
         printMemory(phases);
         std::printf("   recordings: started %d (%d of them while the recorder was away), stopped from the"
                     " menu %d, ended by the logout %d, refused %d; files expected %d (%d of them begun and"
@@ -345,7 +316,6 @@ private:
         if (expected.open(QIODevice::Append))
             expected.write(QByteArray::number(m_filesExpected) + '\n');
     }
-
 
     SimSetup& m_setup;
     const Options& m_options;

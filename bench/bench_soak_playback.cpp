@@ -53,6 +53,7 @@
 #include "liveview/MainviewVideoWidget.h"
 #include "playback/CRecordPlayBack.h"
 #include "playback/DeviceTree.h"
+#include "playback/DownloadFileNames.h"
 #include "playback/MyCalendar.h"
 #include "playback/MySortFilterProxyModel.h"
 #include "playback/RecordWnd.h"
@@ -91,8 +92,8 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ using namespace soak;
 namespace {
 
 struct Options : RunOptions {
+    // A phase is at least 70 s, also between two restarts: its work must
+    // have closed the configuration window before its logout (which the
+    // window would refuse).
     Options() : RunOptions(90, 70) {}
     int fault = 0; // the one fault of every phase between the first and the last, or 0 for all in turn
 };
@@ -116,18 +120,13 @@ struct Fault {
     QByteArray faults;     // members of the profile's "faults"
     QByteArray recordings; // more members of its "recordings"
     int dropStatus = 0;    // the login ends under the replays and a download
-    bool restart = false;  // the recorder restarts under the replays and a download
 };
 
 // The recorder goes away once the replays and a long download run (its
 // time counts from the login) and is back well before the phase ends.
 const Fault kRestart{"recorder restarts under replays and a download (away 20 s, back)",
-                     R"("restart": {"afterMs": 10000, "downMs": 20000})", "", 0, true};
+                     R"("restart": {"afterMs": 10000, "downMs": 20000})", "", 0};
 constexpr double kRestartPhaseSeconds = 50;
-// The phases between two restarts: the work of a phase must have closed
-// the configuration window before its logout (which the window would
-// refuse), so they are as long as a phase can be.
-constexpr double kBetweenRestartsSeconds = 70;
 // Every cell that replayed replays again this soon after the return.
 constexpr double kBackWithinSeconds = 10;
 
@@ -310,9 +309,8 @@ QString recordText(const char* source)
 // The child: the workload.
 
 struct PhaseResult : PhaseEnd {
-    // A restart: the cells' pictures after the return; the tree's channels
-    // offline while the recorder was away and online again after.
-    ReturnFigures back;
+    // A restart: the tree's channels offline while the recorder was away
+    // and online again after.
     bool treeOffline = false;
     bool treeOnline = false;
     int replaysClicked = 0;
@@ -330,9 +328,7 @@ struct PhaseResult : PhaseEnd {
 class PlaybackSoak {
 public:
     explicit PlaybackSoak(const Options& options)
-        : m_options(options),
-          m_phases(options.seconds, options.phaseSeconds,
-                   RestartPlan{options.restartEvery, kRestartPhaseSeconds, kBetweenRestartsSeconds})
+        : m_options(options), m_phases(options, kRestartPhaseSeconds)
     {
     }
 
@@ -350,10 +346,8 @@ public:
         QObject::connect(&tapper, &QTimer::timeout, [this] { retap(); });
         tapper.start(20);
         const std::vector<Fault> all = faults();
-        std::printf("== playback soak: %d cells for %.0f s, %d phases of %.0f s, a login each, %d of them restarts"
-                    " of %.0f s every %.0f s\n",
-                    kCells, m_phases.seconds, m_phases.count, m_phases.length(), m_phases.restarts(),
-                    kRestartPhaseSeconds, m_options.restartEvery);
+        std::printf("== playback soak: %d cells for %.0f s, %s\n", kCells, m_phases.seconds,
+                    m_phases.describe().constData());
         g_counting = true;
         for (int k = 0; k < m_phases.count; ++k) {
             const Fault& fault =
@@ -442,7 +436,7 @@ private:
         if (!writeProfile(m_options.folder, fault, 20000))
             std::printf("   the profile could not be written\n");
         logInAndWork(m_control.get(), m_phases, end, &r, [&] {
-            if (fault.restart)
+            if (r.restart)
                 restartWork(end, &r);
             else
                 work(fault, end, &r);
@@ -454,9 +448,9 @@ private:
         r.boxes = m_boxes;
         writeManifest();
         std::printf("   %s; replays clicked %d, cells with pictures %d of %d; decoded %ld, handed %ld, lost %ld\n",
-                    fault.dropStatus || fault.restart ? (r.dropped ? "login dropped" : "NO drop seen") : "logged in",
+                    fault.dropStatus || r.restart ? (r.dropped ? "login dropped" : "NO drop seen") : "logged in",
                     r.replaysClicked, r.cellsWithPictures, kCells, r.decoded, r.handed, r.decoded - r.handed);
-        if (fault.restart) {
+        if (r.restart) {
             printReturn(r.back, "cell", kBackWithinSeconds);
             std::printf("   the tree's channels offline while away: %s, online after: %s\n",
                         r.treeOffline ? "yes" : "NO", r.treeOnline ? "yes" : "NO");
@@ -658,14 +652,9 @@ private:
         r->pagesVisited += step % 4 == 0 ? 0 : 1;
     }
 
-    // A tick a second: the replays from the start, a transport action every
-    // 2 s, downloads at 6, 14 (ended from the button at 24 if still
-    // running), 30 and 40 s; the channel window from 45 s (a second search
-    // at 52 s) to 56 s, the configuration window from 57 s to 3 s before
-    // the end of the phase.
     // The playback window open and a channel replaying in each cell; each
     // cell's pictures so far.
-    std::array<long, kCells> startReplays(PhaseResult* r)
+    std::vector<long> startReplays(PhaseResult* r)
     {
         if (!openPlayback())
             std::printf("   the playback window shows no channels\n");
@@ -673,16 +662,21 @@ private:
             r->replaysClicked += clickChannel(i) ? 1 : 0;
             runFor(0.2);
         }
-        std::array<long, kCells> pictures{};
-        for (int i = 0; i < kCells; ++i)
-            pictures[size_t(i)] = m_taps[size_t(i)]->pictures.load();
+        std::vector<long> pictures;
+        for (const auto& tap : m_taps)
+            pictures.push_back(tap->pictures.load());
         return pictures;
     }
 
+    // A tick a second: the replays from the start, a transport action every
+    // 2 s, downloads at 6, 14 (ended from the button at 24 if still
+    // running), 30 and 40 s; the channel window from 45 s (a second search
+    // at 52 s) to 56 s, the configuration window from 57 s to 3 s before
+    // the end of the phase.
     void work(const Fault& fault, double end, PhaseResult* r)
     {
         StatusWatch statuses(m_control.get(), recorderHandle());
-        const std::array<long, kCells> pictures0 = startReplays(r);
+        const std::vector<long> pictures0 = startReplays(r);
         m_idleSince.fill(0);
         const double length = end - elapsed();
         const int configEnd = int(length) - 3;
@@ -783,12 +777,10 @@ private:
     void restartWork(double end, PhaseResult* r)
     {
         StatusWatch statuses(m_control.get(), recorderHandle());
-        const std::array<long, kCells> pictures0 = startReplays(r);
-        std::array<bool, kCells> played{};
+        const std::vector<long> pictures0 = startReplays(r);
+        ReturnWatch returns;
         std::array<int, kCells> asked{};
         asked.fill(-100);
-        bool lost = false;
-        long long returnNs = 0;
         int returnTick = 0;
         bool downloadedAfter = false;
         const auto t0 = Clock::now();
@@ -798,28 +790,19 @@ private:
             followDownload(r);
             if (tick == 2)
                 startDownload(2, QTime(2, 0), 1800, r);
-            if (tick % 2 == 0 && returnNs == 0)
+            if (tick % 2 == 0 && returns.returnNs() == 0)
                 transport(tick / 2, r);
-            if (!lost && statuses.count(57) > 0) {
-                lost = true;
-                // Pictures on their way at the loss come within a second.
-                for (int i = 0; i < kCells; ++i) {
-                    played[size_t(i)] = m_taps[size_t(i)]->pictures.load() > pictures0[size_t(i)];
-                    m_taps[size_t(i)]->firstPicture.watchFrom(nowNs() + 1000000000LL);
-                }
-            } else if (lost && returnNs == 0 && recorderPhase().away) {
+            if (!returns.lost() && statuses.count(57) > 0)
+                returns.lose(m_taps, pictures0);
+            else if (returns.lost() && returns.returnNs() == 0 && recorderPhase().away)
                 r->treeOffline = r->treeOffline || treeShows(DeviceTree::Offline);
-            }
-            const RecorderPhase phase = recorderPhase();
-            if (lost && returnNs == 0 && phase.returns > 0) {
-                returnNs = phase.lastReturnNs;
+            if (returnTick == 0 && returns.followReturn() != 0)
                 returnTick = tick;
-            }
             // The user asks once the tree shows the recorder back, each
             // channel again after 3 s while it does not replay, with a
             // moment between two asks.
             const int back = statuses.count(4) > 0 ? tick - returnTick : -1;
-            if (returnNs == 0 || back < 0)
+            if (returnTick == 0 || back < 0)
                 continue;
             for (int i = 0; i < kCells; ++i) {
                 if (tick - asked[size_t(i)] >= 3 && replayAgainAfterReturn(i, r)) {
@@ -827,8 +810,7 @@ private:
                     runFor(0.3);
                 }
             }
-            if (back >= 3 && !downloadedAfter)
-            {
+            if (back >= 3 && !downloadedAfter) {
                 startDownload(3, QTime(3, 0), 120, r);
                 downloadedAfter = true;
             }
@@ -838,11 +820,7 @@ private:
         for (int i = 0; i < kCells; ++i)
             r->cellsWithPictures += m_taps[size_t(i)]->pictures.load() > pictures0[size_t(i)] ? 1 : 0;
         r->dropped = statuses.count(57) > 0;
-        std::vector<bool> cellsPlayed(played.begin(), played.end());
-        std::vector<long long> first;
-        for (int i = 0; i < kCells; ++i)
-            first.push_back(m_taps[size_t(i)]->firstPicture.first());
-        r->back = returnFigures(cellsPlayed, first, returnNs, statuses.lastNs(4), kBackWithinSeconds);
+        r->back = returns.figures(statuses.lastNs(4), kBackWithinSeconds);
     }
 
     void report()
@@ -850,23 +828,19 @@ private:
         const std::vector<PhaseEnd> phases(m_results.begin(), m_results.end());
         const auto [decoded, handed] = pictureTotals(phases);
         int dropsSeen = 0, drops = 0, downloads = 0, finished = 0;
-        std::vector<ReturnFigures> restarts;
         for (const PhaseResult& r : m_results) {
-            const bool restart = std::strcmp(r.fault, kRestart.name) == 0;
-            const bool drop = !restart && std::strstr(r.fault, "under replays") != nullptr;
+            const bool drop = !r.restart && std::strstr(r.fault, "under replays") != nullptr;
             drops += drop ? 1 : 0;
             dropsSeen += drop && r.dropped ? 1 : 0;
             downloads += r.downloads;
             finished += r.downloadsFinished;
-            if (restart)
-                restarts.push_back(r.back);
         }
         std::printf("== figures\n");
         std::printf("   pictures of replaying cells: decoded %ld, handed to the cells %ld; lost before the cells %ld\n",
                     decoded, handed, decoded - handed);
         std::printf("   phases %zu: logins dropped %d of %d; downloads started %d, finished %d\n", m_results.size(),
                     dropsSeen, drops, downloads, finished);
-        printReturns(restarts, "cell", kBackWithinSeconds);
+        printReturns(phases, "cell", kBackWithinSeconds);
         printMemory(phases);
         std::fflush(stdout);
     }
@@ -909,7 +883,7 @@ private:
 // and keeps the part's name when it failed.
 QString fileOf(const QString& asked, bool finished)
 {
-    const QString part = QStringLiteral(".part");
+    const QLatin1String part(DownloadFileNames::kPartSuffix);
     if (!asked.endsWith(part))
         return asked;
     const QString whole = asked.chopped(part.size());
