@@ -302,9 +302,7 @@ RecorderPhase recorderPhase()
     if (vxsim_recorder_phase(&p) != 0)
         return out;
     out.away = p.away == 1;
-    out.restarts = p.restarts;
     out.returns = p.returns;
-    out.lastAwayNs = p.lastAwayUs > 0 ? p.lastAwayUs * 1000 : 0;
     out.lastReturnNs = p.lastReturnUs > 0 ? p.lastReturnUs * 1000 : 0;
     return out;
 }

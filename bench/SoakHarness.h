@@ -185,13 +185,11 @@ private:
 void printReturn(const ReturnFigures& f, const char* things, double withinSeconds);
 void printReturns(const std::vector<PhaseEnd>& phases, const char* things, double withinSeconds);
 
-// The recorder's phase: whether it is away, how often it went and came
-// back and when (nowNs); the default without a recorder.
+// The recorder's phase: whether it is away, how often it came back and
+// when last (nowNs); the default without a recorder.
 struct RecorderPhase {
     bool away = false;
-    int restarts = 0;
     int returns = 0;
-    long long lastAwayNs = 0;
     long long lastReturnNs = 0;
 };
 RecorderPhase recorderPhase();

@@ -798,9 +798,9 @@ private:
                 r->treeOffline = r->treeOffline || treeShows(DeviceTree::Offline);
             if (returnTick == 0 && returns.followReturn() != 0)
                 returnTick = tick;
-            // The user asks once the tree shows the recorder back, each
-            // channel again after 3 s while it does not replay, with a
-            // moment between two asks.
+            // The user asks once the login is back (its status 4 puts the
+            // recorder online in the tree), each channel again after 3 s
+            // while it does not replay, with a moment between two asks.
             const int back = statuses.count(4) > 0 ? tick - returnTick : -1;
             if (returnTick == 0 || back < 0)
                 continue;

@@ -9,6 +9,7 @@
 #include "tests/support/RecorderPhase.h"
 #include "tests/support/RecordingFile.h"
 #include "tests/support/RecordingSettings.h"
+#include "tests/support/StatusWatch.h"
 #include "tests/support/TileDrawing.h"
 
 #include "common/KorvanaEvent.h"
@@ -49,30 +50,6 @@ QList<VXSIM_REQUEST> requestsOf(int code, long long seq, QList<QByteArray>* bodi
     }
     return out;
 }
-
-// Counts the statuses of a code that reach the control.
-class StatusWatch : public QObject {
-public:
-    // Of one login only when handle is not 0: the playback side logs its
-    // first channel in as well.
-    explicit StatusWatch(int status, int handle = 0) : m_status(status), m_handle(handle) {}
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
-            auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(static_cast<KorvanaEvent*>(event)->param1());
-            if (info && info->status == m_status && (m_handle == 0 || info->loginHandle == m_handle))
-                ++seen;
-        }
-        return false;
-    }
-
-private:
-    int m_status;
-    int m_handle;
-};
 
 const char* kProfile = R"({"clock": {"timezone": 13, "time": "2026-03-05 07:08:09"},
     "disks": [{"name": "sata-1", "total": 2048, "used": 1536, "status": 1},
@@ -317,8 +294,7 @@ void TestConfigPagesSim::fullRecoveryEndsTheLogin()
     start(QByteArray(kProfile).replace("%1", "false"));
     show(12, 14);
     const int handle = m_f->nvr->loginHandle;
-    StatusWatch ended(VX_STATUS_LOGIN_ENDED, handle);
-    m_f->control->installEventFilter(&ended);
+    StatusWatch statuses(m_f->control, handle);
     const long long mark = vxsim_journal_count();
     child<QPushButton>(page(14), "m_btnFullRecovery")->click();
     QCOMPARE(takeHint(), QString());
@@ -327,10 +303,9 @@ void TestConfigPagesSim::fullRecoveryEndsTheLogin()
     QCOMPARE(sent[0].call, VXSIM_CALL_FULL_RECOVERY);
     QCOMPARE(sent[0].loginHandle, handle);
     QCOMPARE(sent[0].result, 0);
-    QTRY_COMPARE(ended.seen, 1);
+    QTRY_COMPARE(statuses.count(VX_STATUS_LOGIN_ENDED), 1);
     int result = 0;
     QCOMPARE(VX_GetConfig(handle, 2500, 0, "", 0, &result), -1);
-    m_f->control->removeEventFilter(&ended);
 }
 
 // The round of a user: sixteen tiles playing, the first one recording, then
@@ -351,12 +326,10 @@ void TestConfigPagesSim::liveTilesGoOnAfterTheFullRecovery()
     VideoForm* recording = g->getTile(0);
     recording->onRecord();
     QVERIFY(recording->recordStatus()->isVisible());
-    StatusWatch ended(VX_STATUS_LOGIN_ENDED, m_f->nvr->loginHandle);
-    m_f->control->installEventFilter(&ended);
+    StatusWatch statuses(m_f->control, m_f->nvr->loginHandle);
     show(12, 14);
     child<QPushButton>(page(14), "m_btnFullRecovery")->click();
-    QTRY_COMPARE(ended.seen, 1);
-    m_f->control->removeEventFilter(&ended);
+    QTRY_COMPARE(statuses.count(VX_STATUS_LOGIN_ENDED), 1);
     for (int n = 1; n <= 16; ++n)
         QVERIFY2(LivePageFixture::shows(m_f->item(n), "icnOffline.png"), qPrintable(QString::number(n)));
     QTest::qWait(300);

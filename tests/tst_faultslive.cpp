@@ -19,6 +19,7 @@
 #include "tests/support/RecordingFile.h"
 #include "tests/support/RecordingSettings.h"
 #include "tests/support/SimProfileFile.h"
+#include "tests/support/StatusWatch.h"
 #include "tests/support/TileDrawing.h"
 #include "vexanet_sim.h"
 
@@ -35,29 +36,6 @@ namespace {
 constexpr int kWait = LivePageFixture::kWait;
 // The sixteen tiles play a camera on every channel.
 constexpr char kSixteenCameras[] = R"({"channels": 16})";
-
-// Counts the statuses of one login that reach the control, by code.
-class StatusWatch : public QObject {
-public:
-    StatusWatch(QObject* control, int loginHandle) : m_handle(loginHandle) { control->installEventFilter(this); }
-    int count(int status) const { return m_seen.count(status); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
-            auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(
-                static_cast<KorvanaEvent*>(event)->param1());
-            if (info && info->loginHandle == m_handle)
-                m_seen.append(info->status);
-        }
-        return false;
-    }
-
-private:
-    const int m_handle;
-    QList<int> m_seen;
-};
 
 SYSCNF_LOCAL_CONFIG_INFO localConfig(LivePageFixture& f)
 {
