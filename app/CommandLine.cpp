@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "common/TextHelpers.h"
+
 #include "coravel_defaults.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -30,7 +33,7 @@ logs in at once:
             (device/defaultPassword) when not given
 An argument given empty still replaces its default.
 
-Server switches (a leading "-", in any letter case):
+Server switches (a leading "-", in any letter case, before any "--"):
   -activex, -embedding  serve the control to a host: no window of
                         its own; the process waits until it is ended
   -dumpidl FILE [-version MAJOR.MINOR]
@@ -43,7 +46,8 @@ Server switches (a leading "-", in any letter case):
 Options:
   -h, --help  show this text and exit
   --version   show the version and exit
-  --          the arguments after it are address, user and password,
+  --          ends the switches and options, Qt's own too: the
+              arguments after it are address, user and password,
               also when they begin with "-"
 
 Settings: coravel.ini beside the executable, then the user's own
@@ -129,7 +133,13 @@ CommandLine CommandLine::parse(const QStringList& args)
         }
         positional.first() = host;
     }
-    line.arguments = positional.mid(0, 3);
+    if (positional.size() > 3) {
+        line.action = Refused;
+        line.error = QStringLiteral("too many arguments: %1 (at most ADDRESS, USER and PASSWORD)")
+                         .arg(quoted(positional.at(3)));
+        return line;
+    }
+    line.arguments = positional;
     return line;
 }
 
@@ -155,6 +165,15 @@ QStringList CommandLine::withoutQtOptions(const QStringList& args)
         }
     }
     return kept;
+}
+
+int CommandLine::switchesEnd(int argc, const char* const argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return i;
+    }
+    return argc;
 }
 
 bool CommandLine::recorderHost(const QString& address, QString* host, QString* error)
@@ -216,7 +235,9 @@ int CommandLine::answer() const
         std::printf("%s\n", qPrintable(version()));
         return 0;
     case Refused:
-        std::fprintf(stderr, "coravel: %s\n\n%s", error.toLocal8Bit().constData(), kUsage);
+        // The error quotes arguments as given: no control character of
+        // theirs reaches the terminal.
+        std::fprintf(stderr, "coravel: %s\n\n%s", escapedControls(error).toLocal8Bit().constData(), kUsage);
         return 2;
     case Start:
         break;

@@ -9,12 +9,14 @@
 
 #include <QApplication>
 
+#include <vector>
+
 namespace {
 
-QStringList argumentsOf(int argc, char* argv[])
+QStringList argumentsOf(int from, int to, char* argv[])
 {
     QStringList args;
-    for (int i = 1; i < argc; ++i)
+    for (int i = from; i < to; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
 }
@@ -26,7 +28,8 @@ int main(int argc, char* argv[])
     // Help, the version and a refused line need no display: answered
     // before Qt starts, with Qt's own options set aside as Qt will take them.
     if (!QAxFactory::isServer()) {
-        const CommandLine early = CommandLine::parse(CommandLine::withoutQtOptions(argumentsOf(argc, argv)));
+        const CommandLine early =
+            CommandLine::parse(CommandLine::withoutQtOptions(argumentsOf(1, argc, argv)));
         if (early.action != CommandLine::Start)
             return early.answer();
     }
@@ -36,7 +39,13 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     // Names the user's configuration folder, whatever link started us.
     QCoreApplication::setApplicationName(QStringLiteral("coravel"));
-    QApplication app(argc, argv);
+    // Qt takes its options wherever they stand, "--" or not: it gets only
+    // what comes before "--", in an argv of its own that it may reorder.
+    const int switchesEnd = CommandLine::switchesEnd(argc, argv);
+    std::vector<char*> qtArgv(argv, argv + switchesEnd);
+    qtArgv.push_back(nullptr);
+    int qtArgc = switchesEnd;
+    QApplication app(qtArgc, qtArgv.data());
     ProgramFont::apply(dpiFixed);
 
     // Started to serve: the host creates the controls through the factory.
@@ -44,7 +53,8 @@ int main(int argc, char* argv[])
         return app.exec();
 
     // Read once Qt has taken its own options (-platform, -style, ...).
-    const CommandLine line = CommandLine::parse(argumentsOf(argc, argv));
+    const CommandLine line = CommandLine::parse(argumentsOf(1, qtArgc, qtArgv.data())
+                                                + argumentsOf(switchesEnd, argc, argv));
     if (line.action != CommandLine::Start)
         return line.answer();
     const StandaloneStart start = StandaloneStart::fromCommandLine(line);
