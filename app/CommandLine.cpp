@@ -158,8 +158,9 @@ QStringList CommandLine::withoutQtOptions(const QStringList& args)
             || args[i] == QLatin1String("--version")) {
             kept << args[i];
         } else if (listed(name, std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue))) {
-            if (!inlineValue)
-                ++i; // its value
+            // Its value, unless that is "--", which ends the options.
+            if (!inlineValue && args.value(i + 1) != QLatin1String("--"))
+                ++i;
         } else if (!listed(name, std::begin(kQtFlags), std::end(kQtFlags)) || inlineValue) {
             kept << args[i];
         }

@@ -243,6 +243,7 @@ void TestStartup::qtOptionsAreSetAside_data()
     QTest::newRow("a flag") << QStringList{"-reverse"} << QStringList{};
     QTest::newRow("a flag given a value") << QStringList{"-reverse=1"} << QStringList{"-reverse=1"};
     QTest::newRow("after --") << QStringList{"--", "-platform", "x"} << QStringList{"--", "-platform", "x"};
+    QTest::newRow("-- is no option's value") << QStringList{"-style", "--", "-x"} << QStringList{"--", "-x"};
     QTest::newRow("ours stay") << QStringList{"-h", "--version", "-x"} << QStringList{"-h", "--version", "-x"};
 }
 
