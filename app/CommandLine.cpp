@@ -59,15 +59,18 @@ bool isOption(const QString& arg)
     return arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
 }
 
-// Qt's own options, as QGuiApplication, QApplication and the X11 platform
-// read them; each with or without a value of its own.
+// Qt's own options, exactly as QGuiApplication, QApplication and the X11
+// platform take them out of the line: each with or without a value of its
+// own, which only the style options take after "=" too. The line is read
+// once, before Qt starts, so an option Qt leaves in must stay here too.
 const char* const kQtOptionsWithValue[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
     "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "style",
-    "stylesheet", "visual", "ncols", "cmap", "dialogs",
+    "stylesheet", "visual",
 };
+const char* const kQtOptionsWithInlineValue[] = {"style", "stylesheet"};
 const char* const kQtFlags[] = {
-    "reverse", "widgetcount", "nograb", "dograb", "sync", "testability",
+    "reverse", "widgetcount", "nograb", "dograb", "testability",
 };
 
 // The option's name without its dashes and any "=value"; empty when the
@@ -157,15 +160,26 @@ QStringList CommandLine::withoutQtOptions(const QStringList& args)
         if (name.isEmpty() || args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help")
             || args[i] == QLatin1String("--version")) {
             kept << args[i];
+        } else if (inlineValue) {
+            if (!listed(name, std::begin(kQtOptionsWithInlineValue), std::end(kQtOptionsWithInlineValue)))
+                kept << args[i];
         } else if (listed(name, std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue))) {
             // Its value, unless that is "--", which ends the options.
-            if (!inlineValue && args.value(i + 1) != QLatin1String("--"))
+            if (args.value(i + 1) != QLatin1String("--"))
                 ++i;
-        } else if (!listed(name, std::begin(kQtFlags), std::end(kQtFlags)) || inlineValue) {
+        } else if (!listed(name, std::begin(kQtFlags), std::end(kQtFlags))) {
             kept << args[i];
         }
     }
     return kept;
+}
+
+QStringList CommandLine::argumentsOf(int argc, const char* const argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
 }
 
 int CommandLine::switchesEnd(int argc, const char* const argv[])

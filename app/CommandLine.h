@@ -21,11 +21,13 @@ struct CommandLine {
     QStringList arguments;
     // The arguments without the program's name.
     static CommandLine parse(const QStringList& args);
+    // argv without the program's name, as text.
+    static QStringList argumentsOf(int argc, const char* const argv[]);
 
     // The arguments without the options QApplication takes for itself
-    // (-platform NAME, -style=NAME, -reverse, ...), which it removes from
-    // the line before the program reads it: so the line is judged the same
-    // before Qt starts, and an unknown option needs no display to be told.
+    // (-platform NAME, -style=NAME, -reverse, ...): the line is read once,
+    // before Qt starts, as the program would see it after Qt took them, so
+    // that an unknown option needs no display to be told.
     static QStringList withoutQtOptions(const QStringList& args);
 
     // Where "--" stands in argv, or argc: nothing after it is an option or

@@ -11,27 +11,15 @@
 
 #include <vector>
 
-namespace {
-
-QStringList argumentsOf(int from, int to, char* argv[])
-{
-    QStringList args;
-    for (int i = from; i < to; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return args;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
-    // Help, the version and a refused line need no display: answered
-    // before Qt starts, with Qt's own options set aside as Qt will take them.
+    // Read once, before Qt starts: help, the version and a refused line
+    // need no display. Qt's own options are set aside as Qt takes them.
+    CommandLine line;
     if (!QAxFactory::isServer()) {
-        const CommandLine early =
-            CommandLine::parse(CommandLine::withoutQtOptions(argumentsOf(1, argc, argv)));
-        if (early.action != CommandLine::Start)
-            return early.answer();
+        line = CommandLine::parse(CommandLine::withoutQtOptions(CommandLine::argumentsOf(argc, argv)));
+        if (line.action != CommandLine::Start)
+            return line.answer();
     }
     fixHeapThresholds();
     const bool dpiFixed = ProgramFont::fixDotsPerInch();
@@ -41,10 +29,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("coravel"));
     // Qt takes its options wherever they stand, "--" or not: it gets only
     // what comes before "--", in an argv of its own that it may reorder.
-    const int switchesEnd = CommandLine::switchesEnd(argc, argv);
-    std::vector<char*> qtArgv(argv, argv + switchesEnd);
+    int qtArgc = CommandLine::switchesEnd(argc, argv);
+    std::vector<char*> qtArgv(argv, argv + qtArgc);
     qtArgv.push_back(nullptr);
-    int qtArgc = switchesEnd;
     QApplication app(qtArgc, qtArgv.data());
     ProgramFont::apply(dpiFixed);
 
@@ -52,11 +39,6 @@ int main(int argc, char* argv[])
     if (QAxFactory::isServer())
         return app.exec();
 
-    // Read once Qt has taken its own options (-platform, -style, ...).
-    const CommandLine line = CommandLine::parse(argumentsOf(1, qtArgc, qtArgv.data())
-                                                + argumentsOf(switchesEnd, argc, argv));
-    if (line.action != CommandLine::Start)
-        return line.answer();
     const StandaloneStart start = StandaloneStart::fromCommandLine(line);
     int result = 0;
     {

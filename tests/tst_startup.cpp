@@ -242,6 +242,11 @@ void TestStartup::qtOptionsAreSetAside_data()
     QTest::newRow("two dashes") << QStringList{"--stylesheet", "a.qss", "nvr.local"} << QStringList{"nvr.local"};
     QTest::newRow("a flag") << QStringList{"-reverse"} << QStringList{};
     QTest::newRow("a flag given a value") << QStringList{"-reverse=1"} << QStringList{"-reverse=1"};
+    // Qt takes a value after "=" for its style options alone.
+    QTest::newRow("-platform=NAME is no option of Qt's")
+        << QStringList{"-platform=offscreen", "-stylesheet=a.qss"} << QStringList{"-platform=offscreen"};
+    QTest::newRow("options Qt does not take on this platform")
+        << QStringList{"-ncols", "2", "-sync", "-dialogs", "x"} << QStringList{"-ncols", "2", "-sync", "-dialogs", "x"};
     QTest::newRow("after --") << QStringList{"--", "-platform", "x"} << QStringList{"--", "-platform", "x"};
     QTest::newRow("-- is no option's value") << QStringList{"-style", "--", "-x"} << QStringList{"--", "-x"};
     QTest::newRow("ours stay") << QStringList{"-h", "--version", "-x"} << QStringList{"-h", "--version", "-x"};
@@ -271,6 +276,10 @@ void TestStartup::programAnswersItsCommandLine_data()
     QTest::newRow("unknown option after Qt's own")
         << QStringList{"-style", "fusion", "-reverse", "--bogus"} << 2 << QByteArray()
         << "coravel: unknown option \"--bogus\"\n\n" + usage;
+    QTest::newRow("an option Qt leaves in") << QStringList{"-ncols", "2"} << 2 << QByteArray()
+                                            << "coravel: unknown option \"-ncols\"\n\n" + usage;
+    QTest::newRow("-platform=NAME") << QStringList{"-platform=offscreen"} << 2 << QByteArray()
+                                    << "coravel: unknown option \"-platform=offscreen\"\n\n" + usage;
     QTest::newRow("address with a port") << QStringList{"192.168.1.88:555"} << 2 << QByteArray()
                                          << "coravel: \"192.168.1.88:555\": no port can be given; the login "
                                             "always uses the recorder's port 555\n\n"
