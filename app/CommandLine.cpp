@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "common/TextHelpers.h"
+
 #include "coravel_defaults.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -30,7 +33,7 @@ logs in at once:
             (device/defaultPassword) when not given
 An argument given empty still replaces its default.
 
-Server switches (a leading "-", in any letter case):
+Server switches (a leading "-", in any letter case, before any "--"):
   -activex, -embedding  serve the control to a host: no window of
                         its own; the process waits until it is ended
   -dumpidl FILE [-version MAJOR.MINOR]
@@ -43,7 +46,8 @@ Server switches (a leading "-", in any letter case):
 Options:
   -h, --help  show this text and exit
   --version   show the version and exit
-  --          the arguments after it are address, user and password,
+  --          ends the switches and options, Qt's own too: the
+              arguments after it are address, user and password,
               also when they begin with "-"
 
 Settings: coravel.ini beside the executable, then the user's own
@@ -55,15 +59,18 @@ bool isOption(const QString& arg)
     return arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
 }
 
-// Qt's own options, as QGuiApplication, QApplication and the X11 platform
-// read them; each with or without a value of its own.
+// Qt's own options, exactly as QGuiApplication, QApplication and the X11
+// platform take them out of the line: each with or without a value of its
+// own, which only the style options take after "=" too. The line is read
+// once, before Qt starts, so an option Qt leaves in must stay here too.
 const char* const kQtOptionsWithValue[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
     "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "style",
-    "stylesheet", "visual", "ncols", "cmap", "dialogs",
+    "stylesheet", "visual",
 };
+const char* const kQtOptionsWithInlineValue[] = {"style", "stylesheet"};
 const char* const kQtFlags[] = {
-    "reverse", "widgetcount", "nograb", "dograb", "sync", "testability",
+    "reverse", "widgetcount", "nograb", "dograb", "testability",
 };
 
 // The option's name without its dashes and any "=value"; empty when the
@@ -129,7 +136,13 @@ CommandLine CommandLine::parse(const QStringList& args)
         }
         positional.first() = host;
     }
-    line.arguments = positional.mid(0, 3);
+    if (positional.size() > 3) {
+        line.action = Refused;
+        line.error = QStringLiteral("too many arguments: %1 (at most ADDRESS, USER and PASSWORD)")
+                         .arg(quoted(positional.at(3)));
+        return line;
+    }
+    line.arguments = positional;
     return line;
 }
 
@@ -147,14 +160,35 @@ QStringList CommandLine::withoutQtOptions(const QStringList& args)
         if (name.isEmpty() || args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help")
             || args[i] == QLatin1String("--version")) {
             kept << args[i];
+        } else if (inlineValue) {
+            if (!listed(name, std::begin(kQtOptionsWithInlineValue), std::end(kQtOptionsWithInlineValue)))
+                kept << args[i];
         } else if (listed(name, std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue))) {
-            if (!inlineValue)
-                ++i; // its value
-        } else if (!listed(name, std::begin(kQtFlags), std::end(kQtFlags)) || inlineValue) {
+            // Its value, unless that is "--", which ends the options.
+            if (args.value(i + 1) != QLatin1String("--"))
+                ++i;
+        } else if (!listed(name, std::begin(kQtFlags), std::end(kQtFlags))) {
             kept << args[i];
         }
     }
     return kept;
+}
+
+QStringList CommandLine::argumentsOf(int argc, const char* const argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+int CommandLine::switchesEnd(int argc, const char* const argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return i;
+    }
+    return argc;
 }
 
 bool CommandLine::recorderHost(const QString& address, QString* host, QString* error)
@@ -216,7 +250,9 @@ int CommandLine::answer() const
         std::printf("%s\n", qPrintable(version()));
         return 0;
     case Refused:
-        std::fprintf(stderr, "coravel: %s\n\n%s", error.toLocal8Bit().constData(), kUsage);
+        // The error quotes arguments as given: no control character of
+        // theirs reaches the terminal.
+        std::fprintf(stderr, "coravel: %s\n\n%s", escapedControls(error).toLocal8Bit().constData(), kUsage);
         return 2;
     case Start:
         break;

@@ -7,9 +7,9 @@
 // The program's command line as a Linux user writes it: -h and --help,
 // --version, "--" before arguments that begin with "-", and the recorder's
 // address, user and password. The server switches never get here (the
-// module's start routine takes them first). Plain text and QtCore only, so
-// that it is answered before anything needs a display, and the manual page
-// is made from the same usage text.
+// module's start routine takes them first, before any "--"). Plain text and
+// QtCore only, so that it is answered before anything needs a display, and
+// the manual page is made from the same usage text.
 struct CommandLine {
     enum Action { Start, Help, Version, Refused };
 
@@ -17,16 +17,22 @@ struct CommandLine {
     // Refused: what is wrong, one line without the program's name.
     QString error;
     // Start: address (its host alone), user and password as given; absent
-    // ones are not listed. Arguments past the password are ignored.
+    // ones are not listed. An argument past the password is refused.
     QStringList arguments;
     // The arguments without the program's name.
     static CommandLine parse(const QStringList& args);
+    // argv without the program's name, as text.
+    static QStringList argumentsOf(int argc, const char* const argv[]);
 
     // The arguments without the options QApplication takes for itself
-    // (-platform NAME, -style=NAME, -reverse, ...), which it removes from
-    // the line before the program reads it: so the line is judged the same
-    // before Qt starts, and an unknown option needs no display to be told.
+    // (-platform NAME, -style=NAME, -reverse, ...): the line is read once,
+    // before Qt starts, as the program would see it after Qt took them, so
+    // that an unknown option needs no display to be told.
     static QStringList withoutQtOptions(const QStringList& args);
+
+    // Where "--" stands in argv, or argc: nothing after it is an option or
+    // a switch, for the program, its server module or Qt.
+    static int switchesEnd(int argc, const char* const argv[]);
 
     // The host of an address as the user may write it (ADDRESS or
     // http://ADDRESS/), or false with the reason. The login always uses the

@@ -22,10 +22,7 @@ StandaloneStart StandaloneStart::fromCommandLine(const CommandLine& line)
 
 StandaloneStart StandaloneStart::fromArguments(int argc, const char* const argv[])
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return fromCommandLine(CommandLine::parse(args));
+    return fromCommandLine(CommandLine::parse(CommandLine::argumentsOf(argc, argv)));
 }
 
 void StandaloneStart::open(Coravel& control) const

@@ -9,26 +9,17 @@
 
 #include <QApplication>
 
-namespace {
-
-QStringList argumentsOf(int argc, char* argv[])
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return args;
-}
-
-} // namespace
+#include <vector>
 
 int main(int argc, char* argv[])
 {
-    // Help, the version and a refused line need no display: answered
-    // before Qt starts, with Qt's own options set aside as Qt will take them.
+    // Read once, before Qt starts: help, the version and a refused line
+    // need no display. Qt's own options are set aside as Qt takes them.
+    CommandLine line;
     if (!QAxFactory::isServer()) {
-        const CommandLine early = CommandLine::parse(CommandLine::withoutQtOptions(argumentsOf(argc, argv)));
-        if (early.action != CommandLine::Start)
-            return early.answer();
+        line = CommandLine::parse(CommandLine::withoutQtOptions(CommandLine::argumentsOf(argc, argv)));
+        if (line.action != CommandLine::Start)
+            return line.answer();
     }
     fixHeapThresholds();
     const bool dpiFixed = ProgramFont::fixDotsPerInch();
@@ -36,17 +27,18 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     // Names the user's configuration folder, whatever link started us.
     QCoreApplication::setApplicationName(QStringLiteral("coravel"));
-    QApplication app(argc, argv);
+    // Qt takes its options wherever they stand, "--" or not: it gets only
+    // what comes before "--", in an argv of its own that it may reorder.
+    int qtArgc = CommandLine::switchesEnd(argc, argv);
+    std::vector<char*> qtArgv(argv, argv + qtArgc);
+    qtArgv.push_back(nullptr);
+    QApplication app(qtArgc, qtArgv.data());
     ProgramFont::apply(dpiFixed);
 
     // Started to serve: the host creates the controls through the factory.
     if (QAxFactory::isServer())
         return app.exec();
 
-    // Read once Qt has taken its own options (-platform, -style, ...).
-    const CommandLine line = CommandLine::parse(argumentsOf(argc, argv));
-    if (line.action != CommandLine::Start)
-        return line.answer();
     const StandaloneStart start = StandaloneStart::fromCommandLine(line);
     int result = 0;
     {

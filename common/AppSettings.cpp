@@ -9,7 +9,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -52,14 +51,11 @@ QVariant AppSettings::lookup(const QString& key, const QVariant& fallback, QStri
         // A line that cannot be understood takes its key out of this file
         // alone; the other file and the other keys still count.
         const SettingsFileCheck::Result check = SettingsFileCheck::check(path);
-        if (!check.readable || check.badKeys.contains(key))
-            continue;
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setIniCodec("UTF-8");
-        if (settings.contains(key)) {
+        const auto it = check.values.constFind(key);
+        if (it != check.values.constEnd()) {
             if (source)
                 *source = path;
-            return settings.value(key);
+            return *it;
         }
     }
     return fallback;

@@ -2,11 +2,16 @@
 // beside the executable, then the user's own file, whose keys win.
 #include "common/AppSettings.h"
 #include "common/LocalConfig.h"
+#include "common/SettingsFileCheck.h"
 
 #include "coravel_defaults.h"
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +56,77 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
+// A child process that reads the settings, so that a read that waits for
+// ever or runs out of memory fails the test instead of taking it along.
+// Killed and reaped with the test whatever happens.
+class SettingsChild {
+public:
+    SettingsChild()
+    {
+        m_out.open();
+        m_err.open();
+    }
+    ~SettingsChild()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // Runs the settings' default address and cloud user, one a line.
+    void start()
+    {
+        std::fflush(stderr);
+        m_pid = ::fork();
+        if (m_pid != 0)
+            return;
+        limitMemory();
+        // Ends at once on a bad_alloc, without the test's crash report.
+        std::signal(SIGABRT, SIG_DFL);
+        ::dup2(m_err.handle(), STDERR_FILENO);
+        const QByteArray values = AppSettings::defaultRecorderIp().toUtf8() + '\n'
+            + AppSettings::cloudUser().toUtf8() + '\n';
+        const bool written = ::write(m_out.handle(), values.constData(), size_t(values.size())) == values.size();
+        std::fflush(stderr);
+        ::_exit(written ? 0 : 1);
+    }
+    // True once the child has ended, at its own hand.
+    bool ended()
+    {
+        if (m_pid > 0 && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid)
+            m_pid = 0;
+        return m_pid == 0;
+    }
+    bool exitedWell() const { return WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0; }
+    QStringList values() { return lines(m_out); }
+    QStringList err() { return lines(m_err); }
+
+private:
+    // A read without end stops at a bad_alloc here, not at the machine's
+    // end. The sanitizers reserve more address space than any bound.
+    static void limitMemory()
+    {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const rlim_t pages = statm.readAll().split(' ').value(0).toULongLong();
+        const rlim_t bound = pages * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+        const rlimit limit{bound, bound};
+        ::setrlimit(RLIMIT_AS, &limit);
+#endif
+    }
+    static QStringList lines(QTemporaryFile& file)
+    {
+        file.seek(0);
+        return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QTemporaryFile m_out;
+    QTemporaryFile m_err;
+    pid_t m_pid = -1;
+    int m_status = 0;
+};
+
 QString recordFolder()
 {
     SYSCNF_LOCAL_CONFIG_INFO info;
@@ -73,8 +149,14 @@ private slots:
     void qrSettingsAreLayered();
     void localFolder_data();
     void localFolder();
+    void valuesReadAsWritten_data();
+    void valuesReadAsWritten();
     void linesThatCannotBeUnderstood();
+    void controlCharactersAreEscaped_data();
+    void controlCharactersAreEscaped();
     void fileThatCannotBeRead();
+    void onlyARegularFileIsRead_data();
+    void onlyARegularFileIsRead();
 
 private:
     static void write(const QString& path, const QString& key, const QVariant& value);
@@ -187,6 +269,9 @@ void TestAppSettings::localFolder_data()
     QTest::newRow("below home") << QByteArray("~/Videos/") << home + QStringLiteral("/Videos/") << QString();
     QTest::newRow("home itself") << QByteArray("~") << home + QStringLiteral("/") << QString();
     QTest::newRow("relative") << QByteArray("Videos/cam") << home + QStringLiteral("/Videos/cam/") << QString();
+    QTest::newRow("a comma") << QByteArray("/data/a,b/") << QStringLiteral("/data/a,b/") << QString();
+    QTest::newRow("semicolon and hash, as the README writes them")
+        << QByteArray("/data/cam,north;2024#1/") << QStringLiteral("/data/cam,north;2024#1/") << QString();
     QTest::newRow("299 bytes with its slash") << "/" + QByteArray(297, 'a') << "/" + QString(297, 'a') + "/"
                                               << QString();
     QTest::newRow("400 bytes: refused") << "/" + QByteArray(399, 'b') << builtIn
@@ -215,6 +300,71 @@ void TestAppSettings::localFolder()
         QVERIFY2(lines[0].contains(said) && lines[0].contains(QStringLiteral("local/defaultFolder"))
                      && lines[0].contains(m_folderFile),
                  qPrintable(lines[0]));
+    }
+}
+
+void TestAppSettings::valuesReadAsWritten_data()
+{
+    // The user's file; a null value: the built-in default stands.
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("value");
+    // Read so before: checked against QSettings' own reading too.
+    QTest::addColumn<bool>("asBefore");
+    const QString builtIn = QStringLiteral(CORAVEL_DEFAULT_PASSWORD);
+    auto row = [](const char* name, const QByteArray& line, const QString& value, bool asBefore) {
+        QTest::newRow(name) << "[device]\n" + line + "\n" << value << asBefore;
+    };
+    row("a comma", "defaultPassword=ab,cd", "ab,cd", false);
+    row("semicolon and hash", "defaultPassword=ab;cd#ef", "ab;cd#ef", false);
+    row("a comma after a blank", "defaultPassword=ab ,cd", "ab ,cd", false);
+    row("a semicolon at the start", "defaultPassword=;ab", ";ab", false);
+    row("a quoted part, then a semicolon", "defaultPassword=\"ab\";cd", "ab;cd", false);
+    row("a hash", "defaultPassword=ab#cd", "ab#cd", true);
+    row("blanks at the ends trimmed", "defaultPassword = \t ab cd \t ", "ab cd", true);
+    row("quoted: blanks kept", "defaultPassword=\" ab \"", " ab ", true);
+    row("quoted: comma and semicolon", "defaultPassword=\"a,b;c\"", "a,b;c", true);
+    row("quoted, blanks after it", "defaultPassword=\"ab\"  ", "ab", true);
+    row("escapes", "defaultPassword=a\\\\b\\\"c\\x41\\t.", "a\\b\"cA\t.", true);
+    row("an escape beyond 16 bits", "defaultPassword=\\x1F600", QString(QChar(0xF600)), true);
+    row("UTF-8", "defaultPassword=\xe5\xbd\x95\xc3\xa9", QString::fromUtf8("\xe5\xbd\x95\xc3\xa9"), true);
+    row("an equals sign", "defaultPassword=a=b", "a=b", true);
+    row("empty", "defaultPassword=", "", true);
+    row("a leading @ as QSettings writes it", "defaultPassword=@@ab", "@ab", true);
+    row("a byte array", "defaultPassword=@ByteArray(ab)", "ab", true);
+    row("carried on with a backslash", "defaultPassword=ab\\\n  cd", "ab  cd", true);
+    row("a comment line", "; defaultPassword=ab", builtIn, true);
+    row("a hash comment line", "#defaultPassword=ab", builtIn, true);
+    row("an indented comment line", "   ;defaultPassword=ab", builtIn, true);
+    row("the last of two", "defaultPassword=ab\ndefaultPassword=cd", "cd", true);
+    row("an escaped key", "default%50assword=ab", "ab", true);
+    row("another section's key", "[cloud]\ndefaultPassword=ab", builtIn, true);
+    row("in the section again", "[cloud]\n[device]\ndefaultPassword=ab", "ab", true);
+    QTest::newRow("in [General], with its section")
+        << QByteArray("device/defaultPassword=ab,cd\n") << QStringLiteral("ab,cd") << false;
+    QTest::newRow("[%General] is a section of its own")
+        << QByteArray("[%General]\ndevice/defaultPassword=ab\n") << builtIn << true;
+    QTest::newRow("CR LF and a byte order mark")
+        << QByteArray("\xef\xbb\xbf[device]\r\ndefaultPassword=ab;cd\r\n") << QStringLiteral("ab;cd") << false;
+}
+
+// The whole text after "=" is the value, however it is written; what read
+// well before reads the same.
+void TestAppSettings::valuesReadAsWritten()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, value);
+    QFETCH(bool, asBefore);
+    writeBytes(m_userFile, text);
+    StderrCapture err;
+    QCOMPARE(AppSettings::defaultPassword(), value);
+    const QStringList lines = err.lines();
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join('|')));
+    if (asBefore) {
+        QSettings before(m_userFile, QSettings::IniFormat);
+        before.setIniCodec("UTF-8");
+        QCOMPARE(before.value(QStringLiteral("device/defaultPassword"), QStringLiteral(CORAVEL_DEFAULT_PASSWORD))
+                     .toString(),
+                 value);
     }
 }
 
@@ -254,6 +404,44 @@ void TestAppSettings::linesThatCannotBeUnderstood()
     QCOMPARE(file.readAll(), user);
 }
 
+void TestAppSettings::controlCharactersAreEscaped_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("in the file's name")
+        << QStringLiteral("a\x1b[2Jb\ncoravel.ini") << QByteArray("[device]\ndefaultAddress=\xff\n")
+        << QStringLiteral("a\\x1b[2Jb\\ncoravel.ini: line 2: key device/defaultAddress");
+    QTest::newRow("in an escaped key") << QStringLiteral("coravel.ini")
+                                       << QByteArray("[device]\nkey%1b]0;x%07%00y=\xff\n")
+                                       << QStringLiteral("line 2: key device/key\\x1b]0;x\\x07\\x00y");
+    QTest::newRow("below a section that cannot be read")
+        << QStringLiteral("coravel.ini") << QByteArray("[dev\x1bice]\nkey=\xff\n") << QStringLiteral("line 2");
+}
+
+// What a line names comes from outside: it reaches the terminal escaped, and
+// whole.
+void TestAppSettings::controlCharactersAreEscaped()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, said);
+    const QString path = QFileInfo(m_folderFile).path() + QLatin1Char('/') + fileName;
+    writeBytes(path, text);
+    AppSettings::setFile(path);
+    StderrCapture err;
+    AppSettings::defaultRecorderIp();
+    const QStringList lines = err.lines();
+    QFile::remove(path);
+    QVERIFY2(!lines.isEmpty(), "nothing said");
+    const QString last = lines.last();
+    QVERIFY2(last.endsWith(said + QStringLiteral(" cannot be understood and is ignored")), qPrintable(last));
+    for (const QString& line : lines) {
+        for (const QChar c : line)
+            QVERIFY2(c.category() != QChar::Other_Control, qPrintable(line));
+    }
+}
+
 void TestAppSettings::fileThatCannotBeRead()
 {
     // A folder where the user's file would be.
@@ -266,6 +454,54 @@ void TestAppSettings::fileThatCannotBeRead()
     QVERIFY(QDir().rmdir(m_userFile));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].contains(m_userFile), qPrintable(lines[0]));
+}
+
+void TestAppSettings::onlyARegularFileIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the file is read
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("it is not a regular file");
+    QTest::newRow("a link to /dev/zero") << QStringLiteral("/dev/zero") << QStringLiteral("it is not a regular file");
+    QTest::newRow("a link to /dev/null") << QStringLiteral("/dev/null") << QStringLiteral("it is not a regular file");
+    QTest::newRow("larger than 1 MiB") << QStringLiteral("large") << QStringLiteral("it is larger than 1 MiB");
+    QTest::newRow("1 MiB: read") << QStringLiteral("1 MiB") << QString();
+}
+
+// Whatever stands at the user's file, the start goes on: one line names it,
+// and the other file's keys and the defaults stand.
+void TestAppSettings::onlyARegularFileIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    write(m_folderFile, QStringLiteral("device/defaultAddress"), QStringLiteral("10.0.0.20"));
+    QDir().mkpath(QFileInfo(m_userFile).path());
+    const QByteArray name = QFile::encodeName(m_userFile);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind.startsWith(QLatin1Char('/'))) {
+        QVERIFY(QFile::link(kind, m_userFile));
+    } else {
+        // Comment lines up to the size, the key last.
+        const QByteArray key = "[cloud]\nuser=viewer\n";
+        const qint64 size = SettingsFileCheck::kMaxBytes + (kind == QLatin1String("large") ? 1 : 0);
+        QByteArray text;
+        while (text.size() + key.size() < size)
+            text += QByteArray(qMin<qint64>(99, size - key.size() - text.size() - 1), ';') + '\n';
+        writeBytes(m_userFile, text + key);
+        QCOMPARE(QFileInfo(m_userFile).size(), size);
+    }
+    SettingsChild child;
+    child.start();
+    QTRY_VERIFY_WITH_TIMEOUT(child.ended(), 20000);
+    QVERIFY2(child.exitedWell(), qPrintable(child.err().join('|')));
+    const QString cloudUser = reason.isEmpty() ? QStringLiteral("viewer") : QStringLiteral("admin");
+    QCOMPARE(child.values(), QStringList({QStringLiteral("10.0.0.20"), cloudUser}));
+    const QStringList lines = child.err();
+    if (reason.isEmpty()) {
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join('|')));
+    } else {
+        QCOMPARE(lines, QStringList(QStringLiteral("coravel: cannot read the settings file %1: %2").arg(m_userFile, reason)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

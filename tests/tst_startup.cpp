@@ -11,6 +11,7 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -23,6 +24,23 @@ struct Run {
     QStringList windows; // "class width height" of each visible window
     bool probed = false;  // the program reached its event loop
 };
+
+// Every line begins with the program's name, and no control character of
+// what it echoes reaches the terminal.
+bool saidAsTheProgram(const QByteArray& err)
+{
+    const QList<QByteArray> lines = err.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool last = i == lines.size() - 1;
+        if (last ? !lines[i].isEmpty() : !lines[i].startsWith("coravel: "))
+            return false;
+        for (const char c : lines[i]) {
+            if ((c >= 0 && c < 0x20) || c == 0x7f)
+                return false;
+        }
+    }
+    return !err.isEmpty();
+}
 
 QString uuidText(const char* braced)
 {
@@ -57,6 +75,10 @@ private slots:
     void registrationIsRefused();
     void windowsShown_data();
     void windowsShown();
+    void nothingAfterDoubleDashIsASwitch_data();
+    void nothingAfterDoubleDashIsASwitch();
+    void settingsFileThatIsNoRegularFile_data();
+    void settingsFileThatIsNoRegularFile();
 
 private:
     // withDisplay false: as from a terminal without one, where the program
@@ -116,10 +138,11 @@ void TestStartup::standaloneArguments_data()
     QTest::newRow("empty password replaces the default")
         << QStringList{QStringLiteral("192.168.7.9"), QStringLiteral("admin"), QString()}
         << QStringLiteral("http://192.168.7.9") << true << QStringLiteral("admin") << QString();
-    QTest::newRow("extra arguments ignored")
-        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                       QStringLiteral("d")}
-        << QStringLiteral("http://a") << true << QStringLiteral("b") << QStringLiteral("c");
+    QTest::newRow("server switches after --: address, user and password")
+        << QStringList{QStringLiteral("--"), QStringLiteral("192.168.7.9"), QStringLiteral("-activex"),
+                       QStringLiteral("-regserver")}
+        << QStringLiteral("http://192.168.7.9") << true << QStringLiteral("-activex")
+        << QStringLiteral("-regserver");
 }
 
 void TestStartup::standaloneArguments()
@@ -162,6 +185,14 @@ void TestStartup::commandLine_data()
     QTest::newRow("--help after -- is a password")
         << QStringList{"--", "192.168.1.88", "admin", "--help"} << int(CommandLine::Start)
         << QStringList{"192.168.1.88", "admin", "--help"} << QString();
+    QTest::newRow("-dumpidl after -- is a user")
+        << QStringList{"--", "192.168.1.88", "-DumpIdl", "mynotes.txt"} << int(CommandLine::Start)
+        << QStringList{"192.168.1.88", "-DumpIdl", "mynotes.txt"} << QString();
+    QTest::newRow("a fourth argument") << QStringList{"a", "b", "c", "d"} << refused << none
+                                       << "too many arguments: \"d\" (at most ADDRESS, USER and PASSWORD)";
+    QTest::newRow("a fourth argument after --")
+        << QStringList{"--", "192.168.1.88", "admin", "-x", "-y"} << refused << none
+        << "too many arguments: \"-y\"";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << refused << none << "unknown option \"--bogus\"";
     QTest::newRow("-version without -dumpidl")
         << QStringList{"-version", "2.0"} << refused << none << "unknown option \"-version\"";
@@ -211,7 +242,13 @@ void TestStartup::qtOptionsAreSetAside_data()
     QTest::newRow("two dashes") << QStringList{"--stylesheet", "a.qss", "nvr.local"} << QStringList{"nvr.local"};
     QTest::newRow("a flag") << QStringList{"-reverse"} << QStringList{};
     QTest::newRow("a flag given a value") << QStringList{"-reverse=1"} << QStringList{"-reverse=1"};
+    // Qt takes a value after "=" for its style options alone.
+    QTest::newRow("-platform=NAME is no option of Qt's")
+        << QStringList{"-platform=offscreen", "-stylesheet=a.qss"} << QStringList{"-platform=offscreen"};
+    QTest::newRow("options Qt does not take on this platform")
+        << QStringList{"-ncols", "2", "-sync", "-dialogs", "x"} << QStringList{"-ncols", "2", "-sync", "-dialogs", "x"};
     QTest::newRow("after --") << QStringList{"--", "-platform", "x"} << QStringList{"--", "-platform", "x"};
+    QTest::newRow("-- is no option's value") << QStringList{"-style", "--", "-x"} << QStringList{"--", "-x"};
     QTest::newRow("ours stay") << QStringList{"-h", "--version", "-x"} << QStringList{"-h", "--version", "-x"};
 }
 
@@ -239,12 +276,26 @@ void TestStartup::programAnswersItsCommandLine_data()
     QTest::newRow("unknown option after Qt's own")
         << QStringList{"-style", "fusion", "-reverse", "--bogus"} << 2 << QByteArray()
         << "coravel: unknown option \"--bogus\"\n\n" + usage;
+    QTest::newRow("an option Qt leaves in") << QStringList{"-ncols", "2"} << 2 << QByteArray()
+                                            << "coravel: unknown option \"-ncols\"\n\n" + usage;
+    QTest::newRow("-platform=NAME") << QStringList{"-platform=offscreen"} << 2 << QByteArray()
+                                    << "coravel: unknown option \"-platform=offscreen\"\n\n" + usage;
     QTest::newRow("address with a port") << QStringList{"192.168.1.88:555"} << 2 << QByteArray()
                                          << "coravel: \"192.168.1.88:555\": no port can be given; the login "
                                             "always uses the recorder's port 555\n\n"
                                              + usage;
     QTest::newRow("empty address") << QStringList{""} << 2 << QByteArray()
                                    << "coravel: the recorder address is empty\n\n" + usage;
+    QTest::newRow("a fourth argument")
+        << QStringList{"192.168.1.88", "admin", "secret", "more"} << 2 << QByteArray()
+        << "coravel: too many arguments: \"more\" (at most ADDRESS, USER and PASSWORD)\n\n" + usage;
+    // Escape sequences and a line break of an argument are shown, not run.
+    QTest::newRow("control characters in an option")
+        << QStringList{"-\x1b]0;title\x07\x1b[2J"} << 2 << QByteArray()
+        << "coravel: unknown option \"-\\x1b]0;title\\x07\\x1b[2J\"\n\n" + usage;
+    QTest::newRow("control characters in an address")
+        << QStringList{"nvr\n\x07x"} << 2 << QByteArray()
+        << QByteArray("coravel: \"nvr\\n\\x07x\": a recorder address has no blanks in it\n\n") + usage;
 }
 
 // As a user runs it from a terminal without a display: help and the
@@ -423,6 +474,18 @@ void TestStartup::dumpIdlRefusesBadArguments_data()
     QTest::newRow("unwritable")
         << QStringList{QStringLiteral("-dumpidl"), QStringLiteral("no/such/folder/x.idl")}
         << QStringLiteral("no/such/folder/x.idl");
+    QTest::newRow("the file after --")
+        << QStringList{QStringLiteral("-dumpidl"), QStringLiteral("--"), out} << QStringLiteral("file name");
+    QTest::newRow("the version after --")
+        << QStringList{QStringLiteral("-dumpidl"), out, QStringLiteral("-version"), QStringLiteral("--"),
+                       QStringLiteral("2.0")}
+        << QStringLiteral("version number");
+    QTest::newRow("control characters in the version")
+        << QStringList{QStringLiteral("-dumpidl"), out, QStringLiteral("-version"), QStringLiteral("1.\x1b[2J")}
+        << QStringLiteral("-version: \"1.\\x1b[2J\" is not of the form major.minor");
+    QTest::newRow("control characters in the file")
+        << QStringList{QStringLiteral("-dumpidl"), QStringLiteral("no/such/\x1b[2J/x.idl")}
+        << QStringLiteral("-dumpidl: no/such/\\x1b[2J/x.idl: ");
 }
 
 void TestStartup::dumpIdlRefusesBadArguments()
@@ -433,6 +496,7 @@ void TestStartup::dumpIdlRefusesBadArguments()
     QVERIFY(run.finished);
     QVERIFY(run.exitCode != 0);
     QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+    QVERIFY2(saidAsTheProgram(run.err), run.err.constData());
     QVERIFY(!run.probed);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("bad.idl"))));
 }
@@ -465,6 +529,7 @@ void TestStartup::dumpIdlThatCannotBeWritten()
     QVERIFY(run.exitCode != 0);
     QVERIFY(!run.probed);
     QVERIFY2(run.err.contains(out.toUtf8()) && run.err.contains(reason.toUtf8()), run.err.constData());
+    QVERIFY2(saidAsTheProgram(run.err), run.err.constData());
     if (disk)
         QVERIFY(!QFileInfo::exists(out));
     else
@@ -489,6 +554,7 @@ void TestStartup::registrationIsRefused()
     QVERIFY(run.exitCode != 0);
     QVERIFY2(run.err.contains("no COM registry"), run.err.constData());
     QVERIFY(run.err.contains(QStringLiteral("nothing was %1").arg(done).toUtf8()));
+    QVERIFY2(saidAsTheProgram(run.err), run.err.constData());
     QVERIFY2(!run.probed, "the program must not start");
 }
 
@@ -525,6 +591,84 @@ void TestStartup::windowsShown()
     QVERIFY2(run.probed, run.err.constData());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.windows, windows);
+}
+
+void TestStartup::nothingAfterDoubleDashIsASwitch_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("notSaid"); // what Qt says when it takes an option
+    const QString address = QStringLiteral(CORAVEL_DEFAULT_RECORDER_IP);
+    QTest::newRow("-activex") << QStringList{"--", address, "admin", "-activex"} << QByteArray();
+    QTest::newRow("-Embedding") << QStringList{"--", address, "-Embedding"} << QByteArray();
+    QTest::newRow("-regserver") << QStringList{"--", address, "admin", "-regserver"} << QByteArray();
+    QTest::newRow("-unregserver") << QStringList{"--", address, "-unregserver"} << QByteArray();
+    QTest::newRow("-DumpIdl FILE") << QStringList{"--", address, "-DumpIdl", "mynotes.txt"} << QByteArray();
+    QTest::newRow("Qt's -platform") << QStringList{"--", address, "-platform", "nosuchplatform"}
+                                    << QByteArray("nosuchplatform");
+    QTest::newRow("Qt's -style") << QStringList{"--", address, "-style", "nosuchstyle"}
+                                 << QByteArray("invalid style override");
+}
+
+// After "--" the arguments are address, user and password, whatever they
+// look like: the window logs in with them, nothing else runs, and no file of
+// the user's is touched.
+void TestStartup::nothingAfterDoubleDashIsASwitch()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, notSaid);
+    const QString notes = m_dir.filePath(QStringLiteral("mynotes.txt"));
+    const QByteArray kept("the user's own notes\n");
+    {
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(kept), qint64(kept.size()));
+    }
+    const Run run = runProgram(args);
+    QVERIFY2(run.finished, "the program did not end when its event loop was ended");
+    QVERIFY2(run.probed, run.err.constData());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.windows, QStringList{QStringLiteral("Coravel 1280 800")});
+    QVERIFY2(!run.err.contains("registry"), run.err.constData());
+    if (!notSaid.isEmpty())
+        QVERIFY2(!run.err.contains(notSaid), run.err.constData());
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kept);
+}
+
+void TestStartup::settingsFileThatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("target"); // empty: a FIFO
+    QTest::newRow("a FIFO") << QString();
+    QTest::newRow("a link to /dev/zero") << QStringLiteral("/dev/zero");
+}
+
+// The user's settings file is neither waited for nor read without end: the
+// window opens, and one line names the file.
+void TestStartup::settingsFileThatIsNoRegularFile()
+{
+    QFETCH(QString, target);
+    const QString folder = m_dir.filePath(QStringLiteral("config/coravel"));
+    const QString file = folder + QStringLiteral("/coravel.ini");
+    QVERIFY(QDir().mkpath(folder));
+    QFile::remove(file);
+    if (target.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(target, file));
+    const Run run = runProgram({});
+    QFile::remove(file);
+    QVERIFY2(run.finished, "the program did not end when its event loop was ended");
+    QVERIFY2(run.probed, run.err.constData());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.windows, QStringList{QStringLiteral("Coravel 600 482")});
+    QStringList ours;
+    for (const QByteArray& line : run.err.split('\n')) {
+        if (line.startsWith("coravel: "))
+            ours << QString::fromLocal8Bit(line);
+    }
+    QCOMPARE(ours, QStringList{QStringLiteral("coravel: cannot read the settings file %1: it is not a regular file")
+                                   .arg(file)});
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -2,6 +2,7 @@
 #include "qaxfactory.h"
 #include "qaxidl.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -12,6 +13,10 @@ int qAxUserMain(int argc, char* argv[]);
 
 namespace {
 
+// Every line the module prints begins with the program's name, as a
+// command-line tool's do.
+QByteArray g_name = "coravel";
+
 bool isSwitch(const char* arg, const char* name)
 {
     // Only '-' starts a switch here: a leading '/' is a path on this platform.
@@ -21,30 +26,55 @@ bool isSwitch(const char* arg, const char* name)
     return strcasecmp(arg + 1, name) == 0;
 }
 
-int dumpIdlAndExit(int argc, char* argv[], int at)
+// A text from the command line or the system as the terminal may show it:
+// its control characters escaped.
+QByteArray printable(const QString& text)
 {
-    if (at + 1 >= argc) {
-        std::fprintf(stderr, "-dumpidl needs an output file name\n");
+    QString out;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out.toLocal8Bit();
+}
+
+QByteArray printable(const char* text)
+{
+    return printable(QString::fromLocal8Bit(text));
+}
+
+void say(const QByteArray& line)
+{
+    std::fprintf(stderr, "%s: %s\n", g_name.constData(), line.constData());
+}
+
+// The switch's arguments are those before end: nothing after "--" is one.
+int dumpIdlAndExit(int end, char* argv[], int at)
+{
+    if (at + 1 >= end) {
+        say("-dumpidl needs an output file name");
         return 1;
     }
     const char* file = argv[at + 1];
     QString version = QStringLiteral("1.0");
-    if (at + 2 < argc && isSwitch(argv[at + 2], "version")) {
-        if (at + 3 >= argc) {
-            std::fprintf(stderr, "-version needs a version number\n");
+    if (at + 2 < end && isSwitch(argv[at + 2], "version")) {
+        if (at + 3 >= end) {
+            say("-version needs a version number");
             return 1;
         }
         version = QString::fromLocal8Bit(argv[at + 3]);
         // A type library version is "major.minor" and nothing else.
         static const QRegularExpression form(QStringLiteral("^[0-9]{1,5}\\.[0-9]{1,5}$"));
         if (!form.match(version).hasMatch()) {
-            std::fprintf(stderr, "-version: \"%s\" is not of the form major.minor\n", argv[at + 3]);
+            say("-version: \"" + printable(argv[at + 3]) + "\" is not of the form major.minor");
             return 1;
         }
     }
     QString error;
     if (!qAxDumpIdl(qAxFactory(), QString::fromLocal8Bit(file), version, &error)) {
-        std::fprintf(stderr, "-dumpidl: %s: %s\n", file, qPrintable(error));
+        say("-dumpidl: " + printable(file) + ": " + printable(error));
         return 2;
     }
     return 0;
@@ -54,16 +84,21 @@ int dumpIdlAndExit(int argc, char* argv[], int at)
 
 int main(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
+    if (argc > 0 && argv[0] && *argv[0])
+        g_name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
+    // "--" ends the switches: what follows is the program's own.
+    int end = 1;
+    while (end < argc && std::strcmp(argv[end], "--") != 0)
+        ++end;
+    for (int i = 1; i < end; ++i) {
         if (isSwitch(argv[i], "regserver") || isSwitch(argv[i], "unregserver")) {
-            std::fprintf(stderr,
-                         "%s: this platform has no COM registry; nothing was %s.\n"
-                         "Start the program without switches to use it as a window.\n",
-                         argv[0], isSwitch(argv[i], "regserver") ? "registered" : "unregistered");
+            say(QByteArray("this platform has no COM registry; nothing was ")
+                + (isSwitch(argv[i], "regserver") ? "registered" : "unregistered") + ".");
+            say("start the program without switches to use it as a window.");
             return 1;
         }
         if (isSwitch(argv[i], "dumpidl"))
-            return dumpIdlAndExit(argc, argv, i);
+            return dumpIdlAndExit(end, argv, i);
         if (isSwitch(argv[i], "activex") || isSwitch(argv[i], "embedding"))
             QAxFactory::setServer(true);
     }
