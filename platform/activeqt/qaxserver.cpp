@@ -2,7 +2,6 @@
 #include "qaxfactory.h"
 #include "qaxidl.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -14,8 +13,8 @@ int qAxUserMain(int argc, char* argv[]);
 namespace {
 
 // Every line the module prints begins with the program's name, as a
-// command-line tool's do.
-QByteArray g_name = "coravel";
+// command-line tool's do, whatever link or path started it.
+const char kName[] = "coravel";
 
 bool isSwitch(const char* arg, const char* name)
 {
@@ -47,7 +46,7 @@ QByteArray printable(const char* text)
 
 void say(const QByteArray& line)
 {
-    std::fprintf(stderr, "%s: %s\n", g_name.constData(), line.constData());
+    std::fprintf(stderr, "%s: %s\n", kName, line.constData());
 }
 
 // The switch's arguments are those before end: nothing after "--" is one.
@@ -84,8 +83,6 @@ int dumpIdlAndExit(int end, char* argv[], int at)
 
 int main(int argc, char* argv[])
 {
-    if (argc > 0 && argv[0] && *argv[0])
-        g_name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
     // "--" ends the switches: what follows is the program's own.
     int end = 1;
     while (end < argc && std::strcmp(argv[end], "--") != 0)
