@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -73,29 +74,36 @@ void TestTextFit::messageBoxes_data()
     addLanguages();
 }
 
-// A hint and a question, short and long, each sized to its text.
+// A hint and a question, short and long, each sized to its text; a folder
+// wider than the screen in "Save Path" wraps on it.
 void TestTextFit::messageBoxes()
 {
     QFETCH(int, language);
     Coravel control;
     control.InitCoravel(QStringLiteral("http://192.168.1.88/"));
     control.setLanguage(language);
-    const char* texts[][2] = {
-        {"Coravel", "No operation permission!"},
-        {"RecordWnd", "Stop playback and start downloading videos?"},
-        {"QSysCnfPeripheralSetting", "Formating will Erase All Data in Selected Partition,Sure to Format?"},
-        {"QSysCnfPage", "Please Login Device First!"},
+    QString folder = QStringLiteral("/media/usb-disk/recordings");
+    while (folder.size() < 600)
+        folder += QStringLiteral("/site_north_building_b");
+    const QStringList texts = {
+        QCoreApplication::translate("Coravel", "No operation permission!"),
+        QCoreApplication::translate("RecordWnd", "Stop playback and start downloading videos?"),
+        QCoreApplication::translate("QSysCnfPeripheralSetting",
+                                    "Formating will Erase All Data in Selected Partition,Sure to Format?"),
+        QCoreApplication::translate("QSysCnfPage", "Please Login Device First!"),
+        QCoreApplication::translate("VideoForm", "Save Path: %1").arg(folder + "/192.168.1.88/CH_01/20240307/"),
     };
     Findings found;
     for (bool question : {false, true}) {
-        for (const auto& t : texts) {
+        for (const QString& text : texts) {
             QCoravelMessageBox box;
             box.setTitle(QCoreApplication::translate("Coravel", "Hint"));
-            box.setMessage(QCoreApplication::translate(t[0], t[1]));
+            box.setMessage(text);
             box.showCancel(question);
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             found.look(&box, QString::fromLatin1(question ? "question" : "hint"));
+            QVERIFY2(box.screen()->geometry().contains(box.frameGeometry()), qPrintable(text));
         }
     }
     QVERIFY2(found.empty(), found.report().constData());
