@@ -9,7 +9,8 @@ namespace Ui {
 class QCoravelMessageBox;
 }
 
-// The program's message box: one line of text, OK and an optional Cancel.
+// The program's message box: one line of text (more where the text has line
+// feeds or is wider than the screen), OK and an optional Cancel.
 // A hint is shown with show(); a question with showCancel(true) and exec(),
 // which tells Accepted (OK) from Rejected (Cancel or close).
 class QCoravelMessageBox : public QDialog {
@@ -19,7 +20,9 @@ public:
     ~QCoravelMessageBox() override;
 
     void setTitle(const QString& title);
-    // Sizes the box to the text, centres it on the screen and shows the text.
+    // Sizes the box to the text, centres it on the screen and shows the
+    // text, a line too wide for the screen wrapped (the label then holds
+    // the text with line feeds added).
     void setMessage(const QString& text);
     // A question's box is also wide enough for the Cancel button.
     void showCancel(bool show);

@@ -67,6 +67,10 @@ struct StreamSlot {
     std::atomic<int> feeders{0};
     std::atomic<uint8_t> starting{0};
     std::atomic<uint8_t> headerValid{0};
+
+    // The folder the library was given for the last recording started on
+    // this stream, where its files are (GUI thread only).
+    char recordFolder[1024] = {};
 };
 
 // One device: the recorder itself or one of its channels. Records are made

@@ -332,8 +332,10 @@ int LiveControl::startRecord(DeviceRecord* dev, int stream, const char* path)
     if (strnlen(path, kPathMax + 1) > size_t(kPathMax))
         return -1;
     const int rc = VX_StartSaveRealData(slot->realHandle, path, 1800, 6000);
-    if (rc == 0)
+    if (rc == 0) {
         slot->recording = 1;
+        copyField(slot->recordFolder, path);
+    }
     return rc;
 }
 

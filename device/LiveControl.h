@@ -38,6 +38,7 @@ public:
     int stopRealPlay(DeviceRecord* dev, FrameSink* renderer, int stream);
     int switchStream(DeviceRecord* dev, FrameSink* renderer, int stream);
     int moveRender(DeviceRecord* dev, FrameSink* from, FrameSink* to, int stream);
+    // On 0 the slot records, and its recordFolder names the folder given.
     int startRecord(DeviceRecord* dev, int stream, const char* path);
     int stopRecord(DeviceRecord* dev, int stream);
     // The library ended the recording of the live stream `realHandle` by

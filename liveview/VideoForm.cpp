@@ -206,15 +206,32 @@ bool VideoForm::endRecording(int* result)
     LiveControl* live = liveControl();
     if (!s || !live || !s->recording)
         return false;
-    // Over either way: a stream that ended by itself (its connection
-    // dropped) took the recording with it, and the library has none to stop.
+    // Over either way. A refused stop is a recording that is not whole (its
+    // last fragment or its folder lost, or a failure whose status has not
+    // come yet): told here whatever ended it, as that status then finds
+    // nothing to end and says nothing.
     const int rc = live->stopRecord(m_device, m_stream);
-    if (rc != 0)
-        qCDebug(lcLiveTile, "stopRecord return error, the recording had ended already");
     if (result)
         *result = rc;
     m_actRecord->setText(tr("Manual recording"));
+    if (rc != 0) {
+        qCDebug(lcLiveTile, "stopRecord return error code=%d", rc);
+        showHint(tr("Failure!"));
+    }
     return true;
+}
+
+void VideoForm::showRecordMark()
+{
+    showStatusAt(kStripHeight);
+    if (m_soundOn) {
+        m_status->setIcons(QLatin1String(kVoiceIcon), QLatin1String(kRecordIcon));
+        m_status->setMode(2);
+    } else {
+        m_status->setIcon(QLatin1String(kRecordIcon));
+        m_status->setMode(1);
+    }
+    m_status->show();
 }
 
 void VideoForm::clearRecordMark()
@@ -333,15 +350,7 @@ void VideoForm::setSoundOn(bool on)
     }
     if (s->recording) {
         m_actRecord->setText(tr(" Stop Record"));
-        showStatusAt(kStripHeight);
-        if (on) {
-            m_status->setIcons(QLatin1String(kVoiceIcon), QLatin1String(kRecordIcon));
-            m_status->setMode(2);
-        } else {
-            m_status->setIcon(QLatin1String(kRecordIcon));
-            m_status->setMode(1);
-        }
-        m_status->show();
+        showRecordMark();
     } else {
         m_actRecord->setText(tr("Manual recording"));
         if (on) {
@@ -391,43 +400,53 @@ int VideoForm::toggleRecord()
     StreamSlot* s = slot();
     if (!s)
         return -1;
-    SYSCNF_LOCAL_CONFIG_INFO config;
-    localConfigOf(this, &config);
-    const QDate today = g_dateSource ? g_dateSource() : QDate::currentDate();
-    const QString folder = recordFolder(m_device, config, today);
-    const QByteArray path = folder.toUtf8();
-    if (!makeDirPath(path.constData())) {
-        showHint(tr("Failed to create file directory"));
-        return -1;
-    }
-    LiveControl* live = liveControl();
-    int rc = -1;
-    if (live && s->recording) {
-        // The mark goes off either way; only a recording that was written
-        // whole names its folder.
-        endRecording(&rc);
-        clearRecordMark();
-        showHint(rc == 0 ? tr("Save Path: %1").arg(folder) : tr("Failure!"));
-    } else if (live) {
-        live->forceKeyFrame(m_device);
-        rc = live->startRecord(m_device, m_stream, path.constData());
-        if (rc == 0) {
-            m_actRecord->setText(tr("Stop Record"));
-            showStatusAt(kStripHeight);
-            if (m_soundOn) {
-                m_status->setIcons(QLatin1String(kVoiceIcon), QLatin1String(kRecordIcon));
-                m_status->setMode(2);
-            } else {
-                m_status->setIcon(QLatin1String(kRecordIcon));
-                m_status->setMode(1);
-            }
-            m_status->show();
-        } else {
-            // A folder it cannot write into, a full disk: said, not silent.
-            showHint(tr("Failure!"));
+    int rc;
+    if (s->recording) {
+        rc = finishRecording();
+    } else {
+        SYSCNF_LOCAL_CONFIG_INFO config;
+        localConfigOf(this, &config);
+        const QDate today = g_dateSource ? g_dateSource() : QDate::currentDate();
+        const QString folder = recordFolder(m_device, config, today);
+        if (!makeDirPath(folder.toUtf8().constData())) {
+            showHint(tr("Failed to create file directory"));
+            return -1;
         }
+        rc = beginRecording(folder);
     }
     refreshIcon();
+    return rc;
+}
+
+int VideoForm::beginRecording(const QString& folder)
+{
+    LiveControl* live = liveControl();
+    if (!live)
+        return -1;
+    live->forceKeyFrame(m_device);
+    const int rc = live->startRecord(m_device, m_stream, folder.toUtf8().constData());
+    if (rc != 0) {
+        // A folder it cannot write into, a full disk: said, not silent.
+        showHint(tr("Failure!"));
+        return rc;
+    }
+    m_actRecord->setText(tr("Stop Record"));
+    showRecordMark();
+    return 0;
+}
+
+// The folder named is the one the recording was started in, where its
+// files are, whatever day it is now; the stop makes no folder.
+int VideoForm::finishRecording()
+{
+    const StreamSlot* s = slot();
+    const QString folder = fieldText(s->recordFolder, sizeof(s->recordFolder));
+    int rc = -1;
+    if (!endRecording(&rc))
+        return rc;
+    clearRecordMark();
+    if (rc == 0)
+        showHint(tr("Save Path: %1").arg(folder));
     return rc;
 }
 

@@ -100,8 +100,15 @@ protected:
 private:
     int halt(bool forget);
     // Ends a running recording of the shown stream; true when it ended,
-    // with the library's result of the stop in `result`.
+    // with the library's result of the stop in `result`. A recording that
+    // did not end whole is told on the tile.
     bool endRecording(int* result = nullptr);
+    // The record menu's start into the folder made for it, and its stop.
+    int beginRecording(const QString& folder);
+    int finishRecording();
+    // The status strip of a tile that records: the record icon, with the
+    // sound icon at its left while sound is on.
+    void showRecordMark();
     // The record entry and the status strip of a tile that no longer records.
     void clearRecordMark();
     StreamSlot* slot() const;

@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 constexpr int kWait = 15000;
@@ -84,6 +86,7 @@ private slots:
     void cleanup();
     void sixteenTilesShowSixteenMovingChannels();
     void recordingFromTheMenuWritesIntoTheChannelsFolder();
+    void recordingAcrossMidnightNamesTheFolderItIsIn();
     void snapshotFromTheMenuWritesIntoTheChannelsFolder();
     void savedSettingsTakeTheNextRecordingAndSnapshot();
 
@@ -114,6 +117,7 @@ void TestLiveViewSim::init()
 
 void TestLiveViewSim::cleanup()
 {
+    VideoForm::setDateSource(nullptr);
     delete m_control;
     m_control = nullptr;
     AppSettings::setFile(QString());
@@ -257,6 +261,34 @@ void TestLiveViewSim::recordingFromTheMenuWritesIntoTheChannelsFolder()
     QVERIFY(!g->isSoundOn());
     QVERIFY(!status->isVisible());
     tile->stop();
+}
+
+// Begun before midnight and stopped after it: the recording stays in the
+// first day's folder, which Stop names; no folder of the next day is made.
+void TestLiveViewSim::recordingAcrossMidnightNamesTheFolderItIsIn()
+{
+    QVERIFY(loginAndWait());
+    MainviewVideoWidget* g = grid();
+    g->setSplitCount(4);
+    QCOMPARE(g->openChannel(channel(3)), 0);
+    VideoForm* tile = g->getTile(0);
+    DeviceRecord* rec = channel(3);
+    QTRY_VERIFY_WITH_TIMEOUT(rec->streamSlots[0].playerRunning, kWait);
+
+    auto day = std::make_shared<QDate>(2031, 5, 6);
+    VideoForm::setDateSource([day] { return *day; });
+    const QString channelFolder = m_out + QStringLiteral("/") + AppSettings::defaultRecorderIp() + QStringLiteral("/CH_03/");
+    const QString folder = channelFolder + QStringLiteral("20310506/");
+    tile->onRecord();
+    QVERIFY(rec->streamSlots[0].recording);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(folder), kWait);
+    *day = day->addDays(1);
+    tile->onRecord();
+    QVERIFY(!rec->streamSlots[0].recording);
+    QCOMPARE(messageOf(tile), QStringLiteral("Save Path: %1").arg(folder));
+    QCOMPARE(QDir(channelFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"20310506"});
+    QCOMPARE(filesIn(folder, "*.mp4").size(), 1);
+    g->stopAll();
 }
 
 void TestLiveViewSim::snapshotFromTheMenuWritesIntoTheChannelsFolder()

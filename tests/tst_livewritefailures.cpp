@@ -27,6 +27,21 @@ QString messageOf(VideoForm* tile)
     return box->isVisible() ? box->findChild<QLabel*>(QStringLiteral("m_labelText"))->text() : QString();
 }
 
+// Counts the times a box is shown.
+class ShowCount : public QObject {
+public:
+    explicit ShowCount(QWidget* box) { box->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestLiveWriteFailures : public QObject {
@@ -36,6 +51,8 @@ private slots:
     void cleanup();
     void recordingWhoseWritingFails_data();
     void recordingWhoseWritingFails();
+    void failedEndIsToldWhateverEndsIt_data();
+    void failedEndIsToldWhateverEndsIt();
     void recordingThatCannotStart_data();
     void recordingThatCannotStart();
     void snapshotThatCannotBeWritten_data();
@@ -131,6 +148,56 @@ void TestLiveWriteFailures::recordingWhoseWritingFails()
     // A status that comes late finds nothing more to end.
     QTest::qWait(200);
     QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+}
+
+void TestLiveWriteFailures::failedEndIsToldWhateverEndsIt_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("tile closed") << "close";
+    QTest::newRow("main and sub switched") << "stream";
+    QTest::newRow("split changed") << "split";
+    QTest::newRow("patrol step") << "patrol";
+    QTest::newRow("playback page chosen") << "pause";
+}
+
+// The disk is full when the recording ends otherwise than by its Stop: its
+// last fragment is lost, and the tile says so once, also when it shows
+// another channel by then.
+void TestLiveWriteFailures::failedEndIsToldWhateverEndsIt()
+{
+    QFETCH(QString, end);
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    StreamSlot& slot = tile->getDevice()->streamSlots[0];
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(dayFolder()), kWait);
+    const int liveHandle = slot.realHandle;
+    ShowCount count(tile->messageBox());
+
+    QVERIFY(m_disk->fill());
+    MainviewVideoWidget* grid = m_f->grid();
+    if (end == QLatin1String("close"))
+        tile->onStop();
+    else if (end == QLatin1String("stream"))
+        tile->onStream();
+    else if (end == QLatin1String("split"))
+        grid->setSplitCount(9);
+    else if (end == QLatin1String("patrol"))
+        grid->patrolStep();
+    else
+        grid->pauseAll();
+    QVERIFY(!slot.recording);
+    QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
+    if (end == QLatin1String("patrol"))
+        QCOMPARE(tile->getDevice(), m_f->channel(1));
+    // Told once: the library's word of the failure, should it come, finds
+    // nothing more to end.
+    tile->messageBox()->hide();
+    m_f->status(60, QByteArray::number(liveHandle).constData());
+    QCOMPARE(messageOf(tile), QString());
+    QCOMPARE(count.shows, 1);
 }
 
 void TestLiveWriteFailures::recordingThatCannotStart_data()

@@ -15,6 +15,8 @@ private slots:
     void sizesToItsText_data();
     void sizesToItsText();
     void shrinksAgainAfterClose();
+    void lineTooWideForTheScreenWraps_data();
+    void lineTooWideForTheScreenWraps();
     void questionTellsTheButton_data();
     void questionTellsTheButton();
     void answerHookAnswersWithoutShowing();
@@ -65,6 +67,52 @@ void TestMessageBox::shrinksAgainAfterClose()
     box.setMessage(QStringLiteral("Hint"));
     QVERIFY(box.width() < wide);
     QCOMPARE(box.width(), 150);
+}
+
+void TestMessageBox::lineTooWideForTheScreenWraps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("atFolders"); // every line but the last ends with "/"
+    QString folder = QStringLiteral("/data/recordings");
+    while (folder.size() < 900)
+        folder += QStringLiteral("/a_rather_long_folder_name");
+    QTest::newRow("long folder") << QStringLiteral("Save Path: %1/192.168.1.88/CH_01/20240307/").arg(folder)
+                                 << true;
+    QTest::newRow("no place to break") << QString(700, QLatin1Char('W')) << false;
+    QTest::newRow("wide characters") << QString::fromUtf8("保存路径：").repeated(120) << false;
+}
+
+// A long folder in "Save Path" stays on the screen, its lines broken between
+// its folders, every character of it shown.
+void TestMessageBox::lineTooWideForTheScreenWraps()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, atFolders);
+    const QSize screen = screenSizeForCentring();
+    const QFontMetrics metrics(QApplication::font());
+    QVERIFY(metrics.horizontalAdvance(text) > screen.width());
+    QCoravelMessageBox box;
+    box.setMessage(text);
+    box.showCancel(true);
+
+    QVERIFY2(QRect(QPoint(20, 0), QSize(screen.width() - 40, screen.height())).contains(box.geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    auto* label = box.findChild<QLabel*>("m_labelText");
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(lines.join(QString()), text);
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(metrics.horizontalAdvance(lines[i]) <= label->width(), qPrintable(lines[i]));
+        if (atFolders && i + 1 < lines.size())
+            QVERIFY2(lines[i].endsWith(QLatin1Char('/')), qPrintable(lines[i]));
+    }
+    // The box holds every line, the buttons below the last.
+    const int textHeight = 20 * int(lines.size());
+    QCOMPARE(label->geometry(), QRect(20, 10, box.width() - 40, textHeight));
+    QCOMPARE(box.size(), QSize(box.width(), 50 + textHeight));
+    QCOMPARE(button(&box, "m_btnOK")->geometry(), QRect(box.width() / 2 - 38, 15 + textHeight, 75, 23));
+    QCOMPARE(button(&box, "m_btnCancel")->y(), 15 + textHeight);
+    QCOMPARE(box.pos(), QPoint((screen.width() - box.width()) / 2, (screen.height() - box.height()) / 2));
 }
 
 void TestMessageBox::questionTellsTheButton_data()

@@ -16,7 +16,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -26,6 +28,8 @@ class TestTextFit : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void findsWhatItsWidgetCuts_data();
+    void findsWhatItsWidgetCuts();
     void loginForm_data() { addLanguages(); }
     void loginForm();
     void messageBoxes_data();
@@ -47,6 +51,62 @@ void TestTextFit::initTestCase()
     QVERIFY(m_settings.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
+
+void TestTextFit::findsWhatItsWidgetCuts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("finding"); // what the finding says before its figures; empty: none
+    QTest::newRow("label too low") << "label" << QSize(120, 7) << R"(QWidget/probe (QLabel) "Password" (height))";
+    QTest::newRow("label high enough") << "label" << QSize(120, 20) << QString();
+    QTest::newRow("button too low") << "button" << QSize(100, 9) << R"(QWidget/probe (QPushButton) "Format" (height))";
+    QTest::newRow("button high enough") << "button" << QSize(100, 26) << QString();
+    QTest::newRow("line edit too narrow") << "edit" << QSize(40, 24)
+                                          << R"(QWidget/probe (QLineEdit) "192.168.1.88" (text))";
+    QTest::newRow("read-only line edit too narrow")
+        << "read-only edit" << QSize(40, 24) << R"(QWidget/probe (QLineEdit) "192.168.1.88" (text))";
+    QTest::newRow("line edit too low") << "edit" << QSize(200, 8)
+                                       << R"(QWidget/probe (QLineEdit) "192.168.1.88" (text height))";
+    QTest::newRow("line edit wide enough") << "edit" << QSize(200, 24) << QString();
+    // What a user typed scrolls in its field, as in any editor.
+    QTest::newRow("typed text too narrow") << "typed edit" << QSize(40, 24) << QString();
+}
+
+// The measures of the check itself, on a window of one widget.
+void TestTextFit::findsWhatItsWidgetCuts()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QFETCH(QString, finding);
+    QWidget window;
+    window.resize(300, 100);
+    QWidget* probe;
+    if (kind == QLatin1String("label")) {
+        probe = new QLabel(QStringLiteral("Password"), &window);
+    } else if (kind == QLatin1String("button")) {
+        probe = new QPushButton(QStringLiteral("Format"), &window);
+    } else {
+        auto* edit = new QLineEdit(QStringLiteral("192.168.1.88"), &window);
+        edit->setReadOnly(kind.startsWith(QLatin1String("read-only")));
+        edit->setModified(kind.startsWith(QLatin1String("typed")));
+        probe = edit;
+    }
+    probe->setObjectName(QStringLiteral("probe"));
+    probe->setGeometry(QRect(QPoint(10, 10), size));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList found = TextFit::findings(&window);
+    if (finding.isEmpty()) {
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        return;
+    }
+    QCOMPARE(found.size(), 1);
+    const QRegularExpression figures(QStringLiteral("^(.*): needs (\\d+) px, has (\\d+) px$"));
+    const QRegularExpressionMatch m = figures.match(found.first());
+    QVERIFY2(m.hasMatch(), qPrintable(found.first()));
+    QCOMPARE(m.captured(1), finding);
+    QVERIFY(m.captured(2).toInt() > m.captured(3).toInt());
 }
 
 void TestTextFit::loginForm()
@@ -73,29 +133,36 @@ void TestTextFit::messageBoxes_data()
     addLanguages();
 }
 
-// A hint and a question, short and long, each sized to its text.
+// A hint and a question, short and long, each sized to its text; a folder
+// wider than the screen in "Save Path" wraps on it.
 void TestTextFit::messageBoxes()
 {
     QFETCH(int, language);
     Coravel control;
     control.InitCoravel(QStringLiteral("http://192.168.1.88/"));
     control.setLanguage(language);
-    const char* texts[][2] = {
-        {"Coravel", "No operation permission!"},
-        {"RecordWnd", "Stop playback and start downloading videos?"},
-        {"QSysCnfPeripheralSetting", "Formating will Erase All Data in Selected Partition,Sure to Format?"},
-        {"QSysCnfPage", "Please Login Device First!"},
+    QString folder = QStringLiteral("/media/usb-disk/recordings");
+    while (folder.size() < 600)
+        folder += QStringLiteral("/site_north_building_b");
+    const QStringList texts = {
+        QCoreApplication::translate("Coravel", "No operation permission!"),
+        QCoreApplication::translate("RecordWnd", "Stop playback and start downloading videos?"),
+        QCoreApplication::translate("QSysCnfPeripheralSetting",
+                                    "Formating will Erase All Data in Selected Partition,Sure to Format?"),
+        QCoreApplication::translate("QSysCnfPage", "Please Login Device First!"),
+        QCoreApplication::translate("VideoForm", "Save Path: %1").arg(folder + "/192.168.1.88/CH_01/20240307/"),
     };
     Findings found;
     for (bool question : {false, true}) {
-        for (const auto& t : texts) {
+        for (const QString& text : texts) {
             QCoravelMessageBox box;
             box.setTitle(QCoreApplication::translate("Coravel", "Hint"));
-            box.setMessage(QCoreApplication::translate(t[0], t[1]));
+            box.setMessage(text);
             box.showCancel(question);
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             found.look(&box, QString::fromLatin1(question ? "question" : "hint"));
+            QVERIFY2(box.screen()->geometry().contains(box.frameGeometry()), qPrintable(text));
         }
     }
     QVERIFY2(found.empty(), found.report().constData());

@@ -105,6 +105,7 @@ private slots:
 
     void lostLoginComesBackOnItsHandle_data();
     void lostLoginComesBackOnItsHandle();
+    void recordingNotClosedWholeAtTheLossEnds();
     void replayAndDownloadEndAsFailedAndStartAgain();
     void refusedPasswordAfterTheReturnStopsTheAttempts();
     void logoutDuringTheOutageEndsEverything();
@@ -293,6 +294,42 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     QVERIFY2(QRegularExpression(expected).match(statusText(h)).hasMatch(), qPrintable(statusText(h)));
     QCOMPARE(VX_StopRealPlay(live), 0);
     QCOMPARE(VX_StopRealPlay(lateLive), 0);
+    QCOMPARE(VX_Logout(h), 0);
+}
+
+// A recording whose file is removed before its last fragment went out cannot
+// close that file whole at the loss: the recording ends there as a failed
+// write does (status 60), and no next file after the return hides the loss.
+void TestVexanetReconnect::recordingNotClosedWholeAtTheLossEnds()
+{
+    QVERIFY(m_session.useProfile(profile(QByteArray(), 200)));
+    const int h = m_session.loginOk();
+    QVERIFY(h > 0);
+    Capture c;
+    const int live = startStream(h, 1, &c);
+    QVERIFY(live > 0);
+    QTemporaryDir folder;
+    QCOMPARE(VX_StartSaveRealData(live, folder.path().toLocal8Bit(), 0, 0), 0);
+    // The first key frame is in the file, its fragment not yet on the disk
+    // (the next key frame, 2 s on, would write it).
+    QVERIFY(c.waitCount(VX_DATA_VIDEO, 5));
+    const QStringList files = QDir(folder.path()).entryList({"*.mp4"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(QFile::remove(folder.filePath(files.first())));
+
+    const size_t from = m_events.mark();
+    QVERIFY(VX_FullRecovery(h) >= 0);
+    Event failed;
+    QVERIFY(waitForStatus(h, VX_STATUS_SAVE_FAILED, from, 10000, &failed));
+    QCOMPARE(failed.text, QByteArray::number(live));
+    Event back;
+    QVERIFY(waitForStatus(h, VX_STATUS_LOGIN_OK, from, 10000, &back));
+    QVERIFY(failed.at < back.at); // at the loss, not at some later write
+    const int videoBefore = c.count(VX_DATA_VIDEO);
+    QVERIFY(c.waitCount(VX_DATA_VIDEO, videoBefore + 10));
+    QVERIFY(QDir(folder.path()).entryList({"*.mp4"}, QDir::Files).isEmpty());
+    QCOMPARE(VX_StopSaveRealData(live), -1);
+    QCOMPARE(VX_StopRealPlay(live), 0);
     QCOMPARE(VX_Logout(h), 0);
 }
 

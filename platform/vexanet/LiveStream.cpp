@@ -74,10 +74,16 @@ int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMe
 
 void LiveStream::closeSavedFile()
 {
-    // A file without a picture yet stays open for the first key frame.
-    std::lock_guard<std::mutex> lock(m_saverMutex);
-    if (m_saver && m_saver->holdsPictures())
-        m_saver->close();
+    {
+        // A file without a picture yet stays open for the first key frame.
+        std::lock_guard<std::mutex> lock(m_saverMutex);
+        if (!m_saver || !m_saver->holdsPictures() || m_saver->close())
+            return;
+        // Its last fragment or its folder is lost: a next file would
+        // hide that, so the recording ends here as a failed write does.
+        m_saver.reset();
+    }
+    reportSaveFailed();
 }
 
 int LiveStream::stopSaving()
@@ -106,6 +112,11 @@ void LiveStream::save(bool video, const uint8_t* data, int len, bool key, int64_
             return;
         m_saver.reset();
     }
+    reportSaveFailed();
+}
+
+void LiveStream::reportSaveFailed()
+{
     m_setup.log(0, "live " + std::to_string(m_setup.handle) + ": saving failed");
     if (m_setup.saveFailed)
         m_setup.saveFailed();

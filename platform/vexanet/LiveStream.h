@@ -68,8 +68,11 @@ private:
     void save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
               const EncodedLoop& loop);
     // A recording's current file ends, once it holds a picture; the next
-    // key frame opens the next.
+    // key frame opens the next. A file that does not end whole ends the
+    // recording.
     void closeSavedFile();
+    // The recording ended by itself (status 60); called without the lock.
+    void reportSaveFailed();
 
     Setup m_setup;
     std::thread m_thread;

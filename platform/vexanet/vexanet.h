@@ -156,7 +156,9 @@ VX_API int VX_SetReplayDataCallback(VX_DataCallback cb, void* user);
    the return: the stream header first, then frames from a key frame. A
    recording of such a stream (VX_StartSaveRealData) closes its file, whole,
    at the loss (one without a picture yet stays open) and goes on into a new
-   file from the first key frame after the return, with no status 60. A
+   file from the first key frame after the return, with no status 60; a
+   file that cannot be closed whole there (its last fragment or its folder
+   lost) ends the recording with status 60, as a failed write does. A
    replay on the login ends with reply 3010 and -1, a download with reply
    3013 and -1 (its file closed whole); both may be started again once the
    login is back. Nothing of a login is reported after VX_Logout. */
