@@ -986,7 +986,9 @@ void RecordWnd::onUpdatePlayButtons()
 void RecordWnd::onUpdateSurface()
 {
     PlayerDevicePtr d = m_currentDevice;
-    if (!d)
+    // Before the day's start is worked out: a paused replay costs the
+    // ticks nothing.
+    if (!d || d->replayState != PlayerDevice::Playing)
         return;
     int64_t base = 0;
     if (d->kind == PlayerDevice::Direct) {
@@ -995,8 +997,6 @@ void RecordWnd::onUpdateSurface()
     } else if (d->kind == PlayerDevice::Recorder) {
         base = m_timeLine->dayStart();
     }
-    if (d->replayState != PlayerDevice::Playing)
-        return;
     // A channel's frame times count from midnight of its day; before its
     // first picture the cursor stays at the time the replay was opened at.
     const bool noPicture = d->kind == PlayerDevice::Recorder && d->replayPosition.load() == 0;
