@@ -46,6 +46,7 @@
 // friends are counted here too.
 
 #include "BareDecoders.h"
+#include "BareSurfaceRun.h"
 #include "FfmpegDecode.h"
 #include "LiveViewSetup.h"
 
@@ -63,7 +64,6 @@
 #include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QProcess>
 #include <QScreen>
 
 #include <dlfcn.h>
@@ -605,39 +605,17 @@ double percentile(std::vector<double> values, double p)
     return values[k];
 }
 
-// The bare one-surface program (bench_bare_surface, beside this one) with
-// the grid's tile count, window, surface and picture size.
-struct BareFigures {
-    bool ok = false;
-    double paints = 0; // per second
-    double paintMs = 0;
-    double cpu = 0;    // seconds per second
-};
-
+// The bare one-surface program with the grid's tile count, window, surface
+// and picture size.
 BareFigures runBare(int tiles, QWidget* window, MainviewVideoWidget* grid, const QSize& picture,
                     double seconds)
 {
-    BareFigures f;
-    const QPoint at = grid->mapTo(window, QPoint());
-    const QStringList args{QStringLiteral("--tiles"), QString::number(tiles),
-                           QStringLiteral("--seconds"), QString::number(seconds),
-                           QStringLiteral("--window"),
-                           QStringLiteral("%1x%2").arg(window->width()).arg(window->height()),
-                           QStringLiteral("--surface"),
-                           QStringLiteral("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(grid->width()).arg(grid->height()),
-                           QStringLiteral("--picture"),
-                           QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height())};
-    QProcess bare;
-    bare.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bare.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_surface"), args);
-    if (!bare.waitForFinished(int(seconds * 1000) + 30000))
-        return f;
-    const QByteArray out = bare.readAllStandardOutput();
-    const int at2 = out.indexOf("paints ");
-    f.ok = at2 >= 0
-        && std::sscanf(out.constData() + at2, "paints %lf/s (each draws every tile), paintGL %lf ms each, CPU %lf",
-                       &f.paints, &f.paintMs, &f.cpu) == 3;
-    return f;
+    BareSurfaceRun bare;
+    bare.tiles = tiles;
+    bare.window = window->size();
+    bare.surface = QRect(grid->mapTo(window, QPoint()), grid->size());
+    bare.picture = picture;
+    return bare.run(seconds);
 }
 
 // ffmpeg -threads 1 on the loops the layout's streams delivered, as many

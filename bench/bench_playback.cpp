@@ -6,7 +6,11 @@
 // main stream, the pictures lost on the way to the cells, allocations on
 // that way per picture, and the decoders' CPU beside ffmpeg -threads 1
 // decoding the same stream and beside four bare decoders paced as the
-// replays are (BareDecoders.h), run once the replays have stopped.
+// replays are (BareDecoders.h), run once the replays have stopped; and the
+// window's CPU (GUI thread and GL driver) with no replay, with one replay
+// paused, and while one and four cells replay, the last two beside the bare
+// one-surface program (bench_bare_surface) drawing as many cells of the same
+// size at the same rate in a window of the same size.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_playback [--seconds S]
 //       [--shot FILE.png] [--pictures plain|textured]
@@ -16,6 +20,7 @@
 // of the nearly still test picture, on which fixed costs per picture
 // outweigh the decoding.
 #include "BareDecoders.h"
+#include "BareSurfaceRun.h"
 #include "FfmpegDecode.h"
 #include "LiveViewSetup.h"
 
@@ -114,24 +119,94 @@ double ms(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// CPU seconds of the decoder threads.
-double decoderSeconds()
+// CPU seconds of the process's threads: the decoders', the GUI thread's
+// and the GL driver's (llvmpipe's).
+struct ThreadSeconds {
+    double decoder = 0, gui = 0, driver = 0;
+    double window() const { return gui + driver; }
+};
+
+ThreadSeconds threadSeconds()
 {
     const double tick = double(sysconf(_SC_CLK_TCK));
-    double sum = 0;
+    const QString self = QString::number(getpid());
+    ThreadSeconds t;
     for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray line = stat.readAll();
         const int close = line.lastIndexOf(')');
-        if (line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1) != "decoder")
-            continue;
+        const QByteArray name = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
         const QList<QByteArray> f = line.mid(close + 2).split(' ');
-        if (f.size() > 12)
-            sum += double(f[11].toLongLong() + f[12].toLongLong()) / tick;
+        if (f.size() <= 12)
+            continue;
+        const double seconds = double(f[11].toLongLong() + f[12].toLongLong()) / tick;
+        if (name == "decoder")
+            t.decoder += seconds;
+        else if (task == self)
+            t.gui += seconds;
+        else if (name.startsWith("llvmpipe"))
+            t.driver += seconds;
     }
-    return sum;
+    return t;
+}
+
+double decoderSeconds()
+{
+    return threadSeconds().decoder;
+}
+
+// The window's CPU over a while, in seconds a second.
+struct WindowLoad {
+    double gui = 0, driver = 0;
+    double total() const { return gui + driver; }
+};
+
+WindowLoad windowLoad(double seconds)
+{
+    const ThreadSeconds a = threadSeconds();
+    const Clock::time_point t0 = Clock::now();
+    runFor(seconds);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const ThreadSeconds b = threadSeconds();
+    return {(b.gui - a.gui) / wall, (b.driver - a.driver) / wall};
+}
+
+void printIdleLoad(const char* what, const WindowLoad& load)
+{
+    std::printf("window CPU, %s: %.1f %% of a core (GUI %.1f %%, GL driver %.1f %%; goal at most 1 %%)\n", what,
+                100 * load.total(), 100 * load.gui, 100 * load.driver);
+    std::fflush(stdout);
+}
+
+// A replaying load beside the bare one-surface program drawing as many
+// cells of the same size at the pictures' rate in a window of the same
+// size (run once the replays have stopped).
+struct ReplayLoad {
+    int cells = 0;
+    WindowLoad load;
+    QSize window;
+    QRect surface;
+};
+
+void printReplayLoad(const ReplayLoad& r, const QSize& picture, double seconds)
+{
+    BareSurfaceRun run;
+    run.tiles = r.cells;
+    run.window = r.window;
+    run.surface = r.surface;
+    run.picture = picture;
+    run.intervalMs = 1000 / VXSIM_FPS;
+    const BareFigures bare = run.run(seconds);
+    std::printf("window CPU, replaying %d cell%s: %.1f %% of a core (GUI %.1f %%, GL driver %.1f %%); bare one"
+                " surface, %d cell%s %dx%d in %dx%d at %d/s: %s%.1f %% (paints %.1f/s); program/bare %.2f (goal at"
+                " most 1.1)\n",
+                r.cells, r.cells == 1 ? "" : "s", 100 * r.load.total(), 100 * r.load.gui, 100 * r.load.driver,
+                r.cells, r.cells == 1 ? "" : "s", picture.width(), picture.height(), r.surface.width(),
+                r.surface.height(), VXSIM_FPS, bare.ok ? "" : "did not run, ", 100 * bare.cpu, bare.paints,
+                bare.cpu > 0 ? r.load.total() / bare.cpu : 0.0);
+    std::fflush(stdout);
 }
 
 class Bench {
@@ -220,6 +295,37 @@ public:
         }
         while (dev->speed != 0)
             QMetaObject::invokeMethod(m_w, "onBtnFastClicked", Q_ARG(bool, false));
+    }
+
+    // The window's CPU while the cells from first to first + cells - 1
+    // replay as they are, and where those cells lie in the window.
+    ReplayLoad replayLoad(int firstCell, int cells)
+    {
+        ReplayLoad r;
+        r.cells = cells;
+        for (int i = firstCell; i < firstCell + cells; ++i) {
+            VideoWidget* cell = m_w->grid()->cellAt(i);
+            r.surface |= QRect(cell->mapTo(cell->window(), QPoint()), cell->size());
+            r.window = cell->window()->size();
+        }
+        r.load = windowLoad(m_seconds);
+        return r;
+    }
+
+    // The window's CPU while the replay of the device is paused.
+    WindowLoad pausedLoad(const PlayerDevicePtr& dev)
+    {
+        QPushButton* play = m_w->findChild<QPushButton*>(QStringLiteral("btn_play"));
+        play->click();
+        const bool paused = waitFor([&] { return dev->replayState == PlayerDevice::Paused; }, 5);
+        runFor(0.5);
+        const WindowLoad load = windowLoad(m_seconds);
+        play->click();
+        waitFor([&] { return dev->replayState == PlayerDevice::Playing; }, 5);
+        runFor(1.0);
+        if (!paused)
+            std::printf("the replay did not pause\n");
+        return load;
     }
 
     // Four cells at normal speed, each device drawing through a tap; the
@@ -372,12 +478,20 @@ int main(int argc, char** argv)
     runFor(1.0);
     w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
     Bench bench(w, seconds);
-    std::printf("playback window %dx%d, %d ms repaint, %.0f s a measure\n", w->width(), w->height(), 20, seconds);
+    std::printf("playback window %dx%d, %d ms repaint, %.0f s a measure\n", w->width(), w->height(),
+                RecordWnd::kRepaintMs, seconds);
+    runFor(1.0); // the day's search
+    printIdleLoad("no replay", windowLoad(seconds));
+    ReplayLoad one;
     for (int i = 0; i < kCells; ++i) {
         double t = 0;
         const bool ok = bench.clickToFirstPicture(i, &t);
         std::printf("click on channel %d to its first picture drawn: %s%.0f ms\n", i + 1, ok ? "" : "none in ", t);
         runFor(0.5);
+        if (i == 0) {
+            one = bench.replayLoad(channelDevice(0)->renderIndex, 1);
+            printIdleLoad("one replay paused", bench.pausedLoad(channelDevice(0)));
+        }
     }
     // The first channel's cell for the transport (a month search of the
     // calendar leaves its day's records alone).
@@ -397,6 +511,8 @@ int main(int argc, char** argv)
     runFor(1.0);
     bench.cursorRates(first);
     const double ours = bench.fourCells();
+    runFor(1.0);
+    const ReplayLoad four = bench.replayLoad(0, kCells);
     if (!shot.isEmpty()) {
         // The window during the replay, the time line zoomed in around the cursor.
         TimeLine* line = w->timeLine();
@@ -414,5 +530,9 @@ int main(int argc, char** argv)
     control.reset();
     // Once every replay has stopped, as the live-view bench runs them.
     bench.printDecoding(ours, ffmpeg, stream.elementary);
+    const QSize picture = stream.elementary.width > 0 ? QSize(stream.elementary.width, stream.elementary.height)
+                                                      : QSize(1280, 720);
+    for (const ReplayLoad& r : {one, four})
+        printReplayLoad(r, picture, seconds);
     return 0;
 }

@@ -5,7 +5,7 @@ target_link_libraries(bench_renderer PRIVATE coravel_core)
 # live path's library calls, shared by the two benches below; as objects,
 # so that each executable holds the taps itself.
 add_library(liveview_bench_setup OBJECT LiveViewSetup.cpp SimulatorCapture.cpp FfmpegDecode.cpp BareDecoders.cpp
-    SoakHarness.cpp ${CMAKE_SOURCE_DIR}/tests/StreamFixture.cpp)
+    BareSurfaceRun.cpp SoakHarness.cpp ${CMAKE_SOURCE_DIR}/tests/StreamFixture.cpp)
 target_include_directories(liveview_bench_setup PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(liveview_bench_setup PUBLIC coravel_core vexanet strevo PkgConfig::FFMPEG ${CMAKE_DL_LIBS})
 # The whole live view against the simulated recorder: login, grid, tiles,

@@ -21,6 +21,8 @@ public:
     int interval() const { return m_interval; }
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
     bool isSingleShot() const { return m_singleShot; }
+    // The accuracy of the real timer; a manual clock fires it exactly.
+    void setTimerType(Qt::TimerType type) { m_timer.setTimerType(type); }
 
 signals:
     void timeout();

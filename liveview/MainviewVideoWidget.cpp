@@ -133,8 +133,8 @@ void MainviewVideoWidget::build(int count, int repaintMs)
     m_tileCount = count;
     for (int i = 0; i < count; ++i)
         m_tiles[i] = new VideoForm(this, i);
+    // The repaint timer runs while the grid is shown (showEvent).
     m_repaintIntervalMs = repaintMs;
-    m_repaintTimerId = startTimer(repaintMs, Qt::CoarseTimer);
     m_surface->setRepaintInterval(repaintMs);
 }
 
@@ -411,6 +411,25 @@ void MainviewVideoWidget::timerEvent(QTimerEvent* event)
     } else {
         QWidget::timerEvent(event);
     }
+}
+
+void MainviewVideoWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_repaintTimerId == 0)
+        m_repaintTimerId = startTimer(m_repaintIntervalMs, Qt::CoarseTimer);
+}
+
+// A grid that is not shown (its page is not the current one) draws nothing
+// on its ticks, which would only wake the program. A minimised window's
+// grid goes on: its tiles' silence watches run on the ticks.
+void MainviewVideoWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || m_repaintTimerId == 0)
+        return;
+    killTimer(m_repaintTimerId);
+    m_repaintTimerId = 0;
 }
 
 void MainviewVideoWidget::resizeEvent(QResizeEvent* event)

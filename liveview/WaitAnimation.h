@@ -1,23 +1,35 @@
 #ifndef WAITANIMATION_H
 #define WAITANIMATION_H
 
+#include <QObject>
+
 class QLabel;
 class QMovie;
 class QWidget;
 
 // The animation a renderer shows while no pictures come: a 40 x 40
 // transparent label playing "images/wait.gif" at 32 x 32, hidden at first.
-// The label is a child of the renderer, which places it.
-class WaitAnimation {
+// The label is a child of the renderer, which places it. The movie runs
+// only while the label is on screen: a tile or page that is not shown
+// spends nothing on it.
+class WaitAnimation : public QObject {
+    Q_OBJECT
 public:
     explicit WaitAnimation(QWidget* parent);
+    ~WaitAnimation() override;
 
     QLabel* label() const { return m_label; }
     bool isShown() const;
     void start();
     void stop();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Runs or pauses the movie as the label is on screen or not.
+    void followVisibility();
+
     QLabel* m_label;
     QMovie* m_movie;
 };

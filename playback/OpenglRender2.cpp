@@ -344,6 +344,22 @@ void OpenglRender2::paintGL()
         m_shader.draw(this, m_textures, m_iYuvStyle);
         return;
     }
+    watchSilence(now);
+}
+
+void OpenglRender2::refresh()
+{
+    // A hidden cell draws nothing, so its silence is not watched either.
+    if (!isActive() || !isVisible())
+        return;
+    if (m_pool.waiting() > 0)
+        update();
+    else
+        watchSilence(m_watch.now());
+}
+
+void OpenglRender2::watchSilence(qint64 now)
+{
     if (!m_frameWatch)
         return;
     if (m_watch.animationDue(now, isWaitShown()))

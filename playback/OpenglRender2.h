@@ -39,6 +39,9 @@ public:
     void inputFrame(const unsigned char* data, int len, int width, int height) override;
 
     bool capture(const char* path) override;
+    // A repaint tick: a paint only when a picture waits; otherwise only the
+    // silence watch runs (no GL work, no window update).
+    void refresh();
     void setFrameWatch(bool on) override;
     void setPaused(bool on) override;
     void setStopped(bool on) override;
@@ -105,6 +108,7 @@ private:
     void updateAcceptance();
     void stopWaitAnimation();
     void restartWatch();
+    void watchSilence(qint64 now);
 
     std::atomic<bool> m_stopped{true};
     std::atomic<bool> m_paused{false};

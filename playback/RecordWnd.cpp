@@ -2,6 +2,7 @@
 
 #include "common/DebugLog.h"
 #include "common/QCoravelMessageBox.h"
+#include "common/SeamTimer.h"
 #include "device/DeviceRequests.h"
 #include "device/AudioPlayer.h"
 #include "playback/DeviceTree.h"
@@ -134,7 +135,10 @@ void RecordWnd::init()
     if (std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance())
         impl->init();
     m_treeTimerId = startTimer(400, Qt::CoarseTimer);
-    m_repaintTimerId = startTimer(20, Qt::CoarseTimer);
+    m_repaintTimer = new SeamTimer(this);
+    m_repaintTimer->setTimerType(Qt::CoarseTimer);
+    connect(m_repaintTimer, &SeamTimer::timeout, this, &RecordWnd::onRepaintTick);
+    m_repaintTimer->start(kRepaintMs);
 }
 
 // ---- composition ----
@@ -982,7 +986,9 @@ void RecordWnd::onUpdatePlayButtons()
 void RecordWnd::onUpdateSurface()
 {
     PlayerDevicePtr d = m_currentDevice;
-    if (!d)
+    // Before the day's start is worked out: a paused replay costs the
+    // ticks nothing.
+    if (!d || d->replayState != PlayerDevice::Playing)
         return;
     int64_t base = 0;
     if (d->kind == PlayerDevice::Direct) {
@@ -991,8 +997,6 @@ void RecordWnd::onUpdateSurface()
     } else if (d->kind == PlayerDevice::Recorder) {
         base = m_timeLine->dayStart();
     }
-    if (d->replayState != PlayerDevice::Playing)
-        return;
     // A channel's frame times count from midnight of its day; before its
     // first picture the cursor stays at the time the replay was opened at.
     const bool noPicture = d->kind == PlayerDevice::Recorder && d->replayPosition.load() == 0;
@@ -1298,11 +1302,18 @@ void RecordWnd::timerEvent(QTimerEvent* e)
         killTimer(m_treeTimerId);
         m_treeTimerId = 0;
         m_deviceTree->expandAll();
-    } else if (e->timerId() == m_repaintTimerId) {
-        onUpdateSurface(); // the cursor follows on every tick, not only on the window's own paints
-        (m_fullGrid ? m_fullGrid : m_grid)->update();
-        m_timeLine->update();
     }
+}
+
+// The cursor follows the replay at every tick, not only on the window's own
+// paints. Nothing else is repainted unless it changed: a cell only with a
+// new picture, the time line only when its cursor moved on screen (its own
+// setters see to that), since any repaint in the window composes all its
+// GL cells again.
+void RecordWnd::onRepaintTick()
+{
+    onUpdateSurface();
+    (m_fullGrid ? m_fullGrid : m_grid)->refresh();
 }
 
 void RecordWnd::mousePressEvent(QMouseEvent* e)
@@ -1360,10 +1371,7 @@ void RecordWnd::resetPlayback()
 
 void RecordWnd::shutdown()
 {
-    if (m_repaintTimerId) {
-        killTimer(m_repaintTimerId);
-        m_repaintTimerId = 0;
-    }
+    m_repaintTimer->stop();
     endDownload(false);
     if (std::shared_ptr<Global> global = Global::instance())
         global->stopAll();

@@ -25,6 +25,7 @@ class QMouseEvent;
 class QPushButton;
 class QTimer;
 class QToolBox;
+class SeamTimer;
 class TimeLine;
 class VideoWidget;
 class VideoWnd;
@@ -38,6 +39,7 @@ class RecordWnd : public QWidget, public PlaybackReceiver {
     Q_OBJECT
 public:
     static constexpr int kCellCount = 4;
+    static constexpr int kRepaintMs = 20;
 
     explicit RecordWnd(QWidget* parent);
     ~RecordWnd() override;
@@ -85,6 +87,7 @@ public:
     QDateTimeEdit* startTimeEdit() const { return m_startTimeEdit; }
     QDateTimeEdit* endTimeEdit() const { return m_endTimeEdit; }
     QTimer* stallTimer() const { return m_stallTimer; }
+    SeamTimer* repaintTimer() const { return m_repaintTimer; }
     const QString& currentFilePath() const { return m_currentFilePath; }
     int64_t downloadPosition() const { return m_downloadPos; }
 
@@ -127,6 +130,7 @@ public slots: // reached by the grid's cells
 
 private slots:
     void onUpdateSurface();
+    void onRepaintTick();
     void onBtnDeviceFilter(bool);
     void onLeftBoxCurrentChanged(int index);
     void onTxtFilterChanged(QString text);
@@ -226,7 +230,7 @@ private:
     void leaveFullScreen();
 
     int m_treeTimerId = 0;
-    int m_repaintTimerId = 0;
+    SeamTimer* m_repaintTimer = nullptr;
     QToolBox* m_leftBox = nullptr;
     MyCalendar* m_calendar = nullptr;
     QLabel* m_lblCurrentDevice = nullptr;

@@ -1,6 +1,7 @@
 #include "playback/TimeLine.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -62,7 +63,25 @@ void TimeLine::clear()
 
 void TimeLine::setDate(int64_t ms)
 {
+    const QDate before = m_day.date();
     m_day = QDateTime::fromMSecsSinceEpoch(ms);
+    if (m_day.date() != before)
+        update();
+}
+
+void TimeLine::setCursorTime(int64_t ms)
+{
+    m_cursorTime = ms;
+    if (cursorColumn() != m_paintedCursor)
+        update();
+}
+
+void TimeLine::setCursorColor(uint rgb)
+{
+    if (rgb == m_cursorColor)
+        return;
+    m_cursorColor = rgb;
+    update();
 }
 
 void TimeLine::seek(int64_t t)
@@ -260,12 +279,12 @@ void TimeLine::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
 }
 
-void TimeLine::paintEvent(QPaintEvent*)
+void TimeLine::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(QRgb(m_background)));
     paintRecords(p);
-    paintCursor(p);
+    paintCursor(p, QRegion(rect()).subtracted(e->region()).isEmpty());
     paintScale(p);
 }
 
@@ -284,13 +303,22 @@ void TimeLine::paintRecords(QPainter& p)
     }
 }
 
-void TimeLine::paintCursor(QPainter& p)
+int TimeLine::cursorColumn() const
 {
     if (m_cursorTime < dayStart() || m_cursorTime > dayEnd())
-        return;
+        return kNoCursor;
     const double x = xOf(m_cursorTime);
-    if (x >= 0 && x <= width())
-        p.fillRect(QRect(int(x), 0, 1, height()), QColor(QRgb(m_cursorColor)));
+    return x >= 0 && x <= width() ? int(x) : kNoCursor;
+}
+
+// After a paint of part of the widget the screen may still show an older
+// column: the next cursor time repaints it whole.
+void TimeLine::paintCursor(QPainter& p, bool whole)
+{
+    const int column = cursorColumn();
+    m_paintedCursor = whole ? column : kUnknownCursor;
+    if (column != kNoCursor)
+        p.fillRect(QRect(column, 0, 1, height()), QColor(QRgb(m_cursorColor)));
 }
 
 void TimeLine::paintScale(QPainter& p)

@@ -36,9 +36,11 @@ public:
     const std::vector<ArchiveRecordPtr>& records() const { return m_records; }
     void clear();
     void setDate(int64_t ms);
-    void setCursorTime(int64_t ms) { m_cursorTime = ms; }
+    // Repaints only when the cursor lands on another pixel column (or
+    // enters or leaves the view): the window sets it at every tick.
+    void setCursorTime(int64_t ms);
     int64_t cursorTime() const { return m_cursorTime; }
-    void setCursorColor(uint rgb) { m_cursorColor = rgb; }
+    void setCursorColor(uint rgb);
     uint cursorColor() const { return m_cursorColor; }
 
     // recordSelected for the first record that holds t, else recordNotFound.
@@ -83,10 +85,14 @@ protected:
 
 private:
     void paintRecords(QPainter& p);
-    void paintCursor(QPainter& p);
+    void paintCursor(QPainter& p, bool whole);
     void paintScale(QPainter& p);
     double x0() const;
     double x1() const;
+    // The column the cursor is drawn at, kNoCursor when it is not drawn.
+    int cursorColumn() const;
+    static constexpr int kNoCursor = -1;
+    static constexpr int kUnknownCursor = -2; // a paint of part of the widget
 
     int m_width = 0;
     int m_height = 0;
@@ -96,6 +102,7 @@ private:
     uint m_recordColor = 0x0000FF;
     uint m_cursorColor = 0xB62716;
     int64_t m_cursorTime = 0;
+    int m_paintedCursor = kNoCursor; // the column of the last paint
     float m_zoom = 1.0f;
     float m_unit = 1.0f;
     int m_lastWheelX = 0;

@@ -74,6 +74,12 @@ void VideoWnd::toggleSingleCell(int index)
     }
 }
 
+void VideoWnd::refresh()
+{
+    for (const auto& c : m_cells)
+        c.second->refresh();
+}
+
 void VideoWnd::onTimerEvent(QTimerEvent* e)
 {
     timerEvent(e);

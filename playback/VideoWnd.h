@@ -27,6 +27,8 @@ public:
     void resetCells();
     // From four shown cells to the one cell, and back.
     void toggleSingleCell(int index);
+    // A repaint tick: each cell repaints only when it has a new picture.
+    void refresh();
 
 signals:
     void fullScreen(bool val);

@@ -1,3 +1,5 @@
+#include "tests/support/PaintCounter.h"
+
 #include "common/AppFolder.h"
 #include "liveview/OpenglRender.h"
 #include "liveview/TileSurface.h"
@@ -113,10 +115,13 @@ private slots:
     void tilesOfOneSurfaceKeepTheirOwnPictures();
     void tileOrSurfaceMayGoFirst();
     void pictureLeftWaitingHalfATickIsDrawnAtOnce();
+    void waitAnimationRunsOnlyOnScreen();
 
 private:
     // A shown, started renderer with a clock the test moves.
     bool start();
+    // The animation in the application folder.
+    bool writeWaitGif();
     QLabel* waitLabel() const { return m_render->findChild<QLabel*>(); }
 
     std::unique_ptr<OpenglRender> m_render;
@@ -146,6 +151,18 @@ bool TestOpenglRender::start()
         return false;
     m_render->clear(false);
     return !m_render->isStopped();
+}
+
+bool TestOpenglRender::writeWaitGif()
+{
+    // A two-colour GIF of one pixel is enough for the movie to run.
+    static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                              "!\xf9\x04\x00\x00\x00\x00\x00"
+                              ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    if (!QDir(m_folder->path()).mkpath("images"))
+        return false;
+    QFile file(m_folder->path() + "/images/wait.gif");
+    return file.open(QIODevice::WriteOnly) && file.write(gif, sizeof(gif) - 1) == qint64(sizeof(gif) - 1);
 }
 
 void TestOpenglRender::pictureComesOutInItsColours_data()
@@ -258,16 +275,8 @@ void TestOpenglRender::waitAnimationOnFirstPaint_data()
 void TestOpenglRender::waitAnimationOnFirstPaint()
 {
     QFETCH(bool, withFile);
-    if (withFile) {
-        // A two-colour GIF of one pixel is enough for the movie to run.
-        static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
-                                  "!\xf9\x04\x00\x00\x00\x00\x00"
-                                  ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
-        QVERIFY(QDir(m_folder->path()).mkpath("images"));
-        QFile file(m_folder->path() + "/images/wait.gif");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(gif, sizeof(gif) - 1);
-    }
+    if (withFile)
+        QVERIFY(writeWaitGif());
     QVERIFY(start());
     QVERIFY(waitLabel()->isHidden());
     m_render->grabFramebuffer();
@@ -533,17 +542,10 @@ void TestOpenglRender::pictureLeftWaitingHalfATickIsDrawnAtOnce()
 {
     QVERIFY(start());
     // Counts the paints the surface gets by itself.
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } count;
+    PaintCounter count;
     m_render->surface()->setRepaintInterval(40);
     QTest::qWait(20); // the start's own paint is over
-    m_render->surface()->installEventFilter(&count);
+    count.watch(m_render->surface());
 
     // Two pictures wait, the newer for longer than half a tick already:
     // drawn at the next tick it would be a tick late, so the paint that
@@ -553,11 +555,48 @@ void TestOpenglRender::pictureLeftWaitingHalfATickIsDrawnAtOnce()
     feed(*m_render, solidPicture(32, 32, kGreen), 32, 32);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     QVERIFY(near(centre(m_render->grabFramebuffer()), expectedRgb(kRed)));
-    QCOMPARE(count.paints, 0);
-    QTRY_VERIFY(count.paints > 0);
+    QCOMPARE(count.all(), 0);
+    QTRY_VERIFY(count.all() > 0);
     // Green was drawn by then: the next paint shows the next picture.
     feed(*m_render, solidPicture(32, 32, kBlue), 32, 32);
     QVERIFY(near(centre(m_render->grabFramebuffer()), expectedRgb(kBlue)));
+}
+
+// A tile that is not shown (a split that leaves it out, a page or window
+// that is hidden) spends nothing on its animation; shown again, the
+// animation goes on.
+void TestOpenglRender::waitAnimationRunsOnlyOnScreen()
+{
+    QVERIFY(writeWaitGif());
+    QWidget page;
+    page.resize(kSide, kSide);
+    auto* tile = new OpenglRender(&page);
+    tile->setClock([this] { return m_now; });
+    tile->resize(kSide, kSide);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    tile->clear(false);
+    tile->grabFramebuffer(); // nothing ever came: the animation at once
+    QLabel* label = tile->findChild<QLabel*>();
+    QMovie* movie = label->movie();
+    QVERIFY(label->isVisible());
+    QCOMPARE(movie->state(), QMovie::Running);
+
+    tile->hide();
+    QCOMPARE(movie->state(), QMovie::Paused);
+    tile->show();
+    QCOMPARE(movie->state(), QMovie::Running);
+    page.hide();
+    QCOMPARE(movie->state(), QMovie::Paused);
+    page.show();
+    QCOMPARE(movie->state(), QMovie::Running);
+
+    // Stopped while hidden, it stays stopped when shown.
+    page.hide();
+    tile->clear(true);
+    page.show();
+    QCOMPARE(movie->state(), QMovie::NotRunning);
+    QVERIFY(label->isHidden());
 }
 
 QTEST_MAIN(TestOpenglRender)

@@ -1,6 +1,7 @@
 // The replay cells: where a picture lands per display mode, the silence
 // watch under an injected clock, pause and stop, capture, and the grid's
 // choice of a free cell.
+#include "tests/support/PaintCounter.h"
 #include "tests/support/ProgramTestMain.h"
 
 #include "playback/VideoWidget.h"
@@ -26,6 +27,15 @@ void feed(OpenglRender2& r, const QByteArray& pic, int w, int h, int len = -1)
     r.inputFrame(reinterpret_cast<const unsigned char*>(pic.constData()), len < 0 ? pic.size() : len, w, h);
 }
 
+// Everything a repaint asked for is done.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 // A shown cell of w x h with its program made.
 struct ShownCell {
     ShownCell(int w, int h)
@@ -36,6 +46,19 @@ struct ShownCell {
         QTRY_VERIFY(cell.isGlReady());
     }
     VideoWidget cell;
+};
+
+// A shown cell of 200 x 150, started, on a clock the test moves, its
+// time-outs counted.
+struct WatchedCell : ShownCell {
+    explicit WatchedCell(int index) : ShownCell(200, 150), timeouts(&cell, &OpenglRender2::renderTimeout)
+    {
+        cell.setIndex(index);
+        cell.setClock([this] { return now; });
+        cell.setStopped(false);
+    }
+    qint64 now = 1000000;
+    QSignalSpy timeouts;
 };
 
 } // namespace
@@ -51,6 +74,8 @@ private slots:
     void captureWaitsForADrawnPicture();
     void gridChoosesAndTogglesCells();
     void frameShowsTheSelection();
+    void tickRepaintsOnlyCellsWithAPicture();
+    void tickWatchesTheSilenceWithoutPainting();
 };
 
 void TestPlaybackRender::viewportPerDisplayMode_data()
@@ -87,30 +112,25 @@ void TestPlaybackRender::viewportPerDisplayMode()
 
 void TestPlaybackRender::waitAnimationAndOneTimeout()
 {
-    qint64 now = 1000000;
-    ShownCell shown(200, 150);
-    VideoWidget& cell = shown.cell;
-    cell.setIndex(2);
-    cell.setClock([&now] { return now; });
-    QSignalSpy timeouts(&cell, &OpenglRender2::renderTimeout);
-    cell.setStopped(false);
+    WatchedCell w(2);
+    VideoWidget& cell = w.cell;
 
-    now += 10000;
+    w.now += 10000;
     cell.grabFramebuffer();
     QVERIFY(!cell.isWaitShown());
-    now += 1;
+    w.now += 1;
     cell.grabFramebuffer();
     QVERIFY(cell.isWaitShown());
 
-    now += 5000; // 15001 ms of silence
+    w.now += 5000; // 15001 ms of silence
     cell.grabFramebuffer();
-    QCOMPARE(timeouts.count(), 0); // not inside the paint that found it
-    QTRY_COMPARE(timeouts.count(), 1);
-    QCOMPARE(timeouts.at(0).at(0).toInt(), 2);
-    now += 60000;
+    QCOMPARE(w.timeouts.count(), 0); // not inside the paint that found it
+    QTRY_COMPARE(w.timeouts.count(), 1);
+    QCOMPARE(w.timeouts.at(0).at(0).toInt(), 2);
+    w.now += 60000;
     cell.grabFramebuffer();
     QCoreApplication::processEvents();
-    QCOMPARE(timeouts.count(), 1); // once per silence
+    QCOMPARE(w.timeouts.count(), 1); // once per silence
 
     // A picture ends the silence and the animation.
     feed(cell, picture(64, 48), 64, 48);
@@ -120,16 +140,12 @@ void TestPlaybackRender::waitAnimationAndOneTimeout()
 
 void TestPlaybackRender::pausedOrWatchOffStaysQuiet()
 {
-    qint64 now = 1000000;
-    ShownCell shown(200, 150);
-    VideoWidget& cell = shown.cell;
-    cell.setClock([&now] { return now; });
-    QSignalSpy timeouts(&cell, &OpenglRender2::renderTimeout);
-    cell.setStopped(false);
+    WatchedCell w(-1);
+    VideoWidget& cell = w.cell;
     cell.setPaused(true);
     QVERIFY(!cell.isActive());
     for (int i = 0; i < 5; ++i) {
-        now += 20000;
+        w.now += 20000;
         cell.grabFramebuffer();
     }
     // A resume counts the silence from then on.
@@ -138,11 +154,11 @@ void TestPlaybackRender::pausedOrWatchOffStaysQuiet()
     QVERIFY(!cell.isWaitShown());
 
     cell.setFrameWatch(false); // single steps
-    now += 60000;
+    w.now += 60000;
     cell.grabFramebuffer();
     QCoreApplication::processEvents();
     QVERIFY(!cell.isWaitShown());
-    QCOMPARE(timeouts.count(), 0);
+    QCOMPARE(w.timeouts.count(), 0);
 }
 
 void TestPlaybackRender::shortStoppedAndPausedPicturesAreDropped()
@@ -241,6 +257,82 @@ void TestPlaybackRender::frameShowsTheSelection()
     cell.setSelected(false);
     image = screen();
     QCOMPARE(QColor(image.pixel(1, 0)), QColor(Qt::black));
+}
+
+// A tick with nothing new repaints nothing: no cell, not the grid (a
+// repaint of any widget composes the window's GL cells again). A cell with
+// a new picture repaints alone.
+void TestPlaybackRender::tickRepaintsOnlyCellsWithAPicture()
+{
+    VideoWnd grid(nullptr, 4);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    for (int i = 0; i < 4; ++i)
+        QTRY_VERIFY(grid.cellAt(i)->isGlReady());
+    grid.cellAt(0)->setStopped(false);
+    grid.cellAt(1)->setStopped(false);
+    grid.cellAt(2)->setStopped(false);
+    grid.cellAt(2)->setPaused(true);
+    PaintCounter paints;
+    paints.watch(&grid);
+    for (int i = 0; i < 4; ++i)
+        paints.watch(grid.cellAt(i));
+    paints.watchCompositions(grid.cellAt(0));
+    settle();
+    paints.reset();
+
+    for (int tick = 0; tick < 10; ++tick) {
+        grid.refresh();
+        settle();
+    }
+    QCOMPARE(paints.all(), 0);
+    QCOMPARE(paints.compositions(), 0);
+
+    VideoWidget* cell = grid.cellAt(1);
+    feed(*cell, picture(64, 48), 64, 48);
+    grid.refresh();
+    QTRY_COMPARE(paints.compositions(), 1);
+    for (int tick = 0; tick < 10; ++tick) {
+        grid.refresh();
+        settle();
+    }
+    QCOMPARE(paints.compositions(), 1);
+    QCOMPARE(paints.of(cell), 1);
+    QCOMPARE(paints.all(), 1);
+    QVERIFY(!cell->lastViewport().isEmpty());
+}
+
+// The wait animation and the time-out still come on ticks that paint
+// nothing.
+void TestPlaybackRender::tickWatchesTheSilenceWithoutPainting()
+{
+    WatchedCell w(1);
+    VideoWidget& cell = w.cell;
+    PaintCounter paints;
+    paints.watch(&cell);
+    settle();
+    paints.reset();
+
+    w.now += 10001;
+    cell.refresh();
+    QVERIFY(cell.isWaitShown());
+    w.now += 5000;
+    cell.refresh();
+    QTRY_COMPARE(w.timeouts.count(), 1);
+    QCOMPARE(w.timeouts.at(0).at(0).toInt(), 1);
+    QCOMPARE(paints.of(&cell), 0);
+
+    // Paused or hidden, a cell watches nothing.
+    cell.setPaused(true);
+    w.now += 20000;
+    cell.refresh();
+    QVERIFY(!cell.isWaitShown());
+    cell.setPaused(false);
+    cell.hide();
+    w.now += 20000;
+    cell.refresh();
+    QVERIFY(!cell.isWaitShown());
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestPlaybackRender)

@@ -3,13 +3,16 @@
 // searches its day and replays it in the first free cell, the calendar
 // marks the first channel's days, and refusals leave the window usable.
 #include "tests/support/ChildWidget.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimTestSupport.h"
 
 #include "app/Coravel.h"
 #include "common/AppSettings.h"
+#include "common/ManualTimerClock.h"
 #include "common/QCoravelMessageBox.h"
+#include "common/SeamTimer.h"
 #include "playback/CRecordPlayBack.h"
 #include "playback/DeviceTree.h"
 #include "playback/MyCalendar.h"
@@ -82,6 +85,7 @@ private slots:
     void recordTypeSwitchesNeedTheCapability_data();
     void recordTypeSwitchesNeedTheCapability();
     void styleSheetHoldsToThePlaybackWindow();
+    void ticksRepaintOnlyWhatChanged();
 
 private:
     // extra: more of the recordings' keys; delays: more of the delays' keys.
@@ -571,6 +575,85 @@ void TestPlaybackWindowSim::styleSheetHoldsToThePlaybackWindow()
     // The window never closes itself.
     window()->close();
     QVERIFY(window()->isVisible());
+}
+
+// The window's 20 ms tick, on a clock the test moves: with nothing new
+// (no replay, a paused one) nothing in the window repaints and the window
+// is not composed; while a replay plays only its cell repaints (the time
+// line when its cursor moves a column), in the full-screen grid likewise.
+void TestPlaybackWindowSim::ticksRepaintOnlyWhatChanged()
+{
+    ManualTimerClock clock; // the window's tick runs on it
+    start("");
+    RecordWnd* w = window();
+    QVERIFY(w->repaintTimer()->isActive());
+    QCOMPARE(w->repaintTimer()->interval(), RecordWnd::kRepaintMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w->calendar()->isMarked(QDate::currentDate()), kWait);
+    PaintCounter paints;
+    paints.watchAll();
+    paints.watchCompositions(w->grid()->cellAt(0));
+    auto ticks = [&](int n, bool realTime) {
+        for (int i = 0; i < n; ++i) {
+            if (realTime)
+                QTest::qWait(RecordWnd::kRepaintMs); // the replay's pictures come meanwhile
+            clock.advance(RecordWnd::kRepaintMs);
+            QCoreApplication::processEvents();
+        }
+    };
+    auto quiet = [&] {
+        paints.reset();
+        ticks(10, true);
+        return paints.all() == 0 && paints.compositions() == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(quiet(), kWait); // the start's own paints are over
+    ticks(50, false);
+    QVERIFY2(paints.all() == 0, qPrintable(paints.who()));
+    QCOMPARE(paints.compositions(), 0);
+
+    PlayerDevicePtr ch = channel(1);
+    replayYesterday(ch);
+    VideoWidget* cell = w->grid()->cellAt(ch->renderIndex);
+    TimeLine* line = w->timeLine();
+    QTRY_VERIFY_WITH_TIMEOUT(ch->replayPosition.load() > 0, kWait);
+    paints.reset();
+    const int64_t from = line->cursorTime();
+    ticks(50, true);
+    QVERIFY(line->cursorTime() > from); // the cursor follows on the ticks
+    QVERIFY(paints.of(cell) > 10);
+    for (int i = 0; i < RecordWnd::kCellCount; ++i)
+        if (w->grid()->cellAt(i) != cell)
+            QCOMPARE(paints.of(w->grid()->cellAt(i)), 0);
+    QCOMPARE(paints.of(w->grid()), 0);
+    // A second of the day is a small part of a column.
+    QVERIFY(paints.of(line) <= 1);
+
+    auto* play = child<QPushButton>(w, "btn_play");
+    play->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ch->replayState.load(), int(PlayerDevice::Paused), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(quiet(), kWait);
+    ticks(50, true);
+    QVERIFY2(paints.all() == 0, qPrintable(paints.who()));
+    QCOMPARE(paints.compositions(), 0);
+
+    // The full-screen grid takes the replay, and the same rule.
+    play->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ch->replayState.load(), int(PlayerDevice::Playing), kWait);
+    w->setFullScreen(true);
+    VideoWnd* full = w->fullScreenGrid();
+    QVERIFY(full);
+    QVERIFY(QTest::qWaitForWindowExposed(full));
+    VideoWidget* fullCell = full->cellAt(ch->renderIndex);
+    paints.reset();
+    ticks(50, true);
+    QVERIFY(paints.of(fullCell) > 10);
+    QCOMPARE(paints.of(cell), 0);
+    QCOMPARE(paints.of(full), 0);
+    play->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ch->replayState.load(), int(PlayerDevice::Paused), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(quiet(), kWait);
+    ticks(50, true);
+    QVERIFY2(paints.all() == 0, qPrintable(paints.who()));
+    w->setFullScreen(false);
 }
 
 CORAVEL_PROGRAM_TEST_MAIN(TestPlaybackWindowSim)

@@ -2,6 +2,7 @@
 // (no library login): layouts, streams, opening rules, selection, patrol,
 // sound, menus and double clicks.
 #include "tests/support/ControlFixture.h"
+#include "tests/support/PaintCounter.h"
 
 #include "channels/MainChannelManageWidget.h"
 #include "common/AppSettings.h"
@@ -11,6 +12,7 @@
 #include "config/CNVRConfig.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
+#include "liveview/TileSurface.h"
 #include "liveview/VideoForm.h"
 #include "liveview/VideoFormConsole.h"
 #include "liveview/VideoRecordStatus.h"
@@ -127,6 +129,7 @@ private slots:
     void menuOpensTheGridsWindows();
     void fullScreenGridHasItsOwnTiles();
     void tilesInFullScreen();
+    void idleGridsPaintNothingAndHiddenOnesDoNotTick();
 
 private:
     MainviewVideoWidget* grid() const { return m_f->control->mainView()->videoWidget(); }
@@ -737,6 +740,47 @@ void TestTileGrid::tilesInFullScreen()
     QVERIFY(tap.events.contains(qMakePair(1005, 0)));
     page->setFullScreen(false);
     QCOMPARE(g->getTile(0)->getDevice(), m_f->channel(1));
+}
+
+// No tile plays: the page's grid and the full-screen one paint nothing on
+// their ticks. A grid that is not shown has no tick at all.
+void TestTileGrid::idleGridsPaintNothingAndHiddenOnesDoNotTick()
+{
+    PaintCounter paints;
+    MainView* page = m_f->control->mainView();
+    MainviewVideoWidget* g = grid();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->control));
+    QVERIFY(g->repaintTimerId() != 0);
+    page->setFullScreen(true);
+    MainviewVideoWidget* full = page->fullScreenGrid();
+    QVERIFY(QTest::qWaitForWindowExposed(full));
+    QVERIFY(full->repaintTimerId() != 0);
+    paints.watch(g->tileSurface());
+    paints.watch(full->tileSurface());
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            for (MainviewVideoWidget* grid : {g, full}) {
+                QTimerEvent tick(grid->repaintTimerId());
+                QCoreApplication::sendEvent(grid, &tick);
+            }
+            QCoreApplication::processEvents();
+        }
+    };
+    auto quiet = [&] {
+        paints.reset();
+        ticks(5);
+        return paints.all() == 0;
+    };
+    QTRY_VERIFY(quiet()); // the surfaces' first paints are over
+    ticks(50);
+    QCOMPARE(paints.all(), 0);
+    page->setFullScreen(false);
+
+    page->hide();
+    QCOMPARE(g->repaintTimerId(), 0);
+    page->show();
+    QVERIFY(g->repaintTimerId() != 0);
+    QCOMPARE(g->repaintIntervalMs(), 40);
 }
 
 QTEST_MAIN(TestTileGrid)

@@ -1,6 +1,8 @@
 // The day's bar: the scale at every zoom step, the wheel zoom around the
 // pointer and its limits, clicks and seeks on the records, and what the
 // paint shows.
+#include "tests/support/PaintCounter.h"
+
 #include "playback/TimeLine.h"
 
 #include <QSignalSpy>
@@ -59,6 +61,7 @@ private slots:
     void zoomStopsAtItsLimitsAndStaysInTheDay();
     void clicksAndSeeksChooseRecords();
     void paintShowsRecordsAndCursor();
+    void repaintsOnlyWhenWhatItDrawsChanged();
 };
 
 void TestTimeLine::wholeDayScale()
@@ -259,6 +262,54 @@ void TestTimeLine::paintShowsRecordsAndCursor()
     const QImage after = l.line.grab().toImage();
     for (int x = 0; x < kWidth; ++x)
         QVERIFY((QColor(after.pixel(x, 35)).rgb() & 0xFFFFFF) != 0xFF0000u);
+}
+
+// The window sets the cursor at every tick of its repaint timer: the line
+// repaints only when the cursor lands on another column, enters or leaves
+// the view, or what else it draws changed.
+void TestTimeLine::repaintsOnlyWhenWhatItDrawsChanged()
+{
+    Line l;
+    PaintCounter paints;
+    paints.watch(&l.line);
+    auto paintsOf = [&](const std::function<void()>& change) {
+        QCoreApplication::processEvents();
+        paints.reset();
+        change();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return paints.all();
+    };
+    // At 800 pixels a column is 112.5 s of the day; 10:00 is column 336.
+    const int64_t ten = l.at(10);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int paints;
+    };
+    const Step steps[] = {
+        {"the cursor comes into the day", [&] { l.line.setCursorTime(ten); }, 1},
+        {"the same time again", [&] { l.line.setCursorTime(ten); }, 0},
+        {"on within its column", [&] { for (int s = 1; s <= 100; ++s) l.line.setCursorTime(ten + s * 1000); }, 0},
+        {"the next column", [&] { l.line.setCursorTime(ten + 113 * 1000); }, 1},
+        {"the same colour", [&] { l.line.setCursorColor(l.line.cursorColor()); }, 0},
+        {"another colour", [&] { l.line.setCursorColor(0x00FF00); }, 1},
+        {"another hour of the same day", [&] { l.line.setDate(l.at(20)); }, 0},
+        {"the next day", [&] { l.line.setDate(l.at(36)); }, 1},
+        {"on outside the day", [&] { l.line.setCursorTime(ten + 3600 * 1000); }, 0},
+        {"records", [&] { l.line.setRecords({record(l.line.dayStart(), kHour)}); }, 1},
+        {"a zoom", [&] { wheel(l.line, 400, 120); }, 1},
+        {"cleared", [&] { l.line.clear(); }, 1},
+    };
+    for (const Step& step : steps)
+        QVERIFY2(paintsOf(step.change) == step.paints, step.what);
+
+    // A paint of part of the line leaves the cursor's column in doubt: the
+    // next time repaints, even in the same column.
+    l.line.setCursorTime(l.line.dayStart() + kHour);
+    QCoreApplication::processEvents();
+    l.line.repaint(0, 0, 10, 10);
+    QCOMPARE(paintsOf([&] { l.line.setCursorTime(l.line.dayStart() + kHour); }), 1);
 }
 
 QTEST_MAIN(TestTimeLine)

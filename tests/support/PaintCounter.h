@@ -1,0 +1,61 @@
+// Counts paint events, by widget: of the widgets it watches, or of every
+// widget of the program once it watches the application. A GL widget's
+// paintGL runs in its paint event, so its count is that of its drawings.
+// It also counts the compositions of a window that a GL widget takes part
+// in: each ends in that widget's frameSwapped, whether it drew or not.
+#ifndef PAINTCOUNTER_H
+#define PAINTCOUNTER_H
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHash>
+#include <QObject>
+#include <QOpenGLWidget>
+#include <QStringList>
+
+class PaintCounter : public QObject {
+public:
+    void watch(QObject* o) { o->installEventFilter(this); }
+    void watchAll() { QCoreApplication::instance()->installEventFilter(this); }
+    void watchCompositions(QOpenGLWidget* w)
+    {
+        connect(w, &QOpenGLWidget::frameSwapped, this, [this] { ++m_compositions; });
+    }
+
+    int of(QObject* o) const { return m_paints.value(o); }
+    int all() const
+    {
+        int n = 0;
+        for (int p : m_paints)
+            n += p;
+        return n;
+    }
+    int compositions() const { return m_compositions; }
+    // What painted, for a failure's message.
+    QString who() const
+    {
+        QStringList names;
+        for (auto it = m_paints.begin(); it != m_paints.end(); ++it)
+            names << QStringLiteral("%1 %2").arg(QLatin1String(it.key()->metaObject()->className())).arg(it.value());
+        return names.join(QStringLiteral(", "));
+    }
+    void reset()
+    {
+        m_paints.clear();
+        m_compositions = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_paints[o];
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> m_paints;
+    int m_compositions = 0;
+};
+
+#endif // PAINTCOUNTER_H
