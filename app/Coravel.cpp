@@ -33,8 +33,10 @@
 
 #include "ui_Coravel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -116,6 +118,18 @@ CNVRConfig* nvrConfigOf(MainView* page)
 bool isLoginOf(const DeviceRecord* rec, int loginHandle)
 {
     return rec && loginHandle > 0 && rec->loginHandle == loginHandle;
+}
+
+// Every modal dialog ends as cancelled, so that the code after its exec()
+// runs on before the pages it belongs to are taken away.
+void cancelModalDialogs()
+{
+    for (int i = 0; i < 16; ++i) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->reject();
+    }
 }
 
 } // namespace
@@ -315,6 +329,7 @@ void Coravel::logout()
 void Coravel::DestroyCoravel()
 {
     m_destroying = true;
+    m_sessionRefused = false;
     if (m_playback) {
         // Also without a recorder: the playback side lets go of the window.
         m_playback->shutdown(findNvr());
@@ -484,6 +499,9 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
         info->status == kStatusBlock ? nullptr : static_cast<const char*>(info->data);
     if (m_loginScreen)
         m_loginScreen->showStatus(info->status, 0, text ? QString::fromUtf8(text) : QString());
+    if (m_loggedIn && (info->status == kStatusWrongPassword || info->status == kStatusRefused)
+        && rec == findNvr())
+        onSessionRefused(*rec);
 
     int result = 0;
     switch (info->status) {
@@ -586,6 +604,29 @@ void Coravel::onRecordingFailed(int realHandle)
     DeviceRecord* dev = LiveControl::endFailedRecording(devices.values(), realHandle, &stream);
     if (dev && m_mainView)
         m_mainView->onRecordingFailed(dev, stream);
+}
+
+// Ended at the next turn of the event loop: the handler that runs now, and
+// a dialog's exec() that it may run in, return first.
+void Coravel::onSessionRefused(const DeviceRecord& nvr)
+{
+    if (m_sessionRefused)
+        return;
+    m_sessionRefused = true;
+    m_refusedUser = QString::fromUtf8(nvr.user, int(strnlen(nvr.user, sizeof(nvr.user))));
+    cancelModalDialogs();
+    QMetaObject::invokeMethod(this, [this] { endRefusedSession(); }, Qt::QueuedConnection);
+}
+
+// As at a logout, and the login form says why, with the user name kept.
+void Coravel::endRefusedSession()
+{
+    if (!m_sessionRefused || !m_loggedIn)
+        return;
+    const QString user = m_refusedUser;
+    returnToLogin();
+    if (m_loginScreen)
+        m_loginScreen->showRefusedPassword(user);
 }
 
 // The stored states are forgotten with the channels' own, so that the

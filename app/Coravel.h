@@ -128,6 +128,10 @@ private:
     void onRecordingFailed(int realHandle);
     // The recorder's login was lost: its channels go offline with it.
     void loseChannels(DeviceRecord* nvr);
+    // Status 5 or 31 of the recorder's own login while logged in: the
+    // library's login after a return was refused, and it tries no more.
+    void onSessionRefused(const DeviceRecord& nvr);
+    void endRefusedSession();
 
     Ui::CoravelClass* ui = nullptr;
     QWidget* m_pages[kTabCount] = {};
@@ -148,6 +152,8 @@ private:
     QCoravelMessageBox* m_messageBox = nullptr;
     bool m_destroying = false;
     bool m_standaloneWindow = false;
+    bool m_sessionRefused = false; // the session ends at the next turn of the event loop
+    QString m_refusedUser;
 };
 
 #endif // CORAVEL_H

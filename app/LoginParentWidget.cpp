@@ -93,3 +93,9 @@ void LoginParentWidget::markLoginUnderWay()
     if (m_loginForm)
         m_loginForm->markLoginUnderWay();
 }
+
+void LoginParentWidget::showRefusedPassword(const QString& user)
+{
+    if (m_loginForm)
+        m_loginForm->showRefusedPassword(user);
+}

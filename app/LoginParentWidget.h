@@ -30,6 +30,8 @@ public:
     void forgetRecorder();
     // A login was started without the form's button (standalone start).
     void markLoginUnderWay();
+    // The recorder refused the password of the session that just ended.
+    void showRefusedPassword(const QString& user);
 
     LoginWidget* loginForm() const { return m_loginForm; }
 

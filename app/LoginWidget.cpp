@@ -108,6 +108,14 @@ void LoginWidget::markLoginUnderWay()
     m_loginUnderWay = true;
 }
 
+void LoginWidget::showRefusedPassword(const QString& user)
+{
+    ui->m_UserNamelineEdit->setText(user);
+    ui->m_PasswordlineEdit->clear();
+    ui->m_PasswordlineEdit->setFocus();
+    showStatus(5, 0, QString()); // the status of a wrong user name or password
+}
+
 void LoginWidget::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

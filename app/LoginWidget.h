@@ -26,6 +26,9 @@ public:
     void setLanguageIndex(int index);
     void markLoginUnderWay();
     bool isLoginUnderWay() const { return m_loginUnderWay; }
+    // The text of a refused password, the user name filled in and the
+    // password to be typed again.
+    void showRefusedPassword(const QString& user);
 
     // The address of the installer download.
     static QString installerUrl();

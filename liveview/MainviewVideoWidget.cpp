@@ -299,13 +299,28 @@ void MainviewVideoWidget::reopenAll()
 
 void MainviewVideoWidget::restartIdleTiles()
 {
+    bool restarted = false;
     for (int i = 0; i < m_tileCount; ++i) {
         VideoForm* tile = m_tiles[i];
         DeviceRecord* dev = tile->getDevice();
         const int stream = tile->getStream();
         if (tile->isPlaying() && dev && stream >= 0 && stream <= 1 && dev->streamSlots[stream].realHandle <= 0)
-            tile->play(dev, stream);
+            restarted = tile->restartStream() == 0 || restarted;
     }
+    if (restarted)
+        ptzFollowSelectedTile();
+}
+
+// Once, for the selected tile, as the user's choice of it does: what the
+// panel asked while the recorder was away was refused.
+void MainviewVideoWidget::ptzFollowSelectedTile()
+{
+    MainviewDeviceList* list = m_page ? m_page->deviceList() : nullptr;
+    VideoForm* selected = getSelected();
+    if (!list || m_page->videoWidget() != this || !selected || !selected->isPlaying())
+        return;
+    list->resetPtzPanel();
+    list->requestPtzLists(selected->getDevice());
 }
 
 int MainviewVideoWidget::stopChannel(int channelNo)

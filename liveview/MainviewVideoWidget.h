@@ -40,7 +40,8 @@ public:
     void pauseAll();
     void reopenAll();
     // Every tile that plays a record whose stream has no live handle (its
-    // start was refused, as while the recorder was away) starts it again.
+    // start was refused, as while the recorder was away) starts it again;
+    // the PTZ panel then follows the selected tile.
     void restartIdleTiles();
     int stopChannel(int channelNo);
     int selectTileOf(DeviceRecord* rec);
@@ -105,6 +106,7 @@ private:
     void build(int count, int repaintMs);
     void onTileClicked(int index);
     int shownTiles() const;
+    void ptzFollowSelectedTile();
 
     Ui::MainviewVideoWidget* ui;
     MainView* m_page;

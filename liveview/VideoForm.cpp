@@ -176,13 +176,18 @@ void VideoForm::showStatusAt(int height)
     m_status->setGeometry(0, 0, width(), height);
 }
 
+void VideoForm::startStream(DeviceRecord* dev, int stream)
+{
+    clear(false);
+    if (LiveControl* live = liveControl())
+        live->startRealPlay(dev, this, stream);
+}
+
 int VideoForm::play(DeviceRecord* dev, int stream)
 {
     if (!dev || stream < 0 || stream > 1)
         return -1;
-    clear(false);
-    if (LiveControl* live = liveControl())
-        live->startRealPlay(dev, this, stream);
+    startStream(dev, stream);
     if (dev->ptzOrbitLocusLocate) {
         DeviceManager* layer = DeviceManager::instance();
         const int rc = layer ? layer->ptzControl()->ptzControlEx(dev, kGetLocateCfg) : -1;
@@ -197,6 +202,15 @@ int VideoForm::play(DeviceRecord* dev, int stream)
         list->requestPtzLists(dev);
         list->updateDeviceIcon(dev);
     }
+    return 0;
+}
+
+int VideoForm::restartStream()
+{
+    if (!m_playing || !m_device || m_stream < 0 || m_stream > 1)
+        return -1;
+    startStream(m_device, m_stream);
+    refreshIcon();
     return 0;
 }
 

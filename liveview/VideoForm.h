@@ -32,6 +32,9 @@ public:
     ~VideoForm() override;
 
     int play(DeviceRecord* dev, int stream);
+    // The stream of a playing tile started again, as play starts it, but
+    // without the PTZ panel's queries: the panel follows the selected tile.
+    int restartStream();
     int stop();
     int pause();
     int switchStream(int stream);
@@ -98,6 +101,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void startStream(DeviceRecord* dev, int stream);
     int halt(bool forget);
     // Ends a running recording of the shown stream; true when it ended,
     // with the library's result of the stop in `result`. A recording that

@@ -12,6 +12,9 @@
 #include "tests/support/StatusWatch.h"
 #include "tests/support/TileDrawing.h"
 
+#include "app/LoginParentWidget.h"
+#include "app/LoginWidget.h"
+#include "app/ToolPage.h"
 #include "common/KorvanaEvent.h"
 #include "common/LocalConfig.h"
 #include "common/QCoravelMessageBox.h"
@@ -29,8 +32,10 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -57,6 +62,26 @@ const char* kProfile = R"({"clock": {"timezone": 13, "time": "2026-03-05 07:08:0
               {"name": "sata-3", "total": 953869, "used": 800, "status": 0}],
     "faults": {"formatFails": %1}})";
 
+// Counts the login screens a control shows (each is polished once, when
+// first shown).
+class LoginScreens : public QObject {
+public:
+    explicit LoginScreens(QObject* control) { control->installEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished
+            && qobject_cast<LoginParentWidget*>(static_cast<QChildEvent*>(event)->child()))
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 } // namespace
 
 class TestConfigPagesSim : public QObject {
@@ -72,6 +97,8 @@ private slots:
     void formatFollowsTheDisksThroughTheRefresh();
     void fullRecoveryEndsTheLogin();
     void liveTilesGoOnAfterTheFullRecovery();
+    void refusedPasswordAfterTheFullRecoveryEndsTheSession_data();
+    void refusedPasswordAfterTheFullRecoveryEndsTheSession();
 
 private:
     // Opens the window and shows a page, as the pointer would.
@@ -352,6 +379,95 @@ void TestConfigPagesSim::liveTilesGoOnAfterTheFullRecovery()
     for (const QString& file : recordingsIn(folder))
         QCOMPARE(unplayable(folder + file), QString());
     g->stopAll();
+}
+
+void TestConfigPagesSim::refusedPasswordAfterTheFullRecoveryEndsTheSession_data()
+{
+    QTest::addColumn<bool>("questionOpen");
+    QTest::newRow("nothing open") << false;
+    QTest::newRow("a question open") << true;
+}
+
+// The admin password changed from the client, the user logged in with it
+// and records; the Maintain page's full recovery takes the accounts back,
+// so the library's login after the return is refused. The session ends at
+// once as at a logout (the recording's files whole), and the login form,
+// shown once, says why with the user name kept; the recorder's own
+// password logs in again. A question open at that moment is cancelled,
+// and the code after it finds its box still there.
+void TestConfigPagesSim::refusedPasswordAfterTheFullRecoveryEndsTheSession()
+{
+    QFETCH(bool, questionOpen);
+    const RecordingSettings settings;
+    m_f = new LivePageFixture(R"({"channels": 4, "delays": {"reconnectMs": 500, "fullRecoveryDownMs": 1000}})");
+    QVERIFY(m_f->ready);
+    Coravel* control = m_f->control;
+    control->passwordWarning()->hide();
+    const QByteArray change = "<UserConfig>\r\n<Account\r\nOperationType=\"3\"\r\nUsername=\"admin\"\r\n"
+                              "Password=\"Changed1\"\r\n/>\r\n</UserConfig>";
+    QCOMPARE(VX_SetConfig(m_f->nvr->loginHandle, 2530, 0, change.constData(), change.size()), 0);
+    QTest::mousePress(control->toolPage(Coravel::kTabLogout), Qt::LeftButton);
+    QTRY_VERIFY(control->loginScreen());
+    control->LoginCoravel(QStringLiteral("admin"), QStringLiteral("Changed1"));
+    QTRY_VERIFY_WITH_TIMEOUT(control->isLoggedIn() && m_f->channel(4) && m_f->channel(4)->onlineState == 1,
+                             LivePageFixture::kWait);
+    DeviceRecord* nvr = LivePageFixture::record(QStringLiteral("192.168.1.88"));
+    StatusWatch statuses(control, nvr->loginHandle);
+    MainviewVideoWidget* g = m_f->grid();
+    g->setSplitCount(4);
+    for (int n = 1; n <= 4; ++n)
+        QCOMPARE(g->openChannel(m_f->channel(n)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, 4).isEmpty(), LivePageFixture::kWait);
+    SYSCNF_LOCAL_CONFIG_INFO config;
+    control->getLocalConfig(&config);
+    const QString folder = VideoForm::recordFolder(m_f->channel(1), config, QDate::currentDate());
+    g->getTile(0)->onRecord();
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(folder), LivePageFixture::kWait);
+
+    const LoginScreens screens(control);
+    control->onTabClicked(Coravel::kTabSysSetting);
+    show(12, 14);
+    child<QPushButton>(page(14), "m_btnFullRecovery")->click();
+    QTRY_COMPARE(statuses.count(VX_STATUS_LOGIN_ENDED), 1);
+    QPointer<QCoravelMessageBox> box = control->messageBox();
+    int answer = -1;
+    bool boxAfterExec = false;
+    if (questionOpen) {
+        QTimer::singleShot(0, control, [&] {
+            box->setMessage(QStringLiteral("Stop playback and start downloading videos?"));
+            box->showCancel(true);
+            // Not cancelled by then: answered here, so that the test fails, not hangs.
+            QTimer::singleShot(LivePageFixture::kWait, box, [&] { box->done(QDialog::Accepted); });
+            answer = box->exec();
+            boxAfterExec = !box.isNull();
+        });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(control->loginScreen(), LivePageFixture::kWait);
+    QCOMPARE(statuses.count(VX_STATUS_WRONG_PASSWORD), 1);
+    if (questionOpen) {
+        QCOMPARE(answer, int(QDialog::Rejected));
+        QVERIFY(boxAfterExec);
+    }
+    QVERIFY(!control->isLoggedIn());
+    QVERIFY(!control->mainView());
+    QVERIFY(!DeviceManager::instance());
+    LoginWidget* form = control->loginScreen()->loginForm();
+    QCOMPARE(child<QLabel>(form, "m_lblTextInfo")->text(), QStringLiteral("Username or password is error"));
+    QCOMPARE(child<QLineEdit>(form, "m_UserNamelineEdit")->text(), QStringLiteral("admin"));
+    QLineEdit* password = child<QLineEdit>(form, "m_PasswordlineEdit");
+    QCOMPARE(password->text(), QString());
+    QTest::qWait(300); // what the library still had on its way
+    QCOMPARE(screens.count(), 1);
+    QCOMPARE(child<QLabel>(form, "m_lblTextInfo")->text(), QStringLiteral("Username or password is error"));
+    const QStringList files = recordingsIn(folder);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files)
+        QCOMPARE(unplayable(folder + file), QString());
+
+    // The recorder's own password, typed into the form, logs in again.
+    password->setText(AppSettings::defaultPassword());
+    child<QPushButton>(form, "m_LoginBtn")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(control->isLoggedIn(), LivePageFixture::kWait);
 }
 
 QTEST_MAIN(TestConfigPagesSim)

@@ -10,8 +10,11 @@
 #include "common/LocalConfig.h"
 #include "config/PasswordWarningDlg.h"
 #include "device/LiveControl.h"
+#include "common/KorvanaEvent.h"
 #include "liveview/VideoRecordStatus.h"
+#include "ptz/MainviewPTZWidget.h"
 #include "tests/CountingSink.h"
+#include "tests/PtzTestSupport.h"
 #include "tests/support/FfprobeCheck.h"
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/ProgramTestMain.h"
@@ -21,11 +24,13 @@
 #include "tests/support/SimProfileFile.h"
 #include "tests/support/StatusWatch.h"
 #include "tests/support/TileDrawing.h"
+#include "vexanet.h"
 #include "vexanet_sim.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -69,6 +74,8 @@ private slots:
     void droppedConnectionUnderSixteenTiles();
     void restartUnderPlayingTiles_data();
     void restartUnderPlayingTiles();
+    void restartedTilesLeaveThePtzPanelToTheSelectedTile_data();
+    void restartedTilesLeaveThePtzPanelToTheSelectedTile();
     void patrolGoesOnAcrossARestart();
     void badStreamHeaderIsRefused_data();
     void badStreamHeaderIsRefused();
@@ -295,6 +302,51 @@ void TestFaultsLive::restartUnderPlayingTiles()
     for (const QString& file : recordingsIn(folder))
         QCOMPARE(unplayable(folder + file), QString());
     g->stopAll();
+}
+
+void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile_data()
+{
+    QTest::addColumn<int>("selected"); // the tile the user selects while the recorder is away
+    QTest::newRow("a tile that played on selected") << 0;
+    QTest::newRow("the tile opened while away selected") << 2;
+}
+
+// With the PTZ panel open, a channel is opened onto an idle tile while the
+// recorder is away; at the return only that tile's stream starts again.
+// The panel then asks for the lists of the selected tile's camera once,
+// exactly as a choice of that tile does, and never for those of a
+// restarted tile that is not selected.
+void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile()
+{
+    QFETCH(int, selected);
+    LivePageFixture f(R"({"channels": 4, "delays": {"reconnectMs": 500},
+                          "faults": {"restart": {"afterMs": 4000, "downMs": 2000}}})");
+    QVERIFY(f.ready);
+    StatusWatch statuses(f.control, f.nvr->loginHandle);
+    MainviewVideoWidget* g = f.grid();
+    openTiles(f, 4, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, 2).isEmpty(), kWait);
+    f.list()->findChild<QPushButton*>(QStringLiteral("m_btnPTZ"))->click();
+    QVERIFY(f.list()->ptzPanel()->isVisible());
+    SentTexts sent([](int handle, const char* text) { return VX_TextCommand(handle, text); });
+
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(VX_STATUS_LOGIN_ENDED), 1, kWait);
+    QCoreApplication::postEvent(g, new KorvanaEvent(KorvanaEvent::TileClicked, quintptr(selected), 0));
+    QCoreApplication::sendPostedEvents(g);
+    QCOMPARE(g->getSelectedIndex(), selected);
+    QCOMPARE(g->openChannel(f.channel(3)), 0);
+    QCOMPARE(g->getTile(2)->getDevice(), f.channel(3));
+    QCOMPARE(f.channel(3)->streamSlots[g->getTile(2)->getStream()].realHandle.load(), 0);
+    sent.clear();
+
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(VX_STATUS_LOGIN_OK), 1, kWait);
+    QVERIFY(f.channel(3)->streamSlots[g->getTile(2)->getStream()].realHandle > 0);
+    const QList<QByteArray> afterReturn = sent.texts;
+    // What the user's choice of the selected tile sends.
+    sent.clear();
+    f.list()->selectChannel(g->getSelected()->getDevice());
+    QVERIFY(!sent.texts.isEmpty());
+    QCOMPARE(afterReturn, sent.texts);
 }
 
 // A running patrol goes on across a restart: a step while the recorder is

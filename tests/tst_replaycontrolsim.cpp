@@ -88,8 +88,8 @@ private slots:
 
 private:
     // Starts the control, chooses yesterday and replays channel 2 from its
-    // first recording.
-    void startReplaying(const QByteArray& faults = QByteArray(), const QByteArray& top = QByteArray());
+    // first recording; delays go into the profile's delays, top before them.
+    void startReplaying(const QByteArray& delays = QByteArray(), const QByteArray& top = QByteArray());
     RecordWnd* window() const { return m_f->window(); }
     int64_t at(int h, int m, int s) const
     {
@@ -113,10 +113,10 @@ void TestReplayControlSim::cleanup()
     m_ch.reset();
 }
 
-void TestReplayControlSim::startReplaying(const QByteArray& faults, const QByteArray& top)
+void TestReplayControlSim::startReplaying(const QByteArray& delays, const QByteArray& top)
 {
     m_f->start(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,)" + top + R"(
-        "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + faults + R"(},
+        "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5)" + delays + R"(},
         "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("}],
         "recordings": {"days": 7, "segments": [
             {"channel": 2, "daysBack": 1, "start": "10:00:00", "end": "10:00:03", "type": "A"},
@@ -258,31 +258,34 @@ void TestReplayControlSim::timeLineSeeksInTheOpenReplay()
 // reopens the channel where it stood, after the pause, with its speed.
 void TestReplayControlSim::stalledReplayReopensAtItsPositionWithItsSpeed()
 {
-    startReplaying(R"(, "replayStallMs": 1500)");
+    startReplaying(QByteArray(), R"("faults": {"replayStallMs": 1500},)");
     RecordWnd* w = window();
     call(w, "onBtnFastClicked");
     call(w, "onBtnFastClicked");
     QCOMPARE(m_ch->speed.load(), 4);
-    // Wait until the stall: two looks apart show the same count.
-    int last = -1;
-    for (int i = 0; i < 50 && replayOf(m_ch).frames != last; ++i) {
-        last = replayOf(m_ch).frames;
-        QTest::qWait(200);
-    }
-    QCOMPARE(replayOf(m_ch).frames, last);
+    // Where the replay stands is fixed once the recorder holds it and the
+    // program has decoded the last frame it sent. (Fast, the recorder sends
+    // key frames only, 500 ms apart: a quiet spell is no stall.)
+    QTRY_VERIFY_WITH_TIMEOUT(replayOf(m_ch).stalled, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(int64_t(m_ch->replayPosition.load()), int64_t(replayOf(m_ch).positionMs), kWait);
     const int64_t position = int64_t(m_ch->replayBase + m_ch->replayPosition.load());
     QVERIFY(position > at(10, 0, 0));
 
     QList<int> pauses;
     bool closedDuringPause = false;
+    VideoWidget* cell = w->grid()->cellAt(0);
     DeviceRequests::setPauseHook([&](int ms) {
         pauses << ms;
         closedDuringPause = !m_ch->replayOpen && m_ch->replayState == PlayerDevice::Stopped;
+        cell->setClock(nullptr);
         // A second time-out during the wait starts nothing.
         QMetaObject::invokeMethod(w, "onRenderTimeout", Q_ARG(int, 0));
     });
-    // The cell's own silence watch, its clock moved past 15 s of silence.
-    w->grid()->cellAt(0)->setClock([] { return FrameWatch::systemClock() + 16000; });
+    // The cell's own silence watch, each of its looks 16 s after the one
+    // before: the first look without a picture finds the silence long
+    // enough, however many decoded pictures were still to be drawn.
+    auto ahead = std::make_shared<qint64>(0);
+    cell->setClock([ahead] { return FrameWatch::systemClock() + (*ahead += 16000); });
     QTRY_COMPARE_WITH_TIMEOUT(pauses, QList<int>({300}), kWait);
     QVERIFY(closedDuringPause);
     QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Playing));

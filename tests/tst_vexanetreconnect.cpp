@@ -94,6 +94,44 @@ long long usOf(Clock::time_point at)
     return std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count();
 }
 
+// The lines of the library's log up to a level, from its threads, while
+// the object lives (across VX_Init: a profile's warnings come at once).
+class LibraryLog {
+public:
+    explicit LibraryLog(int level)
+    {
+        s_current = this;
+        VX_SetLogCallback(&LibraryLog::onLine, level);
+    }
+    ~LibraryLog()
+    {
+        VX_SetLogCallback(nullptr, 0);
+        s_current = nullptr;
+    }
+    LibraryLog(const LibraryLog&) = delete;
+    LibraryLog& operator=(const LibraryLog&) = delete;
+
+    int count(const QString& line) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines.count(line);
+    }
+
+private:
+    static void onLine(int, const char* text)
+    {
+        if (!s_current || !text)
+            return;
+        std::lock_guard<std::mutex> lock(s_current->m_mutex);
+        s_current->m_lines << QString::fromUtf8(text);
+    }
+
+    static LibraryLog* s_current;
+    mutable std::mutex m_mutex; // guards m_lines
+    QStringList m_lines;
+};
+LibraryLog* LibraryLog::s_current = nullptr;
+
 } // namespace
 
 class TestVexanetReconnect : public QObject {
@@ -109,6 +147,8 @@ private slots:
     void replayAndDownloadEndAsFailedAndStartAgain();
     void refusedPasswordAfterTheReturnStopsTheAttempts();
     void logoutDuringTheOutageEndsEverything();
+    void restartNotLongerThanItsTimeAwayHappensOnce_data();
+    void restartNotLongerThanItsTimeAwayHappensOnce();
 
 private:
     bool waitForStatus(int login, int status, size_t from, int ms = 10000, Event* out = nullptr);
@@ -466,6 +506,41 @@ void TestVexanetReconnect::logoutDuringTheOutageEndsEverything()
     QCOMPARE(files.size(), 1);
     const QString why = unplayable(folder.filePath(files.first()));
     QVERIFY2(why.isEmpty(), qPrintable(why));
+}
+
+void TestVexanetReconnect::restartNotLongerThanItsTimeAwayHappensOnce_data()
+{
+    QTest::addColumn<int>("everyMs");
+    QTest::newRow("every as long as it is away") << 400;
+    QTest::newRow("every shorter than it is away") << 250;
+}
+
+// A restart every downMs or sooner would keep the recorder away for good:
+// the profile says so once in the library's log, and the recorder
+// restarts once, its login coming back and staying.
+void TestVexanetReconnect::restartNotLongerThanItsTimeAwayHappensOnce()
+{
+    QFETCH(int, everyMs);
+    const LibraryLog log(1);
+    const QByteArray faults = QStringLiteral(R"("faults": {"restart": {"afterMs": 300, "downMs": 400, "everyMs": %1}})")
+                                  .arg(everyMs)
+                                  .toLatin1();
+    QVERIFY(m_session.useProfile(profile(faults, 100)));
+    const int h = m_session.loginOk();
+    QVERIFY(h > 0);
+    const size_t from = m_events.mark();
+    QVERIFY(waitForStatus(h, VX_STATUS_LOGIN_ENDED, from));
+    QVERIFY(waitForStatus(h, VX_STATUS_CHANNEL_STATES, from));
+    QVERIFY(m_session.waitForReturn(1));
+    QTest::qWait(1000); // more than two periods it asked for, had it kept them
+    const VXSIM_RECORDER_PHASE p = recorderPhase();
+    QCOMPARE(p.away, 0);
+    QCOMPARE(p.restarts, 1);
+    QCOMPARE(p.returns, 1);
+    const QRegularExpression once("^1,4,50,51,57(,1,2)+,1,4,50,51$");
+    QVERIFY2(once.match(statusText(h)).hasMatch(), qPrintable(statusText(h)));
+    QCOMPARE(log.count("profile: faults.restart: everyMs not above downMs, it restarts once"), 1);
+    QCOMPARE(VX_Logout(h), 0);
 }
 
 QTEST_GUILESS_MAIN(TestVexanetReconnect)

@@ -357,6 +357,7 @@ void ReplaySession::run()
         if (f.replayStallMs > 0 && elapsed >= std::chrono::milliseconds(f.replayStallMs)) {
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
+                m_state.stalled = true;
                 m_wake.wait(lock, [this] { return m_stop || m_lost; });
             }
             return finish(kConnectionLost);

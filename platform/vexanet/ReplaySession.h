@@ -64,6 +64,7 @@ public:
         int positionMs = -1; // stamp of the last frame sent
         int frames = 0;
         bool running = true;
+        bool stalled = false; // held by the stall fault
     };
 
     explicit ReplaySession(Setup setup);

@@ -368,6 +368,7 @@ int vxsim_replay_state(int loginHandle, VXSIM_REPLAY_STATE* out)
     out->positionMs = s.positionMs;
     out->frames = s.frames;
     out->running = s.running ? 1 : 0;
+    out->stalled = s.stalled ? 1 : 0;
     return 0;
 }
 

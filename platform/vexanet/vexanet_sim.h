@@ -131,6 +131,7 @@ typedef struct VXSIM_REPLAY_STATE {
     int positionMs;   /* stamp of the last frame sent, -1 none yet */
     int frames;       /* video frames sent */
     int running;      /* 0 once ended or stopped */
+    int stalled;      /* 1 once replayStallMs holds it: no frame follows */
 } VXSIM_REPLAY_STATE;
 
 VXSIM_API int vxsim_replay_state(int loginHandle, VXSIM_REPLAY_STATE* out);
