@@ -1354,7 +1354,8 @@ void RecordWnd::resetPlayback()
     m_treeDevice.reset();
     m_deviceTree->selectDevice(PlayerDevicePtr());
     onUpdatePlayButtons();
-    endDownload(false);
+    // Leaving the page stops the download before its end: its files stay parts.
+    cutDownload();
     repaint();
 }
 
@@ -1364,7 +1365,8 @@ void RecordWnd::shutdown()
         killTimer(m_repaintTimerId);
         m_repaintTimerId = 0;
     }
-    endDownload(false);
+    // A logout cuts the download short: its files stay parts.
+    cutDownload();
     if (std::shared_ptr<Global> global = Global::instance())
         global->stopAll();
     if (std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance())
