@@ -88,7 +88,7 @@ private:
 
     Setup m_setup;
     std::thread m_thread;
-    std::unique_ptr<StreamSaver> m_saver; // only the download's thread, then stop()
+    std::unique_ptr<StreamSaver> m_saver; // made with the session; then only its thread, then stop()
     std::vector<uint8_t> m_sound;
     mutable std::mutex m_mutex; // guards m_stop, m_lost, m_running
     std::condition_variable m_wake;
