@@ -1365,14 +1365,16 @@ void RecordWnd::resetPlayback()
     m_treeDevice.reset();
     m_deviceTree->selectDevice(PlayerDevicePtr());
     onUpdatePlayButtons();
-    endDownload(false);
+    // Leaving the page stops the download before its end: its files stay parts.
+    cutDownload();
     repaint();
 }
 
 void RecordWnd::shutdown()
 {
     m_repaintTimer->stop();
-    endDownload(false);
+    // A logout cuts the download short: its files stay parts.
+    cutDownload();
     if (std::shared_ptr<Global> global = Global::instance())
         global->stopAll();
     if (std::shared_ptr<VexanetImpl> impl = VexanetImpl::instance())

@@ -211,7 +211,7 @@ private:
     bool callDownload(const QString& folder, const QByteArray& startText);
     void dropDownloadDevice();
     bool stopDownload();
-    void endDownload(bool tell);
+    bool cutDownload();
     void onDownloadDone();
     struct KeptFiles {
         int files = 0;
@@ -219,7 +219,7 @@ private:
     };
     KeptFiles keepDownloadFiles();
     bool finishDownload(bool sayAlways);
-    void keepEndedDownload(bool tell);
+    void keepEndedDownload();
     QString downloadSuccessText(int files) const;
 
     // Capture (RecordWndCapture.cpp).

@@ -96,7 +96,8 @@ void RecordWnd::dropDownloadDevice()
 
 // A call the library refuses ends the download at once: it is not shown
 // as running and not restarted. The name is made right before the call,
-// from the clock, and the library writes its ".part".
+// from the clock; the library makes its ".part" at the call, so that a name
+// another program took meanwhile is refused there and the next one tried.
 bool RecordWnd::callDownload(const QString& folder, const QByteArray& startText)
 {
     const QByteArray endText = timeText(m_downloadEnd);
@@ -132,24 +133,38 @@ bool RecordWnd::callDownload(const QString& folder, const QByteArray& startText)
     return true;
 }
 
-// Every part file of the download under its final name. Whole when each
-// one is there, renamed and not empty; files counts those kept.
+// Every part file of the download that holds something under its final
+// name; an empty or missing one keeps its part name. Whole when each one
+// was renamed; files counts those renamed.
 RecordWnd::KeptFiles RecordWnd::keepDownloadFiles()
 {
     KeptFiles kept;
     for (const QString& part : qAsConst(m_partFiles)) {
-        const QString name = DownloadFileNames::finish(part);
-        const QFileInfo info(name);
-        if (name.isEmpty() || !info.isFile() || info.size() == 0) {
+        const QFileInfo info(part);
+        const QString name = info.isFile() && info.size() > 0 ? DownloadFileNames::finish(part) : QString();
+        if (name.isEmpty()) {
             kept.whole = false;
-            if (name.isEmpty())
-                continue;
+            continue;
         }
         ++kept.files;
         m_currentFilePath = name;
     }
     m_partFiles.clear();
     return kept;
+}
+
+// Cut short (by the recorder, a lost login, a logout, the window left):
+// what was written is not the span asked for and keeps its part names.
+// True when any of it holds video.
+bool RecordWnd::cutDownload()
+{
+    if (!stopDownload())
+        return false;
+    bool written = false;
+    for (const QString& part : qAsConst(m_partFiles))
+        written = written || QFileInfo::exists(part);
+    m_partFiles.clear();
+    return written;
 }
 
 QString RecordWnd::downloadSuccessText(int files) const
@@ -173,12 +188,12 @@ bool RecordWnd::finishDownload(bool sayAlways)
     return true;
 }
 
-// Ended before its end (the End button, a stall that cannot go on): the
-// playable files keep their video under their final names.
-void RecordWnd::keepEndedDownload(bool tell)
+// Ended by the user's End, or by a stall at the end of what is recorded:
+// the playable files keep their video under their final names.
+void RecordWnd::keepEndedDownload()
 {
     const KeptFiles kept = keepDownloadFiles();
-    if (tell && kept.files > 1)
+    if (kept.files > 1)
         showMessage(tr("prompt"), downloadSuccessText(kept.files));
 }
 
@@ -254,13 +269,8 @@ void RecordWnd::onBtnStartDownoadClicked(bool)
 
 void RecordWnd::onBtnEndDownoadClicked(bool)
 {
-    endDownload(true);
-}
-
-void RecordWnd::endDownload(bool tell)
-{
     if (stopDownload())
-        keepEndedDownload(tell);
+        keepEndedDownload();
 }
 
 // The library's download stopped (its file closed), the login dropped;
@@ -360,7 +370,7 @@ void RecordWnd::onStartDownloadTimeout()
     if (m_downloadPos >= m_downloadEnd) {
         dropDownloadDevice();
         m_lblProgress->setText(tr("download is over"));
-        keepEndedDownload(true);
+        keepEndedDownload();
         return;
     }
     int64_t restart = m_downloadPos - kRestartBackMs;
@@ -374,7 +384,7 @@ void RecordWnd::onStartDownloadTimeout()
         dropDownloadDevice();
         m_lblProgress->setText(tr("download is over"));
         m_lastRestartText.clear();
-        keepEndedDownload(true);
+        keepEndedDownload();
         return;
     }
     m_lastRestartText = text;
@@ -400,14 +410,14 @@ void RecordWnd::onDownloadReply(int result)
         return;
     }
     if (result == kConnectionLimit || result == kNoVideo) {
-        endDownload(false);
-        showMessage(tr("Hint"), result == kConnectionLimit
-                                    ? tr("The maximum number of connections has been reached")
-                                    : tr("There is no video in this time period."));
+        const QString reason = result == kConnectionLimit ? tr("The maximum number of connections has been reached")
+                                                          : tr("There is no video in this time period.");
+        // Refused at its start it wrote nothing; part-way it failed.
+        const bool written = cutDownload();
+        showMessage(tr("Hint"), written ? reason + QLatin1Char('\n') + tr("Download failed, please download again!")
+                                        : reason);
         return;
     }
-    // Failed: what was written keeps its part name.
-    stopDownload();
-    m_partFiles.clear();
+    cutDownload();
     showMessage(tr("prompt"), tr("Download failed, please download again!"));
 }

@@ -1,8 +1,10 @@
 // The playback window's download of recordings against the simulated
 // recorder: the default span into an MP4 file, the progress texts, the
-// restart of a stalled download, the recorder's results, the no-video rule
-// and the End button; then capture and the view controls, and the folders
-// and picture type a save of the local settings page hands them.
+// restart of a stalled download, the recorder's results, the no-video rule,
+// the End button and the other ends, and instances of the program in
+// processes of their own downloading in one second; then capture and the
+// view controls, and the folders and picture type a save of the local
+// settings page hands them.
 #include "tests/support/LocalSettingsTestSupport.h"
 #include "tests/support/Mp4ReadBack.h"
 #include "tests/support/PlaybackWindowFixture.h"
@@ -14,6 +16,7 @@
 #include "vexanet.h"
 
 #include "app/Coravel.h"
+#include "app/LoginParentWidget.h"
 #include "common/AppSettings.h"
 #include "common/CSystemConfig.h"
 #include "common/QCoravelMessageBox.h"
@@ -27,10 +30,12 @@
 #include "playback/VideoWidget.h"
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
+#include "playback/device/QVexanetEvent.h"
 
 #include <QDateTimeEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QSlider>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,6 +47,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
@@ -69,6 +76,50 @@ QStringList g_takenNames; // guarded by g_takenLock
 QStringList g_calledNames; // guarded by g_takenLock
 
 using DownloadFn = int (*)(int, int, const char*, const char*, const char*);
+
+// The child switch: an instance of the program downloading into a folder.
+const char* kInstanceSwitch = "--download-instance";
+const QByteArray kInstanceSays = "instance ";
+
+// The recorder of these tests: four channels, the first two recorded all day.
+QByteArray downloadProfile(const QByteArray& faults = QByteArray(), const QByteArray& recordings = QByteArray())
+{
+    return R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
+        "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5},
+        "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("},
+                     {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
+        "faults": {)" + faults + R"(},
+        "recordings": {"days": 2, "downloadSpeed": 150, "segments": [
+            {"channel": 1, "start": "00:00:00", "end": "24:00:00", "type": "A"},
+            {"channel": 2, "start": "00:00:00", "end": "24:00:00", "type": "A"}])" + recordings + "}}";
+}
+
+// A click on the device's row of the window's tree.
+void selectInTree(RecordWnd* w, const PlayerDevicePtr& dev)
+{
+    DeviceTree* tree = w->deviceTree();
+    QTRY_VERIFY_WITH_TIMEOUT(dev && tree->findItemById(dev->id.c_str()), kWait);
+    const QModelIndex index = tree->proxy()->mapFromSource(tree->findItemById(dev->id.c_str())->index());
+    QTRY_VERIFY_WITH_TIMEOUT(tree->isExpanded(index.parent()), kWait);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+    QCOMPARE(w->selectedDeviceId(), dev->id);
+}
+
+// Empties the download's file right before the window hears its last
+// position: a file found empty at the end.
+class EmptiedAtTheEnd : public QObject {
+public:
+    QString file;
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        auto* ev = dynamic_cast<QVexanetEvent*>(e);
+        if (ev && ev->eventType() == QVexanetEvent::Status && ev->fields().argument == 55 && ev->text()
+            && QByteArray(ev->text()).contains("DownloadPos=\"100\""))
+            QFile::resize(file, 0);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -105,6 +156,12 @@ private slots:
     void recorderResults_data();
     void recorderResults();
     void endButtonLeavesAPartialFile();
+    void cutDownloadKeepsItsPart_data();
+    void cutDownloadKeepsItsPart();
+    void finalNameTakenWhileItRuns();
+    void emptyFileAtTheEndIsAFailure();
+    void instancesDownloadingInOneSecond_data();
+    void instancesDownloadingInOneSecond();
     void refusedCallIsNotShownAsStarted();
     void downloadWhoseWritingFails_data();
     void downloadWhoseWritingFails();
@@ -178,25 +235,12 @@ void TestPlaybackDownloadSim::cleanup()
 void TestPlaybackDownloadSim::start(const QByteArray& faults, const QByteArray& recordings, const QString& user,
                                     const QString& password)
 {
-    m_f->start(R"({"channels": 4, "online": [1, 2, 3], "keepState": false,
-        "delays": {"status": 1, "login": 5, "reply": 1, "streamStart": 5},
-        "accounts": [{"user": "admin", "password": ")" + AppSettings::defaultPassword().toUtf8() + R"("},
-                     {"user": "viewer", "password": "135790", "remoteRights": "1111101111"}],
-        "faults": {)" + faults + R"(},
-        "recordings": {"days": 2, "downloadSpeed": 150, "segments": [
-            {"channel": 1, "start": "00:00:00", "end": "24:00:00", "type": "A"},
-            {"channel": 2, "start": "00:00:00", "end": "24:00:00", "type": "A"}])" + recordings + "}}",
-               user, password);
+    m_f->start(downloadProfile(faults, recordings), user, password);
 }
 
 void TestPlaybackDownloadSim::select(const PlayerDevicePtr& dev)
 {
-    DeviceTree* tree = window()->deviceTree();
-    QTRY_VERIFY_WITH_TIMEOUT(dev && tree->findItemById(dev->id.c_str()), kWait);
-    const QModelIndex index = tree->proxy()->mapFromSource(tree->findItemById(dev->id.c_str())->index());
-    QTRY_VERIFY_WITH_TIMEOUT(tree->isExpanded(index.parent()), kWait);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
-    QCOMPARE(window()->selectedDeviceId(), dev->id);
+    selectInTree(window(), dev);
 }
 
 void TestPlaybackDownloadSim::clickButton(const char* name)
@@ -455,42 +499,56 @@ void TestPlaybackDownloadSim::stalledDownloadRestarts()
 void TestPlaybackDownloadSim::recorderResults_data()
 {
     QTest::addColumn<QByteArray>("faults");
+    QTest::addColumn<QByteArray>("recordings");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("failed"); // the failure's line below the message
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("file"); // what is left: "final", "part" or "none"
-    QTest::newRow("-14") << QByteArray(R"("downloadResults": [-14])")
-                         << "The maximum number of connections has been reached" << "download is over" << "final";
-    QTest::newRow("-15") << QByteArray(R"("downloadResults": [-15])") << "There is no video in this time period."
-                         << "download is over" << "final";
-    QTest::newRow("-16") << QByteArray(R"("downloadResults": [-16])") << QString() << "Download finished...100%"
-                         << "final";
+    // Ended part-way: what was written is not the span, and keeps its part name.
+    QTest::newRow("-14") << QByteArray(R"("downloadResults": [-14])") << QByteArray()
+                         << "The maximum number of connections has been reached" << true << "download is over" << "part";
+    QTest::newRow("-15") << QByteArray(R"("downloadResults": [-15])") << QByteArray()
+                         << "There is no video in this time period." << true << "download is over" << "part";
+    // Refused at its start: nothing was written.
+    QTest::newRow("-14 at the start") << QByteArray() << QByteArray(R"(, "maxDownloads": 0)")
+                                      << "The maximum number of connections has been reached" << false
+                                      << "download is over" << "none";
+    QTest::newRow("-16") << QByteArray(R"("downloadResults": [-16])") << QByteArray() << QString() << false
+                         << "Download finished...100%" << "final";
     // A failed download keeps the name that says it is not whole.
-    QTest::newRow("-3") << QByteArray(R"("downloadResults": [-3])") << "Download failed, please download again!"
-                        << "download is over" << "part";
+    QTest::newRow("-3") << QByteArray(R"("downloadResults": [-3])") << QByteArray()
+                        << "Download failed, please download again!" << false << "download is over" << "part";
     // A position a minute or more before the start: no video, no file.
-    QTest::newRow("no video") << QByteArray(R"("downloadTimestamp": {"shiftMs": -3700000})")
-                              << "There is no video in this time period." << "download is over" << "none";
+    QTest::newRow("no video") << QByteArray(R"("downloadTimestamp": {"shiftMs": -3700000})") << QByteArray()
+                              << "There is no video in this time period." << false << "download is over" << "none";
 }
 
 void TestPlaybackDownloadSim::recorderResults()
 {
     QFETCH(QByteArray, faults);
+    QFETCH(QByteArray, recordings);
     QFETCH(QString, message);
+    QFETCH(bool, failed);
     QFETCH(QString, label);
     QFETCH(QString, file);
-    start(faults + R"(, "downloadResultAt": 10)", R"(, "downloadSpeed": 40)");
+    start(faults + (faults.isEmpty() ? "" : ", ") + R"("downloadResultAt": 10)", R"(, "downloadSpeed": 40)" + recordings);
     RecordWnd* w = window();
     downloadYesterday(QTime(10, 0), QTime(10, 5), true);
     const QString part = w->currentFilePath();
     QVERIFY(w->downloadDevice());
     QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
     QCOMPARE(progress(), text(label.toLatin1().constData()));
-    QCOMPARE(boxText(w->messageBox()), message.isEmpty() ? QString() : text(message.toLatin1().constData()));
+    QString shown = message.isEmpty() ? QString() : text(message.toLatin1().constData());
+    if (failed)
+        shown += QLatin1Char('\n') + text("Download failed, please download again!");
+    QCOMPARE(boxText(w->messageBox()), shown);
     QCOMPARE(QFileInfo::exists(part), file == QLatin1String("part"));
     QCOMPARE(QFileInfo::exists(part.chopped(5)), file == QLatin1String("final"));
+    if (file == QLatin1String("part"))
+        QVERIFY(readBack(part).pictures > 0);
     QVERIFY(!w->stallTimer()->isActive());
     if (file == QLatin1String("none"))
-        return; // the shift stays on every download
+        return; // the fault stays on every download
     // The next start is taken and, without the fault, completes.
     w->messageBox()->hide();
     clickButton("btn_Start_Download");
@@ -521,6 +579,170 @@ void TestPlaybackDownloadSim::endButtonLeavesAPartialFile()
     // Pressing End again does nothing.
     clickButton("btn_End_Download");
     QCOMPARE(progress(), text("download is over"));
+}
+
+void TestPlaybackDownloadSim::cutDownloadKeepsItsPart_data()
+{
+    QTest::addColumn<int>("tab"); // the tool bar's tab that cuts it
+    QTest::newRow("a logout") << int(Coravel::kTabLogout);
+    QTest::newRow("the live page chosen") << int(Coravel::kTabMainView);
+}
+
+// Cut short by the program, not ended by the user: what was written keeps
+// its part name, and nothing is said where the window is gone.
+void TestPlaybackDownloadSim::cutDownloadKeepsItsPart()
+{
+    QFETCH(int, tab);
+    start(QByteArray(), R"(, "downloadSpeed": 5)");
+    QPointer<RecordWnd> w = window();
+    downloadYesterday(QTime(10, 0), QTime(11, 0), true);
+    const QString part = w->currentFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
+    m_f->control->onTabClicked(tab);
+    if (tab == Coravel::kTabLogout) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_f->control->loginScreen() && m_f->control->loginScreen()->isVisible(), kWait);
+        QVERIFY(!w); // the window went with the login
+    } else {
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->downloadDevice());
+        QVERIFY(!w->stallTimer()->isActive());
+        QCOMPARE(progress(), text("download is over"));
+    }
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QCoravelMessageBox*>(shown))
+            QVERIFY2(!box->isVisible(), qPrintable(boxText(box)));
+    QVERIFY(!QFileInfo::exists(part.chopped(5)));
+    const FileFacts f = readBack(part);
+    QVERIFY(f.opened);
+    QVERIFY(f.pictures > 0);
+}
+
+// Another writer makes the final name while the download runs (its part
+// was made at the call): the download ends under the next free count, and
+// the other file stays as it was.
+void TestPlaybackDownloadSim::finalNameTakenWhileItRuns()
+{
+    start();
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(10, 1), true);
+    const QString part = w->currentFilePath();
+    QVERIFY(w->downloadDevice());
+    QVERIFY(QFileInfo::exists(part));
+    const QString name = part.chopped(5);
+    QFile other(name);
+    QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    QVERIFY(other.write("another writer's") > 0);
+    other.close();
+    const QDateTime made = QFileInfo(name).lastModified();
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    QCOMPARE(boxText(w->messageBox()), text("Download success!"));
+    QCOMPARE(w->currentFilePath(), name.chopped(4) + "_1.mp4");
+    QVERIFY(readBack(w->currentFilePath()).pictures > 0);
+    QVERIFY(!QFileInfo::exists(part));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), QByteArray("another writer's"));
+    QCOMPARE(QFileInfo(name).lastModified(), made);
+}
+
+// A download whose file is found empty at its end did not end well: it
+// says so, and the file keeps its part name.
+void TestPlaybackDownloadSim::emptyFileAtTheEndIsAFailure()
+{
+    start();
+    RecordWnd* w = window();
+    EmptiedAtTheEnd emptier;
+    w->installEventFilter(&emptier);
+    downloadYesterday(QTime(10, 0), QTime(10, 1), true);
+    emptier.file = w->currentFilePath();
+    QVERIFY(w->downloadDevice());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    w->removeEventFilter(&emptier);
+    QCOMPARE(boxText(w->messageBox()), text("Download failed, please download again!"));
+    QCOMPARE(progress(), text("download is over"));
+    QVERIFY(QFileInfo::exists(emptier.file));
+    QCOMPARE(QFileInfo(emptier.file).size(), 0);
+    QVERIFY(!QFileInfo::exists(emptier.file.chopped(5)));
+}
+
+void TestPlaybackDownloadSim::instancesDownloadingInOneSecond_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("two") << 2;
+    QTest::newRow("three") << 3;
+}
+
+// Instances of the program, each in a process of its own with a recorder of
+// its own, start a download of one channel in the same second into one
+// record folder: each gets a whole file of its own (NAME.mp4, NAME_1.mp4,
+// ...), and none fails.
+void TestPlaybackDownloadSim::instancesDownloadingInOneSecond()
+{
+    QFETCH(int, count);
+    QTemporaryDir shared;
+    struct Instance {
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QByteArray output;
+        // What it said after "instance WHAT ", or a null text.
+        QString said(const char* what) const
+        {
+            const QByteArray key = kInstanceSays + what + ' ';
+            for (const QByteArray& line : output.split('\n'))
+                if (line.startsWith(key))
+                    return QString::fromUtf8(line.mid(key.size()));
+            return QString();
+        }
+        bool ended() const { return !said("ended").isNull() || process->state() == QProcess::NotRunning; }
+    };
+    std::vector<Instance> instances(static_cast<size_t>(count));
+    for (Instance& i : instances) {
+        i.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        i.process->start(QCoreApplication::applicationFilePath(), {kInstanceSwitch, shared.path()});
+    }
+    auto readAll = [&] {
+        for (Instance& i : instances)
+            i.output += i.process->readAllStandardOutput();
+    };
+    auto everyOne = [&](const std::function<bool(const Instance&)>& done) {
+        readAll();
+        for (const Instance& i : instances)
+            if (!done(i))
+                return false;
+        return true;
+    };
+    auto outputs = [&] {
+        QByteArray all;
+        for (const Instance& i : instances)
+            all += i.output + "----\n";
+        return all;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(everyOne([](const Instance& i) { return !i.said("ready").isNull() || i.ended(); }),
+                              outputs().constData(), 60000);
+    // Early in a second, so that every start falls in it.
+    QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().msec() < 200, 2000);
+    for (Instance& i : instances)
+        i.process->write("go\n");
+    QTRY_VERIFY2_WITH_TIMEOUT(everyOne([](const Instance& i) { return i.ended(); }), outputs().constData(), 60000);
+
+    QStringList files;
+    for (const Instance& i : instances) {
+        QCOMPARE(i.said("ended"), QStringLiteral("well"));
+        files << i.said("file");
+    }
+    files.sort();
+    const QString folder = shared.path() + "/" + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(folder) + "\\d{14}\\.mp4$").match(files[0]).hasMatch(),
+             qPrintable(files.join('|')));
+    QStringList expected{files[0]};
+    for (int n = 1; n < count; ++n)
+        expected << files[0].chopped(4) + "_" + QString::number(n) + ".mp4";
+    QCOMPARE(files, expected);
+    for (const QString& file : files) {
+        const FileFacts f = readBack(file);
+        qInfo("%s: %.2f s, %d pictures", qPrintable(QFileInfo(file).fileName()), f.seconds, f.pictures);
+        QVERIFY2(f.opened && f.pictures > 0 && qAbs(f.seconds - 60.0) <= 2.0,
+                 qPrintable(file + " " + QString::number(f.seconds)));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), count); // no part left
 }
 
 void TestPlaybackDownloadSim::refusedCallIsNotShownAsStarted()
@@ -935,5 +1157,73 @@ void TestPlaybackDownloadSim::savedLocalSettingsReachCaptureAndDownload()
     QVERIFY(QDir(manual).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
-CORAVEL_PROGRAM_TEST_MAIN(TestPlaybackDownloadSim)
+// An instance of the program in a child process of the test: its window
+// downloads yesterday's 10:00 to 10:01 of channel 2 into the record folder
+// it is given when the parent says "go", and it tells how the download
+// ended (its file; "well" when it says so, else its texts).
+class DownloadInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit DownloadInstance(QString recordFolder) : m_recordFolder(std::move(recordFolder)) {}
+
+private slots:
+    void downloadOnGo();
+
+private:
+    static void say(const char* what, QString value)
+    {
+        const QByteArray line = kInstanceSays + what + ' ' + value.replace('\n', '|').toUtf8() + '\n';
+        std::fputs(line.constData(), stdout);
+        std::fflush(stdout);
+    }
+
+    QString m_recordFolder;
+};
+
+void DownloadInstance::downloadOnGo()
+{
+    PlaybackWindowFixture f;
+    DeviceRequests::setPauseHook([](int) {});
+    RecordWnd::setQuestionHook([](const QString&, const QString&) { return true; });
+    f.start(downloadProfile());
+    if (QTest::currentTestFailed())
+        return;
+    RecordWnd* w = f.window();
+    SYSCNF_LOCAL_CONFIG_INFO info = *Global::instance()->settings();
+    const QByteArray folder = QFile::encodeName(m_recordFolder);
+    QVERIFY(size_t(folder.size()) < sizeof(info.recordBackupPath));
+    std::memset(info.recordBackupPath, 0, sizeof(info.recordBackupPath));
+    std::memcpy(info.recordBackupPath, folder.constData(), size_t(folder.size()));
+    QVERIFY(Global::instance()->setSettings(&info));
+    selectInTree(w, channel(1));
+    QTRY_VERIFY_WITH_TIMEOUT(channel(1)->replayState == PlayerDevice::Playing, kWait);
+    w->messageBox()->hide();
+    const QDate day = QDate::currentDate().addDays(-1);
+    w->startTimeEdit()->setDateTime(QDateTime(day, QTime(10, 0)));
+    w->endTimeEdit()->setDateTime(QDateTime(day, QTime(10, 1)));
+    say("ready", QString());
+    char go[8];
+    QVERIFY(std::fgets(go, sizeof(go), stdin));
+    w->findChild<QPushButton*>(QStringLiteral("btn_Start_Download"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    say("file", w->currentFilePath());
+    const QString said = w->progressLabel()->text() + '|' + boxText(w->messageBox());
+    say("ended", said == text("Download finished...100%") + '|' + text("Download success!") ? QStringLiteral("well")
+                                                                                              : said);
+    DeviceRequests::setPauseHook({});
+    RecordWnd::setQuestionHook({});
+}
+
+int main(int argc, char* argv[])
+{
+    setProgramAttributes();
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], kInstanceSwitch) == 0) {
+        DownloadInstance instance(QFile::decodeName(argv[2]));
+        return QTest::qExec(&instance, QStringList{QString::fromLocal8Bit(argv[0])});
+    }
+    TestPlaybackDownloadSim test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_playbackdownloadsim.moc"

@@ -1,8 +1,9 @@
 // The files the simulated recorder writes, through the VX_* calls alone:
-// names that never take an existing file, fragmented MP4 that a killed
-// process leaves readable to ffprobe, and the write failures that end a
-// recording (status 60) or a download (reply 3013 with -1). The full and
-// read-only disks are small tmpfs mounts (the tests run as root).
+// names that never take an existing file, in this process or in others,
+// fragmented MP4 that a killed process leaves readable to ffprobe, and the
+// write failures that end a recording (status 60) or a download (reply 3013
+// with -1). The full and read-only disks are small tmpfs mounts (the tests
+// run as root).
 #include "tests/support/SimRecorderSession.h"
 #include "tests/support/TmpfsMount.h"
 #include "vexanet.h"
@@ -24,12 +25,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace {
 
 const char* kKilledWriter = "--killed-writer";
+const char* kDownloadOnGo = "--download-on-go";
 
 QByteArray profileWith(int downloadSpeed, const QByteArray& more = QByteArray())
 {
@@ -145,6 +148,18 @@ void sayLine(const QByteArray& line)
 
 std::atomic<int> s_loggedIn{0};
 
+// A child's library started and the admin logged in, as far as the channel
+// states (its status callback sets s_loggedIn); the handle, else 0.
+int childLogin()
+{
+    if (VX_Init() != 0)
+        return 0;
+    const int h = VX_Login(kAddress, kPort, "admin", kPassword, 0);
+    while (h > 0 && s_loggedIn.load() != h)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return h;
+}
+
 // The child that is killed: logs in, records channel 1 into the folder and
 // downloads an hour of yesterday into the path, prints when both run and
 // each download position, and waits to be killed.
@@ -159,11 +174,9 @@ int runKilledWriter(const char* folder, const char* downloadPath)
             return 0;
         },
         nullptr);
-    if (VX_Init() != 0)
+    const int h = childLogin();
+    if (h <= 0)
         return 2;
-    const int h = VX_Login(kAddress, kPort, "admin", kPassword, 0);
-    while (s_loggedIn.load() != h)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     RealPlayRequest req{554, 1, VX_SELECTOR(1, 0), nullptr};
     const int live = VX_RealPlayEx(h, "vxp://x", "admin", kPassword, onLiveData, &req);
     while (s_frames.load() < 1)
@@ -177,6 +190,63 @@ int runKilledWriter(const char* folder, const char* downloadPath)
     sayLine("downloading");
     for (;;)
         std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+std::atomic<bool> s_downloadEnded{false};
+
+// A child, as another program on the machine: logs in, says "ready", and
+// on a line from the parent downloads ten seconds of yesterday into the
+// path; it prints the call's result ("call N") and, for an accepted call,
+// how the download ended ("finished" or "reply N").
+int runDownloadOnGo(const char* path)
+{
+    VX_SetStatusCallback(
+        [](int handle, int status, const void*, void*) -> int {
+            if (status == VX_STATUS_CHANNEL_STATES)
+                s_loggedIn = handle;
+            if (status == VX_STATUS_DOWNLOAD_END) {
+                sayLine("finished");
+                s_downloadEnded = true;
+            }
+            return 0;
+        },
+        nullptr);
+    VX_SetAuxResponseCallback(
+        [](int, int type, const char*, void*) -> int {
+            if (VX_REPLY_CODE(type) == 3013) {
+                sayLine("reply " + QByteArray::number(VX_REPLY_RESULT(type)));
+                s_downloadEnded = true;
+            }
+            return 0;
+        },
+        nullptr);
+    const int h = childLogin();
+    if (h <= 0)
+        return 2;
+    sayLine("ready");
+    char go[8];
+    if (!std::fgets(go, sizeof(go), stdin))
+        return 3;
+    const int result = VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100010"), path);
+    sayLine("call " + QByteArray::number(result));
+    while (result == 0 && !s_downloadEnded.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    VX_Cleanup();
+    return 0;
+}
+
+// A status callback that also acts on the library's thread when a download
+// reports the position s_actAtMs: the test breaks the file there, while the
+// download waits.
+std::atomic<int> s_actAtMs{-1};
+std::function<void()> s_act; // set before the download's call
+
+int onStatusActing(int handle, int status, const void* data, void* user)
+{
+    if (status == VX_STATUS_DOWNLOAD_POS && data && s_act
+        && QByteArray(static_cast<const char*>(data)).contains("Timestamp=\"" + QByteArray::number(s_actAtMs.load()) + "\""))
+        s_act();
+    return Events::onStatus(handle, status, data, user);
 }
 
 } // namespace
@@ -198,6 +268,7 @@ private slots:
     void recordingStoppedBeforeItsFirstPicture_data();
     void recordingStoppedBeforeItsFirstPicture();
     void downloadNeverTakesAnExistingFile();
+    void oneNameInSeveralPrograms();
     void downloadEndsWhenItsFileFails_data();
     void downloadEndsWhenItsFileFails();
 
@@ -221,6 +292,7 @@ void TestVexanetFiles::init()
 void TestVexanetFiles::cleanup()
 {
     m_session.end();
+    s_act = nullptr; // also after a test that failed while it acted
     m_events.clear();
 }
 
@@ -607,24 +679,31 @@ void TestVexanetFiles::downloadNeverTakesAnExistingFile()
     QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100010"), path.toLocal8Bit()), -1);
     QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100010"), link.toLocal8Bit()), -1);
 
-    // Another writer takes the name after the call was accepted: the
-    // download fails and leaves that file alone. The login still connects,
-    // so the download has not begun when the name is taken.
-    QVERIFY(m_session.useProfile(
-        R"({"delays": {"status": 1, "login": 300, "connectFail": 30, "reply": 1, "streamStart": 5}})"));
-    const QString raced = dir.filePath("raced.mp4.part");
+    // The call takes its file at once, before the download begins (its login
+    // still connects): another writer of the name is refused, as is a
+    // second call for it, and the download then completes into it.
+    QVERIFY(m_session.useProfile(R"({"delays": {"status": 1, "login": 300, "connectFail": 30, "reply": 1,
+        "streamStart": 5}, "recordings": {"segments": [{"start": "00:00:00", "end": "24:00:00"}]}})"));
+    const QString taken = dir.filePath("taken.mp4.part");
     mark = m_events.mark();
     const int connecting = VX_Login(kAddress, kPort, "admin", kPassword, 0);
     QVERIFY(connecting > 0);
-    QCOMPARE(VX_DownloadByTime(connecting, 1, yesterdayAt("100000"), yesterdayAt("100010"), raced.toLocal8Bit()), 0);
-    QVERIFY(writeFile(raced, "the winner's"));
-    const Kept winner = keptOf(raced);
-    int result = 0;
-    QVERIFY(waitReply3013(connecting, mark, &result));
-    QCOMPARE(result, -1);
-    QVERIFY(!sawStatus(connecting, VX_STATUS_DOWNLOAD_POS, mark));
-    QVERIFY(!sawStatus(connecting, VX_STATUS_DOWNLOAD_END, mark));
-    QCOMPARE(keptOf(raced).content, winner.content);
+    QCOMPARE(VX_DownloadByTime(connecting, 1, yesterdayAt("100000"), yesterdayAt("100010"), taken.toLocal8Bit()), 0);
+    QVERIFY(QFileInfo::exists(taken));
+    QFile other(taken);
+    QVERIFY(!other.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    QCOMPARE(VX_DownloadByTime(connecting, 2, yesterdayAt("100000"), yesterdayAt("100010"), taken.toLocal8Bit()), -1);
+    // One stopped before it began leaves no file.
+    const QString stopped = dir.filePath("stopped.mp4.part");
+    QCOMPARE(VX_DownloadByTime(connecting, 3, yesterdayAt("100000"), yesterdayAt("100010"), stopped.toLocal8Bit()), 0);
+    QVERIFY(QFileInfo::exists(stopped));
+    QCOMPARE(VX_StopDownload(connecting, 3), 0);
+    QVERIFY(!QFileInfo::exists(stopped));
+    QVERIFY(m_events.waitFor(
+        [&](const Event& e) { return !e.reply && e.handle == connecting && e.code == VX_STATUS_DOWNLOAD_END; },
+        nullptr, mark, 10000));
+    const Probe whole = probe(taken);
+    QVERIFY2(whole.read && whole.whole && qAbs(whole.streamSeconds - 10.0) < 0.5, qPrintable(describe(whole)));
 
     // Nothing answered the refused calls, and nothing changed.
     const Kept after = keptOf(path);
@@ -636,15 +715,84 @@ void TestVexanetFiles::downloadNeverTakesAnExistingFile()
         QVERIFY(!(e.reply && e.handle == h && VX_REPLY_CODE(e.code) == 3013));
 }
 
+// Three programs download into one name at once: each call is refused or
+// takes the file there and then, so that exactly one gets 0 and its
+// download completes, and the others hear -1 at once and may take the
+// next name.
+void TestVexanetFiles::oneNameInSeveralPrograms()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("20250101100000.mp4.part");
+    struct Child {
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+        QByteArray pending;
+        QList<QByteArray> lines;
+        bool said(const QByteArray& line) const { return lines.contains(line); }
+        QByteArray callLine() const
+        {
+            for (const QByteArray& l : lines)
+                if (l.startsWith("call "))
+                    return l;
+            return QByteArray();
+        }
+    };
+    std::vector<Child> children(3);
+    for (Child& c : children) {
+        c.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        c.process->start(QCoreApplication::applicationFilePath(), {kDownloadOnGo, path});
+    }
+    auto readUntil = [&](const std::function<bool(const Child&)>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            bool all = true;
+            for (Child& c : children) {
+                c.process->waitForReadyRead(5);
+                c.pending += c.process->readAllStandardOutput();
+                for (int nl; (nl = c.pending.indexOf('\n')) >= 0; c.pending.remove(0, nl + 1))
+                    c.lines << c.pending.left(nl);
+                all = all && done(c);
+            }
+            if (all || clock.elapsed() > 30000)
+                return all;
+        }
+    };
+    QVERIFY2(readUntil([](const Child& c) { return c.said("ready"); }), "a child never got under way");
+    for (Child& c : children)
+        c.process->write("go\n");
+    QVERIFY(readUntil([](const Child& c) {
+        return c.callLine() == "call -1" || c.said("finished") || c.said("reply -1");
+    }));
+    QStringList calls;
+    for (Child& c : children) {
+        QVERIFY(c.process->state() == QProcess::NotRunning || c.process->waitForFinished(10000));
+        QCOMPARE(c.process->exitCode(), 0);
+        calls << QString::fromLatin1(c.callLine());
+        // The one that got the file completed it; nobody was told 0 and failed.
+        QVERIFY2(c.callLine() == "call -1" || c.said("finished"), c.lines.join('|').constData());
+        QVERIFY2(!c.said("reply -1"), c.lines.join('|').constData());
+    }
+    calls.sort();
+    QCOMPARE(calls, (QStringList{"call -1", "call -1", "call 0"}));
+    const Probe p = probe(path);
+    QVERIFY2(p.read && p.whole && qAbs(p.streamSeconds - 10.0) < 0.5, qPrintable(describe(p)));
+    QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+}
+
 void TestVexanetFiles::downloadEndsWhenItsFileFails_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("diskBytes");
     QTest::addColumn<bool>("keepsFile");
-    QTest::newRow("the disk fills") << "full" << 256 * 1024 << true;
+    QTest::addColumn<bool>("inLastFragment"); // after the last key frame, before the close
+    QTest::newRow("the disk fills") << "full" << 256 * 1024 << true << false;
     // The header fits, its first fragment does not: no picture, no file.
-    QTest::newRow("the disk full before a picture") << "full" << 8 * 1024 << false;
-    QTest::newRow("the folder removed") << "removed" << 0 << false;
+    QTest::newRow("the disk full before a picture") << "full" << 8 * 1024 << false << false;
+    QTest::newRow("the folder removed") << "removed" << 0 << false << false;
+    // Every picture written, but the last fragment or the trailer cannot
+    // follow them at the close: not whole, so failed.
+    QTest::newRow("the disk fills in the last fragment") << "full" << 4 * 1024 * 1024 << true << true;
+    QTest::newRow("the file unlinked in the last fragment") << "unlinked" << 0 << false << true;
 }
 
 void TestVexanetFiles::downloadEndsWhenItsFileFails()
@@ -652,6 +800,7 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
     QFETCH(QString, how);
     QFETCH(int, diskBytes);
     QFETCH(bool, keepsFile);
+    QFETCH(bool, inLastFragment);
     std::unique_ptr<TmpfsMount> disk;
     QTemporaryDir base;
     QString folder = base.filePath("CH_01");
@@ -660,14 +809,30 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
         if (!disk->mounted())
             QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk->error() + "); the test needs root"));
         folder = disk->filePath("CH_01");
-    } else {
-        QVERIFY(m_session.useProfile(profileWith(2)));
     }
+    // A report every five recorded seconds; key frames every two: the one
+    // at 10:00:15 comes after the last key frame (10:00:14) of a span to
+    // 10:00:16, whose pictures the muxer holds until the close.
+    if (inLastFragment)
+        QVERIFY(m_session.useProfile(profileWith(10)));
+    else if (how == "removed")
+        QVERIFY(m_session.useProfile(profileWith(2)));
     QVERIFY(QDir().mkpath(folder));
     const int h = m_session.loginOk();
     const QString path = QDir(folder).filePath("20250101100000.mp4.part");
+    s_actAtMs = msOf("100015");
+    s_act = [&] {
+        if (how == "full")
+            disk->fill();
+        else
+            QFile::remove(path);
+    };
+    if (inLastFragment)
+        VX_SetStatusCallback(onStatusActing, nullptr);
     const size_t mark = m_events.mark();
-    QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("110000"), path.toLocal8Bit()), 0);
+    QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt(inLastFragment ? "100016" : "110000"),
+                               path.toLocal8Bit()),
+             0);
     if (how == "removed") {
         QVERIFY(m_events.waitFor(
             [&](const Event& e) { return !e.reply && e.handle == h && e.code == VX_STATUS_DOWNLOAD_POS; }, nullptr,
@@ -676,14 +841,21 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
     }
     int result = 0;
     QVERIFY(waitReply3013(h, mark, &result));
+    VX_SetStatusCallback(Events::onStatus, nullptr);
+    s_act = nullptr;
     QCOMPARE(result, -1);
     QVERIFY(!sawStatus(h, VX_STATUS_DOWNLOAD_END, mark));
     for (const Event& e : m_events.all())
         QVERIFY(e.reply || e.code != VX_STATUS_DOWNLOAD_POS || !e.text.contains("\"100\""));
+    if (inLastFragment)
+        QVERIFY(sawStatus(h, VX_STATUS_DOWNLOAD_POS, mark)); // it acted
     QCOMPARE(QFileInfo::exists(path), keepsFile);
     if (keepsFile) {
         const Probe p = probe(path);
         QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(describe(p)));
+        // Cut back to the end of its last whole fragment.
+        if (inLastFragment)
+            QVERIFY2(qAbs(p.streamSeconds - 14.0) < 0.5, qPrintable(describe(p)));
     }
     QCOMPARE(VX_StopDownload(h, 1), 0);
     QCOMPARE(QFileInfo::exists(path), keepsFile);
@@ -693,6 +865,8 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && qstrcmp(argv[1], kKilledWriter) == 0)
         return runKilledWriter(argv[2], argv[3]);
+    if (argc == 3 && qstrcmp(argv[1], kDownloadOnGo) == 0)
+        return runDownloadOnGo(argv[2]);
     QCoreApplication app(argc, argv);
     TestVexanetFiles test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -2,6 +2,7 @@
 
 #include "CallbackRegistry.h"
 #include "LoopCache.h"
+#include "SaveFile.h"
 #include "StreamMaterial.h"
 #include "StreamSaver.h"
 #include "ThreadEnd.h"
@@ -20,7 +21,10 @@ const int kDownloadReply = 3013;
 
 } // namespace
 
-DownloadSession::DownloadSession(Setup setup) : m_setup(std::move(setup)) {}
+DownloadSession::DownloadSession(Setup setup, std::unique_ptr<SaveFile> file)
+    : m_setup(std::move(setup)), m_saver(StreamSaver::toFile(std::move(file), m_setup.audio))
+{
+}
 
 DownloadSession::~DownloadSession()
 {
@@ -44,8 +48,7 @@ void DownloadSession::stop()
     endThread(m_thread);
     // The thread has ended, or this is the thread itself inside one of its
     // reports, after which it writes nothing more.
-    if (m_saver)
-        m_saver->close();
+    m_saver->close();
 }
 
 void DownloadSession::lose()
@@ -121,6 +124,12 @@ void DownloadSession::finish()
     m_running = false;
 }
 
+void DownloadSession::endUnwritten()
+{
+    m_saver->close();
+    finish();
+}
+
 void DownloadSession::run()
 {
     CallbackRegistry::markLibraryThread();
@@ -138,8 +147,7 @@ void DownloadSession::endLost()
             return;
         m_running = false;
     }
-    if (m_saver)
-        m_saver->close();
+    m_saver->close();
     m_setup.log(1, "download on login " + std::to_string(m_setup.loginHandle) + ": connection lost");
     CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
 }
@@ -156,7 +164,7 @@ void DownloadSession::transfer()
         if (phase == ReplaySession::LoginPhase::Online)
             break;
         if (phase == ReplaySession::LoginPhase::Ended)
-            return finish();
+            return endUnwritten();
         if (!waitUntil(Clock::now() + std::chrono::milliseconds(5)))
             return;
     }
@@ -168,12 +176,11 @@ void DownloadSession::transfer()
             m_setup.log(0, "download on login " + std::to_string(m_setup.loginHandle) + ": " + error);
         // Cut short by a lost connection, it ends as failed.
         if (!stopping())
-            finish();
+            endUnwritten();
         return;
     }
     if (m_setup.audio)
         m_sound = toneLoop(m_setup.channel);
-    m_saver = StreamSaver::toFile(m_setup.path, m_setup.audio);
     if (!m_saver->begin(loop.get()))
         return failWriting();
 

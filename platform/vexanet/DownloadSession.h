@@ -3,7 +3,8 @@
 // frame at or before the start, gaps left out, faster than they were
 // recorded, and reports its position every half second (status 55); the
 // file is closed before the last position ("100") and the end (status 80).
-// A file that cannot be written, or is removed, ends it with reply 3013 -1.
+// The file is made by the download's call, before the session starts. A
+// file that cannot be written, or is removed, ends it with reply 3013 -1.
 #ifndef VEXANET_DOWNLOADSESSION_H
 #define VEXANET_DOWNLOADSESSION_H
 
@@ -24,6 +25,7 @@
 namespace vexanet {
 
 struct EncodedLoop;
+class SaveFile;
 class StreamSaver;
 
 class DownloadSession : public std::enable_shared_from_this<DownloadSession> {
@@ -53,7 +55,8 @@ public:
         Logger log;
     };
 
-    explicit DownloadSession(Setup setup);
+    // Writes into file, which it closes (removed when no picture reached it).
+    DownloadSession(Setup setup, std::unique_ptr<SaveFile> file);
     ~DownloadSession();
 
     void start();
@@ -71,6 +74,8 @@ private:
     void run();
     void transfer();
     void endLost();
+    // Ended by itself before it wrote anything: no file is left.
+    void endUnwritten();
     bool stopping() const;
     // False when stopped while it waited.
     bool waitUntil(std::chrono::steady_clock::time_point due);
@@ -83,7 +88,7 @@ private:
 
     Setup m_setup;
     std::thread m_thread;
-    std::unique_ptr<StreamSaver> m_saver; // only the download's thread, then stop()
+    std::unique_ptr<StreamSaver> m_saver; // made with the session; then only its thread, then stop()
     std::vector<uint8_t> m_sound;
     mutable std::mutex m_mutex; // guards m_stop, m_lost, m_running
     std::condition_variable m_wake;

@@ -1,17 +1,16 @@
 // The recorder's downloads by time: VX_DownloadByTime and VX_StopDownload.
-// Each download writes its MP4 file on a thread of its own (DownloadSession).
+// The call makes the download's file; each download writes its MP4 file on
+// a thread of its own (DownloadSession).
 #include "Recorder.h"
 
 #include "CallbackRegistry.h"
 #include "DownloadSession.h"
+#include "SaveFile.h"
 #include "domains/Channels.h"
 #include "domains/RecordSearch.h"
 #include "domains/Recordings.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
+#include <cstring>
 #include <vector>
 
 namespace vexanet {
@@ -22,17 +21,11 @@ const int kDownloadReply = 3013;
 const int kNoMoreConnections = -14;
 const int kNothingRecorded = -15;
 
-// The file's folder must exist and the file must not: it is the library's
-// to create, and nothing there is ever replaced.
-bool mayCreate(const std::string& path)
+// A folder and a file name in it: the library makes no file anywhere else.
+bool namesAFile(const char* path)
 {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size())
-        return false;
-    struct stat st;
-    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::lstat(path.c_str(), &st) != 0
-           && errno == ENOENT;
+    const char* slash = path ? std::strrchr(path, '/') : nullptr;
+    return slash && slash[1] != '\0';
 }
 
 } // namespace
@@ -50,10 +43,10 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
                                ? nullptr
                                : &session->second;
         const Recordings& recordings = m_model.recordings();
-        if (!s || channelNo < 1 || channelNo > recordings.channelCount() || !path || !*path
+        if (!s || channelNo < 1 || channelNo > recordings.channelCount() || !namesAFile(path)
             || !RecordSearch::parseTime(start, &setup.day, &setup.startMs)
             || !RecordSearch::parseTime(end, &endDay, &setup.endMs) || endDay != setup.day
-            || setup.startMs >= setup.endMs || !mayCreate(path))
+            || setup.startMs >= setup.endMs)
             return -1;
         if (const int right = recordRight(*s); right != 0) {
             postReplies(loginHandle, {Reply{kDownloadReply, right, std::string()}}, gate);
@@ -84,12 +77,18 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
 
     std::shared_ptr<DownloadSession> ended;
     std::shared_ptr<DownloadSession> session;
+    std::unique_ptr<SaveFile> file;
     int refused = 0;
     {
         std::lock_guard<std::mutex> lock(m_downloadMutex);
         const auto key = std::make_pair(loginHandle, channelNo);
         auto it = m_downloads.find(key);
         if (it != m_downloads.end() && it->second->running())
+            return -1;
+        // Taken here, exclusively, so that a second writer of the name (another
+        // program in the same second) is refused now, not after it was told 0.
+        file = SaveFile::create(path);
+        if (!file)
             return -1;
         int running = 0;
         for (const auto& d : m_downloads)
@@ -113,12 +112,13 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
                 ended = it->second;
                 m_downloads.erase(it);
             }
-            session = std::make_shared<DownloadSession>(std::move(setup));
+            session = std::make_shared<DownloadSession>(std::move(setup), std::move(file));
             m_downloads[key] = session;
         }
     }
     if (refused != 0) {
-        // Taken, and answered by the reply: no file is made.
+        // Taken, and answered by the reply: no file is left.
+        file->remove();
         postReplies(loginHandle, {Reply{kDownloadReply, refused, std::string()}}, gate);
         log(2, "download on login " + std::to_string(loginHandle) + ": channel " + std::to_string(channelNo)
                    + " refused with " + std::to_string(refused));

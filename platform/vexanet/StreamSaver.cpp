@@ -31,10 +31,11 @@ StreamSaver::StreamSaver(std::string folder, int maxSeconds, int maxMegabytes, b
 {
 }
 
-std::unique_ptr<StreamSaver> StreamSaver::toFile(std::string path, bool sound)
+std::unique_ptr<StreamSaver> StreamSaver::toFile(std::unique_ptr<SaveFile> file, bool sound)
 {
     auto saver = std::make_unique<StreamSaver>(std::string(), 0, 0, sound);
-    saver->m_fixedPath = std::move(path);
+    saver->m_fixedPath = file->path();
+    saver->m_file = std::move(file);
     return saver;
 }
 
@@ -52,7 +53,9 @@ bool StreamSaver::begin(const EncodedLoop* format)
 
 bool StreamSaver::openFile()
 {
-    m_file = m_fixedPath.empty() ? SaveFile::createIn(m_folder) : SaveFile::create(m_fixedPath);
+    // The one file given is there already (and once closed, gone for good).
+    if (m_fixedPath.empty())
+        m_file = SaveFile::createIn(m_folder);
     m_pictures = 0;
     m_headerEnd = -1;
     return m_file != nullptr;

@@ -26,8 +26,9 @@ public:
     StreamSaver(std::string folder, int maxSeconds, int maxMegabytes, bool sound);
     ~StreamSaver();
 
-    // One file at exactly this path, unbounded (a download).
-    static std::unique_ptr<StreamSaver> toFile(std::string path, bool sound);
+    // Into this one file, unbounded (a download, whose call made the file).
+    // It is closed as the saver's own: removed when no picture reached it.
+    static std::unique_ptr<StreamSaver> toFile(std::unique_ptr<SaveFile> file, bool sound);
 
     // Makes the first file at once and, when the stream's format (its loop's
     // size and SPS and PPS) is known already, writes its header to the
@@ -56,7 +57,7 @@ private:
     bool fail();
 
     std::string m_folder;
-    std::string m_fixedPath; // empty: a new name in m_folder per file
+    std::string m_fixedPath; // of the one file given; empty: a new name in m_folder per file
     int64_t m_maxMs;
     int64_t m_maxBytes;
     bool m_sound;

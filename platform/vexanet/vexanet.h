@@ -216,9 +216,11 @@ VX_API int VX_PlayBackControl(int loginHandle, int command, int value);
    7 one frame, then paused. value2 is pointer-sized for the seek text. */
 VX_API int VX_PlayBackControlEx(int loginHandle, int channelNo, int command, int value,
                                 intptr_t value2);
-/* A download writes exactly filePath, which must not exist yet (-1 at once
-   when it does); a failed write or the file removed ends it with reply 3013
-   and the result -1. */
+/* A download writes exactly filePath, which the call creates, exclusively,
+   before it returns: a path that exists (a dangling link too) or cannot be
+   made gives -1 at once, so that two callers of one name never share a
+   file. A failed write or the file removed ends it with reply 3013 and the
+   result -1. */
 VX_API int VX_DownloadByTime(int loginHandle, int channelNo, const char* start,
                              const char* end, const char* filePath);
 VX_API int VX_StopDownload(int loginHandle, int channelNo);

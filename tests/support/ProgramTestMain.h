@@ -4,13 +4,19 @@
 #include <QApplication>
 #include <QtTest>
 
-// A test main that sets the application up as the program's own start does
-// (shared GL contexts for the tiles and full screen).
+// The application's attributes as the program's own start sets them (shared
+// GL contexts for the tiles and full screen), before the QApplication.
+inline void setProgramAttributes()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+}
+
+// A test main that sets the application up as the program's own start does.
 #define CORAVEL_PROGRAM_TEST_MAIN(TestClass)                                      \
     int main(int argc, char* argv[])                                              \
     {                                                                             \
-        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);    \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);         \
+        setProgramAttributes();                                                   \
         QApplication app(argc, argv);                                             \
         TestClass test;                                                           \
         return QTest::qExec(&test, argc, argv);                                   \
