@@ -6,6 +6,7 @@
 #include "StreamMaterial.h"
 #include "StreamSaver.h"
 #include "ThreadEnd.h"
+#include "WritePace.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
@@ -24,6 +25,13 @@ const int kDownloadReply = 3013;
 DownloadSession::DownloadSession(Setup setup, std::unique_ptr<SaveFile> file)
     : m_setup(std::move(setup)), m_saver(StreamSaver::toFile(std::move(file), m_setup.audio))
 {
+    if (m_setup.writeBytesPerSecond > 0) {
+        auto pace = std::make_shared<WritePace>(m_setup.writeBytesPerSecond);
+        m_saver->setWriteGate([pace](size_t n) {
+            std::this_thread::sleep_until(pace->take(n));
+            return true;
+        });
+    }
 }
 
 DownloadSession::~DownloadSession()

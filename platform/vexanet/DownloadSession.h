@@ -49,6 +49,7 @@ public:
         int failPercent = 0;
         bool noTimestamp = false;
         int timestampShiftMs = 0;
+        int writeBytesPerSecond = 0; // the disk's pace; 0: as fast as it can
         std::shared_ptr<const RecordingSchedule> schedule;
         CallGate gate;
         std::function<ReplaySession::LoginPhase()> loginPhase;

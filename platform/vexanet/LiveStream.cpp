@@ -5,6 +5,7 @@
 #include "StreamMaterial.h"
 #include "StreamSaver.h"
 #include "ThreadEnd.h"
+#include "WritePace.h"
 #include "vexanet_sim.h"
 
 #include <cstring>
@@ -66,6 +67,13 @@ int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMe
     // The file is made at once, and its header written once the stream's
     // format is known: a folder that takes no file fails here, not later.
     auto saver = std::make_unique<StreamSaver>(folder, maxSeconds, maxMegabytes, m_setup.audio);
+    if (m_setup.faults.writeBytesPerSecond > 0) {
+        auto pace = std::make_shared<WritePace>(m_setup.faults.writeBytesPerSecond);
+        saver->setWriteGate([pace](size_t n) {
+            std::this_thread::sleep_until(pace->take(n));
+            return true;
+        });
+    }
     if (!saver->begin(m_format.get()))
         return -1;
     m_saver = std::move(saver);

@@ -72,6 +72,10 @@ int SaveFile::writePacket(void* opaque, uint8_t* data, int size)
     auto* self = static_cast<SaveFile*>(opaque);
     if (self->m_failed)
         return AVERROR(EIO);
+    if (self->m_gate && !self->m_gate(size_t(size))) {
+        self->m_failed = true;
+        return AVERROR(EIO);
+    }
     if (::lseek(self->m_file.fd(), self->m_pos, SEEK_SET) < 0 || !self->m_file.writeAll(data, size_t(size))) {
         const int error = errno;
         self->m_failed = true;

@@ -44,6 +44,13 @@ StreamSaver::~StreamSaver()
     close();
 }
 
+void StreamSaver::setWriteGate(SaveFile::WriteGate gate)
+{
+    m_gate = std::move(gate);
+    if (m_file)
+        m_file->setWriteGate(m_gate);
+}
+
 bool StreamSaver::begin(const EncodedLoop* format)
 {
     if (!openFile() || (format && !open(*format)))
@@ -54,8 +61,11 @@ bool StreamSaver::begin(const EncodedLoop* format)
 bool StreamSaver::openFile()
 {
     // The one file given is there already (and once closed, gone for good).
-    if (m_fixedPath.empty())
+    if (m_fixedPath.empty()) {
         m_file = SaveFile::createIn(m_folder);
+        if (m_file)
+            m_file->setWriteGate(m_gate);
+    }
     m_pictures = 0;
     m_headerEnd = -1;
     return m_file != nullptr;

@@ -8,6 +8,7 @@
 
 #include "EncodedLoop.h"
 #include "FfmpegHolders.h"
+#include "SaveFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace vexanet {
-
-class SaveFile;
 
 class StreamSaver {
 public:
@@ -29,6 +28,9 @@ public:
     // Into this one file, unbounded (a download, whose call made the file).
     // It is closed as the saver's own: removed when no picture reached it.
     static std::unique_ptr<StreamSaver> toFile(std::unique_ptr<SaveFile> file, bool sound);
+
+    // Asked before each write into each of its files.
+    void setWriteGate(SaveFile::WriteGate gate);
 
     // Makes the first file at once and, when the stream's format (its loop's
     // size and SPS and PPS) is known already, writes its header to the
@@ -61,6 +63,7 @@ private:
     int64_t m_maxMs;
     int64_t m_maxBytes;
     bool m_sound;
+    SaveFile::WriteGate m_gate;
     std::unique_ptr<SaveFile> m_file;
     OutputFormatPtr m_out;
     AVStream* m_video = nullptr;
