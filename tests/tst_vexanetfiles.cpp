@@ -583,8 +583,9 @@ void TestVexanetFiles::recordingEndsWhenItsFileFails()
     const QStringList files = filesIn(folder);
     QCOMPARE(files.size(), 1);
     const QString file = QDir(folder).filePath(files.first());
+    // The header is the recording's writer's, on a thread of its own.
+    QTRY_VERIFY(QFileInfo(file).size() > 0);
     const qint64 header = QFileInfo(file).size();
-    QVERIFY(header > 0);
     // Two key frames: the first fragment reaches the disk.
     VX_ForceKeyFrame(h, 1, 0, 0);
     QVERIFY(waitFrames(s_frames.load() + 10));

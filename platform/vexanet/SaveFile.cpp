@@ -5,6 +5,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,6 +116,15 @@ bool SaveFile::flush()
     }
     m_flushedEnd = m_end;
     return true;
+}
+
+bool SaveFile::hasRoom() const
+{
+    struct statvfs disk;
+    // The blocks kept back for root are root's too; unknown: the writes tell.
+    if (::fstatvfs(m_file.fd(), &disk) != 0)
+        return true;
+    return (::geteuid() == 0 ? disk.f_bfree : disk.f_bavail) > 0;
 }
 
 bool SaveFile::keep(int64_t length)

@@ -38,6 +38,8 @@ public:
     bool flush();
     // Where the last successful flush ended.
     int64_t flushedEnd() const { return m_flushedEnd; }
+    // The disk takes a block more.
+    bool hasRoom() const;
     // Cuts the file to length and closes it. False when that fails or the
     // file had been removed meanwhile.
     bool keep(int64_t length);

@@ -53,9 +53,14 @@ void StreamSaver::setWriteGate(SaveFile::WriteGate gate)
 
 bool StreamSaver::begin(const EncodedLoop* format)
 {
-    if (!openFile() || (format && !open(*format)))
+    if (!openFile() || (format && !m_file->hasRoom()))
         return fail();
     return true;
+}
+
+bool StreamSaver::writeHeader(const EncodedLoop& format)
+{
+    return (m_file && open(format)) || fail();
 }
 
 bool StreamSaver::openFile()
