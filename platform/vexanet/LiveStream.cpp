@@ -124,11 +124,20 @@ int LiveStream::stopSaving()
     return w && w->close() ? 0 : -1;
 }
 
-void LiveStream::saveVideo(std::shared_ptr<const void> keep, const uint8_t* data, int len, bool key, int64_t ms,
+void LiveStream::saveVideo(const uint8_t* garbled, const std::vector<uint8_t>& frame, bool key, int64_t ms,
                            const std::shared_ptr<const EncodedLoop>& loop)
 {
-    if (std::shared_ptr<QueuedSaver> w = writer())
-        w->video(std::move(keep), data, len, key, ms, loop);
+    std::shared_ptr<QueuedSaver> w = writer();
+    if (!w)
+        return;
+    const int len = static_cast<int>(frame.size());
+    if (!garbled) {
+        w->video(loop, frame.data(), len, key, ms, loop);
+        return;
+    }
+    // Only a garbled picture differs from the loop's: it alone is copied.
+    auto copy = std::make_shared<const std::vector<uint8_t>>(garbled, garbled + len);
+    w->video(copy, copy->data(), len, key, ms, loop);
 }
 
 void LiveStream::saveAudio(std::shared_ptr<const void> keep, const uint8_t* data, int len, int64_t ms)
@@ -245,13 +254,7 @@ void LiveStream::run()
         const int64_t ms = int64_t(frameNo) * (1000 / VXSIM_FPS);
 
         deliver(VX_DATA_VIDEO, buffer.data(), len, key ? VX_FRAME_KEY : VX_FRAME_P, double(ms));
-        if (garbled) {
-            // Only a garbled picture differs from the loop's: it is copied.
-            auto copy = std::make_shared<const std::vector<uint8_t>>(buffer.begin(), buffer.begin() + long(frame.size()));
-            saveVideo(copy, copy->data(), static_cast<int>(frame.size()), key, ms, loop);
-        } else {
-            saveVideo(loop, frame.data(), static_cast<int>(frame.size()), key, ms, loop);
-        }
+        saveVideo(garbled ? buffer.data() : nullptr, frame, key, ms, loop);
         if (!sound->empty() && !stopping()) {
             size_t at = (size_t(frameNo) * VXSIM_AUDIO_PACKET) % sound->size();
             deliver(VX_DATA_AUDIO, sound->data() + at, VXSIM_AUDIO_PACKET, 0, double(ms));

@@ -66,9 +66,11 @@ private:
     bool stopping() const;
     void deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms);
     // Hands a frame to the recording's writer, if one runs; never waits for
-    // the disk. keep holds the data until it is written.
-    void saveVideo(std::shared_ptr<const void> keep, const uint8_t* data, int len, bool key, int64_t ms,
+    // the disk. The loop's frame is shared with it, unless garbled holds
+    // the frame as it went out.
+    void saveVideo(const uint8_t* garbled, const std::vector<uint8_t>& frame, bool key, int64_t ms,
                    const std::shared_ptr<const EncodedLoop>& loop);
+    // keep holds the sound until it is written.
     void saveAudio(std::shared_ptr<const void> keep, const uint8_t* data, int len, int64_t ms);
     // No recording runs, or its writer ended by itself and goes: true, with
     // the stream's format when it is known.
