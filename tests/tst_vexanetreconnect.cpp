@@ -4,10 +4,10 @@
 #include "tests/support/FfprobeCheck.h"
 #include "tests/support/RecorderPhase.h"
 #include "tests/support/SimRecorderSession.h"
+#include "tests/support/Yesterday.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
-#include <QDate>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -82,11 +82,6 @@ int startStream(int login, int channel, Capture* c)
 {
     RealPlayRequest req{554, 1, VX_SELECTOR(1, channel - 1), c};
     return VX_RealPlayEx(login, "vxp://x", "admin", kPassword, Capture::onData, &req);
-}
-
-QByteArray yesterdayAt(const char* hhmmss)
-{
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1() + hhmmss;
 }
 
 long long usOf(Clock::time_point at)
