@@ -4,11 +4,11 @@
 // full recovery ends the login (the live tiles across it are the faults
 // test's restart round), a refused password after it the session.
 #include "tests/support/ChildWidget.h"
+#include "tests/support/DeviceStatuses.h"
 #include "tests/support/FfprobeCheck.h"
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/RecordingFile.h"
 #include "tests/support/RecordingSettings.h"
-#include "tests/support/StatusWatch.h"
 #include "tests/support/TileDrawing.h"
 
 #include "app/LoginParentWidget.h"
@@ -318,7 +318,7 @@ void TestConfigPagesSim::fullRecoveryEndsTheLogin()
     start(QByteArray(kProfile).replace("%1", "false"));
     show(12, 14);
     const int handle = m_f->nvr->loginHandle;
-    StatusWatch statuses(m_f->control, handle);
+    DeviceStatuses statuses(m_f->control, handle);
     const long long mark = vxsim_journal_count();
     child<QPushButton>(page(14), "m_btnFullRecovery")->click();
     QCOMPARE(takeHint(), QString());
@@ -363,7 +363,7 @@ void TestConfigPagesSim::refusedPasswordAfterTheFullRecoveryEndsTheSession()
     QTRY_VERIFY_WITH_TIMEOUT(control->isLoggedIn() && m_f->channel(4) && m_f->channel(4)->onlineState == 1,
                              LivePageFixture::kWait);
     DeviceRecord* nvr = LivePageFixture::record(QStringLiteral("192.168.1.88"));
-    StatusWatch statuses(control, nvr->loginHandle);
+    DeviceStatuses statuses(control, nvr->loginHandle);
     MainviewVideoWidget* g = m_f->grid();
     g->setSplitCount(4);
     for (int n = 1; n <= 4; ++n)

@@ -18,14 +18,14 @@
 #include "ptz/MainviewPTZWidget.h"
 #include "tests/CountingSink.h"
 #include "tests/PtzTestSupport.h"
+#include "tests/support/DeviceStatuses.h"
 #include "tests/support/FfprobeCheck.h"
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/ProgramTestMain.h"
-#include "tests/support/RecorderPhase.h"
 #include "tests/support/RecordingFile.h"
 #include "tests/support/RecordingSettings.h"
 #include "tests/support/SimProfileFile.h"
-#include "tests/support/StatusWatch.h"
+#include "tests/support/SimRecorderPhase.h"
 #include "tests/support/TileDrawing.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
@@ -160,7 +160,7 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
                                    .toLatin1();
     LivePageFixture f(profile, QSize(1400, 900));
     QVERIFY(f.ready);
-    StatusWatch statuses(f.control, f.nvr->loginHandle);
+    DeviceStatuses statuses(f.control, f.nvr->loginHandle);
     QVERIFY2(openSixteenDrawing(f), qPrintable(tilesNotDrawing(f.grid(), 16)));
     // The first tile records what comes until the drop.
     VideoForm* recording = f.grid()->getTile(0);
@@ -270,7 +270,7 @@ void TestFaultsLive::restartUnderPlayingTiles()
     const RecordingSettings settings;
     LivePageFixture f(profile, QSize(1400, 900));
     QVERIFY(f.ready);
-    StatusWatch statuses(f.control, f.nvr->loginHandle);
+    DeviceStatuses statuses(f.control, f.nvr->loginHandle);
     MainviewVideoWidget* g = f.grid();
     const int playing = split - 1;
     openTiles(f, split, playing);
@@ -283,14 +283,14 @@ void TestFaultsLive::restartUnderPlayingTiles()
     QList<int> handles;
     for (int i = 0; i < playing; ++i)
         handles << g->getTile(i)->getDevice()->streamSlots[g->getTile(i)->getStream()].realHandle;
-    QCOMPARE(recorderPhase().restarts, 0); // all played before the restart
+    QCOMPARE(simRecorderPhase().restarts, 0); // all played before the restart
     if (cause == kFullRecovery)
         clickFullRecovery(f);
     if (QTest::currentTestFailed())
         return;
 
     QTRY_COMPARE_WITH_TIMEOUT(statuses.count(VX_STATUS_LOGIN_ENDED), 1, kWait);
-    QCOMPARE(recorderPhase().away, 1);
+    QCOMPARE(simRecorderPhase().away, 1);
     QCOMPARE(int(f.nvr->onlineState), 0);
     for (int n = 1; n <= 16; ++n)
         QVERIFY2(LivePageFixture::shows(f.item(n), "icnOffline.png"), qPrintable(QString::number(n)));
@@ -308,11 +308,11 @@ void TestFaultsLive::restartUnderPlayingTiles()
     speedUpClocks(g, split, 10);
     QTRY_COMPARE_WITH_TIMEOUT(tilesNotDrawing(g, split).split(' ').size(), split, kWait);
     moveClocks(g, split, 0);
-    QCOMPARE(recorderPhase().returns, 0);
+    QCOMPARE(simRecorderPhase().returns, 0);
     QVERIFY(recording->recordStatus()->isVisible());
 
     QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, split).isEmpty(), kWait);
-    QCOMPARE(recorderPhase().returns, 1);
+    QCOMPARE(simRecorderPhase().returns, 1);
     QCOMPARE(int(f.nvr->onlineState), 1);
     for (int i = 0; i < playing; ++i) {
         VideoForm* t = g->getTile(i);
@@ -356,7 +356,7 @@ void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile()
     LivePageFixture f(R"({"channels": 4, "delays": {"reconnectMs": 500},
                           "faults": {"restart": {"afterMs": 4000, "downMs": 2000}}})");
     QVERIFY(f.ready);
-    StatusWatch statuses(f.control, f.nvr->loginHandle);
+    DeviceStatuses statuses(f.control, f.nvr->loginHandle);
     MainviewVideoWidget* g = f.grid();
     openTiles(f, 4, 2);
     QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, 2).isEmpty(), kWait);
