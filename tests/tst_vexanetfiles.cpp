@@ -4,8 +4,10 @@
 // write failures that end a recording (status 60) or a download (reply 3013
 // with -1). The full and read-only disks are small tmpfs mounts (the tests
 // run as root).
+#include "tests/support/FfprobeCheck.h"
 #include "tests/support/SimRecorderSession.h"
 #include "tests/support/TmpfsMount.h"
+#include "tests/support/Yesterday.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
@@ -14,9 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -38,11 +37,6 @@ QByteArray profileWith(int downloadSpeed, const QByteArray& more = QByteArray())
 {
     return "{" + QByteArray(kFastDelays) + R"(, "recordings": {"downloadSpeed": )" + QByteArray::number(downloadSpeed)
         + R"(, "segments": [{"start": "00:00:00", "end": "24:00:00"}]})" + more + "}";
-}
-
-QByteArray yesterdayAt(const char* hhmmss)
-{
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1() + hhmmss;
 }
 
 int msOf(const char* hhmmss)
@@ -67,47 +61,6 @@ bool waitFrames(int n)
     while (s_frames.load() < n && t.elapsed() < 10000)
         QTest::qWait(5);
     return s_frames.load() >= n;
-}
-
-// What ffprobe reads in a file: its lengths and the video packets.
-struct Probe {
-    bool read = false;
-    double formatSeconds = -1;
-    double streamSeconds = -1;
-    int packets = 0;
-    bool whole = false; // no complaint: the file ends where a fragment does
-};
-
-Probe probe(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("ffprobe"),
-            {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
-             "format=duration:stream=duration,nb_read_packets", "-of", "json", path});
-    Probe out;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return out;
-    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    const QJsonArray streams = root.value("streams").toArray();
-    if (streams.isEmpty())
-        return out;
-    const QJsonObject video = streams.first().toObject();
-    out.read = true;
-    out.whole = p.readAllStandardError().trimmed().isEmpty();
-    out.streamSeconds = video.value("duration").toString("-1").toDouble();
-    out.packets = video.value("nb_read_packets").toString().toInt();
-    out.formatSeconds = root.value("format").toObject().value("duration").toString("-1").toDouble();
-    return out;
-}
-
-QString describe(const Probe& p)
-{
-    return QStringLiteral("read %1, whole %5, format %2 s, stream %3 s, %4 packets")
-        .arg(p.read)
-        .arg(p.formatSeconds)
-        .arg(p.streamSeconds)
-        .arg(p.packets)
-        .arg(p.whole);
 }
 
 // A file as it stands: what a writer must leave alone.
@@ -376,7 +329,7 @@ void TestVexanetFiles::recordingsTakeAFreeName()
     QCOMPARE(made.size(), 2);
     for (const QString& name : made) {
         QVERIFY2(QRegularExpression("^\\d{14}_\\d+\\.mp4$").match(name).hasMatch(), qPrintable(name));
-        QVERIFY2(probe(dir.filePath(name)).packets > 0, qPrintable(name));
+        QVERIFY2(ffprobe(dir.filePath(name)).packets > 0, qPrintable(name));
     }
     for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
         const Kept now = keptOf(dir.filePath(it.key()));
@@ -394,7 +347,7 @@ void TestVexanetFiles::closedFilesReportTheirLength()
     recordChannel1(h, dir.path(), 3 * VXSIM_FPS, &sent, &file); // with sound
     if (QTest::currentTestFailed())
         return;
-    const Probe recording = probe(file);
+    const FfprobeFacts recording = ffprobe(file);
     qInfo("recording of %d pictures sent: %s", sent, qPrintable(describe(recording)));
     QVERIFY(recording.read);
     QVERIFY(qAbs(recording.packets - sent) <= 3);
@@ -407,7 +360,7 @@ void TestVexanetFiles::closedFilesReportTheirLength()
     QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100020"), path.toLocal8Bit()), 0);
     QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_DOWNLOAD_END; }, nullptr,
                              mark, 10000));
-    const Probe download = probe(path);
+    const FfprobeFacts download = ffprobe(path);
     qInfo("download of 20 s: %s", qPrintable(describe(download)));
     QVERIFY(qAbs(download.streamSeconds - 20.0) < 0.5);
     QVERIFY(qAbs(download.formatSeconds - 20.0) < 0.5);
@@ -426,7 +379,7 @@ void TestVexanetFiles::garbledFramesLeaveAReadableFile()
     recordChannel1(h, dir.path(), 2 * VXSIM_FPS, &sent, &file);
     if (QTest::currentTestFailed())
         return;
-    const Probe recording = probe(file);
+    const FfprobeFacts recording = ffprobe(file);
     qInfo("recording of %d pictures sent, every fifth garbled: %s", sent, qPrintable(describe(recording)));
     QVERIFY(recording.read);
     QVERIFY(qAbs(recording.packets - sent) <= 3);
@@ -481,7 +434,7 @@ void TestVexanetFiles::killedWriterLeavesReadableFiles()
 
     const QStringList files = filesIn(folder);
     QCOMPARE(files.size(), 1);
-    const Probe recording = probe(QDir(folder).filePath(files.first()));
+    const FfprobeFacts recording = ffprobe(QDir(folder).filePath(files.first()));
     qInfo("killed after %.2f s of recording: %s", recorded, qPrintable(describe(recording)));
     // What is lost is the fragment under way: up to a key interval and the
     // sound the muxer holds back to interleave.
@@ -491,7 +444,7 @@ void TestVexanetFiles::killedWriterLeavesReadableFiles()
 
     QVERIFY(lastPosition >= msOf("100000"));
     const double reported = (lastPosition - msOf("100000")) / 1000.0;
-    const Probe partial = probe(download);
+    const FfprobeFacts partial = ffprobe(download);
     qInfo("download killed at %.1f s reported: %s", reported, qPrintable(describe(partial)));
     QVERIFY2(partial.read && qAbs(partial.streamSeconds - reported) <= 4.0, qPrintable(describe(partial)));
     QVERIFY(qAbs(partial.formatSeconds - reported) <= 4.0);
@@ -618,7 +571,7 @@ void TestVexanetFiles::recordingEndsWhenItsFileFails()
     // Readable up to its last fragment, and nothing more written into it
     // once there is room again.
     const qint64 size = QFileInfo(file).size();
-    const Probe p = probe(file);
+    const FfprobeFacts p = ffprobe(file);
     QVERIFY2(p.read && p.whole && p.packets >= 10, qPrintable(describe(p)));
     QVERIFY(QFile::remove(disk->filePath("filler")));
     VX_ForceKeyFrame(h, 1, 0, 0);
@@ -661,7 +614,7 @@ void TestVexanetFiles::recordingStoppedBeforeItsFirstPicture()
     const QStringList files = filesIn(dir.path());
     QCOMPARE(files.size(), headerCame ? 1 : 0);
     if (headerCame) {
-        const Probe p = probe(dir.filePath(files.first()));
+        const FfprobeFacts p = ffprobe(dir.filePath(files.first()));
         QVERIFY2(p.read && p.packets == 0, qPrintable(describe(p)));
     }
 }
@@ -702,7 +655,7 @@ void TestVexanetFiles::downloadNeverTakesAnExistingFile()
     QVERIFY(m_events.waitFor(
         [&](const Event& e) { return !e.reply && e.handle == connecting && e.code == VX_STATUS_DOWNLOAD_END; },
         nullptr, mark, 10000));
-    const Probe whole = probe(taken);
+    const FfprobeFacts whole = ffprobe(taken);
     QVERIFY2(whole.read && whole.whole && qAbs(whole.streamSeconds - 10.0) < 0.5, qPrintable(describe(whole)));
 
     // Nothing answered the refused calls, and nothing changed.
@@ -774,7 +727,7 @@ void TestVexanetFiles::oneNameInSeveralPrograms()
     }
     calls.sort();
     QCOMPARE(calls, (QStringList{"call -1", "call -1", "call 0"}));
-    const Probe p = probe(path);
+    const FfprobeFacts p = ffprobe(path);
     QVERIFY2(p.read && p.whole && qAbs(p.streamSeconds - 10.0) < 0.5, qPrintable(describe(p)));
     QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
 }
@@ -851,7 +804,7 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
         QVERIFY(sawStatus(h, VX_STATUS_DOWNLOAD_POS, mark)); // it acted
     QCOMPARE(QFileInfo::exists(path), keepsFile);
     if (keepsFile) {
-        const Probe p = probe(path);
+        const FfprobeFacts p = ffprobe(path);
         QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(describe(p)));
         // Cut back to the end of its last whole fragment.
         if (inLastFragment)
