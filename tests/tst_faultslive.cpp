@@ -353,8 +353,7 @@ void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile_data()
 void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile()
 {
     QFETCH(int, selected);
-    LivePageFixture f(R"({"channels": 4, "delays": {"reconnectMs": 500},
-                          "faults": {"restart": {"afterMs": 4000, "downMs": 2000}}})");
+    LivePageFixture f(R"({"channels": 4, "delays": {"reconnectMs": 500, "fullRecoveryDownMs": 2000}})");
     QVERIFY(f.ready);
     DeviceStatuses statuses(f.control, f.nvr->loginHandle);
     MainviewVideoWidget* g = f.grid();
@@ -363,6 +362,8 @@ void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile()
     f.list()->findChild<QPushButton*>(QStringLiteral("m_btnPTZ"))->click();
     QVERIFY(f.list()->ptzPanel()->isVisible());
     SentTexts sent([](int handle, const char* text) { return VX_TextCommand(handle, text); });
+    // Restarted once the tiles play, however long that took.
+    QCOMPARE(VX_FullRecovery(f.nvr->loginHandle), 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(statuses.count(VX_STATUS_LOGIN_ENDED), 1, kWait);
     QCoreApplication::postEvent(g, new KorvanaEvent(KorvanaEvent::TileClicked, quintptr(selected), 0));
@@ -388,8 +389,7 @@ void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile()
 // steps after its return play the pages again.
 void TestFaultsLive::patrolGoesOnAcrossARestart()
 {
-    LivePageFixture f(R"({"channels": 16, "delays": {"reconnectMs": 1000},
-                          "faults": {"restart": {"afterMs": 4000, "downMs": 2000}}})");
+    LivePageFixture f(R"({"channels": 16, "delays": {"reconnectMs": 1000, "fullRecoveryDownMs": 2000}})");
     QVERIFY(f.ready);
     openTiles(f, 4, 0);
     MainviewVideoWidget* g = f.grid();
@@ -403,6 +403,8 @@ void TestFaultsLive::patrolGoesOnAcrossARestart()
     };
     g->startPatrol();
     QTRY_VERIFY_WITH_TIMEOUT(pagePlays(), kWait);
+    // Restarted once the page plays, however long that took.
+    QCOMPARE(VX_FullRecovery(f.nvr->loginHandle), 0);
     QTRY_COMPARE_WITH_TIMEOUT(f.nvr->onlineState.load(), 0, kWait);
     step();
     QCOMPARE(f.tiles(4), QStringLiteral("- - - -"));
