@@ -258,22 +258,22 @@ void printSamples(const PhaseEnd& phase)
                 describe(phase.loggedOut).constData());
 }
 
-StatusWatch::StatusWatch(QObject* control, int loginHandle) : m_control(control), m_handle(loginHandle)
+TimedStatuses::TimedStatuses(QObject* control, int loginHandle) : m_control(control), m_handle(loginHandle)
 {
     m_control->installEventFilter(this);
 }
 
-StatusWatch::~StatusWatch()
+TimedStatuses::~TimedStatuses()
 {
     m_control->removeEventFilter(this);
 }
 
-int StatusWatch::count(int status) const
+int TimedStatuses::count(int status) const
 {
     return int(std::count(m_seen.begin(), m_seen.end(), status));
 }
 
-long long StatusWatch::lastNs(int status) const
+long long TimedStatuses::lastNs(int status) const
 {
     for (size_t i = m_seen.size(); i-- > 0;)
         if (m_seen[i] == status)
@@ -281,7 +281,7 @@ long long StatusWatch::lastNs(int status) const
     return 0;
 }
 
-bool StatusWatch::eventFilter(QObject*, QEvent* event)
+bool TimedStatuses::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::Type(KorvanaEvent::DeviceStatus)) {
         auto* info = reinterpret_cast<const STATUS_EVENT_INFO*>(static_cast<KorvanaEvent*>(event)->param1());
@@ -295,10 +295,10 @@ bool StatusWatch::eventFilter(QObject*, QEvent* event)
 
 // The recorder counts on the steady clock in microseconds, as nowNs does in
 // nanoseconds.
-RecorderPhase recorderPhase()
+RecorderReturns recorderReturns()
 {
     VXSIM_RECORDER_PHASE p{};
-    RecorderPhase out;
+    RecorderReturns out;
     if (vxsim_recorder_phase(&p) != 0)
         return out;
     out.away = p.away == 1;
@@ -310,9 +310,9 @@ RecorderPhase recorderPhase()
 long long ReturnWatch::followReturn()
 {
     if (m_lost && m_returnNs == 0) {
-        const RecorderPhase phase = recorderPhase();
-        if (phase.returns > 0)
-            m_returnNs = phase.lastReturnNs;
+        const RecorderReturns recorder = recorderReturns();
+        if (recorder.returns > 0)
+            m_returnNs = recorder.lastReturnNs;
     }
     return m_returnNs;
 }

@@ -125,10 +125,10 @@ void printSamples(const PhaseEnd& phase);
 
 // Counts the statuses of one login that reach the control, in their order
 // and with the time (nowNs) each reached it.
-class StatusWatch : public QObject {
+class TimedStatuses : public QObject {
 public:
-    StatusWatch(QObject* control, int loginHandle);
-    ~StatusWatch() override;
+    TimedStatuses(QObject* control, int loginHandle);
+    ~TimedStatuses() override;
     int count(int status) const;
     size_t size() const { return m_seen.size(); }
     int at(size_t i) const { return m_seen[i]; }
@@ -185,14 +185,14 @@ private:
 void printReturn(const ReturnFigures& f, const char* things, double withinSeconds);
 void printReturns(const std::vector<PhaseEnd>& phases, const char* things, double withinSeconds);
 
-// The recorder's phase: whether it is away, how often it came back and
+// The recorder's returns: whether it is away, how often it came back and
 // when last (nowNs); the default without a recorder.
-struct RecorderPhase {
+struct RecorderReturns {
     bool away = false;
     int returns = 0;
     long long lastReturnNs = 0;
 };
-RecorderPhase recorderPhase();
+RecorderReturns recorderReturns();
 
 // An MP4 file read back and decoded.
 struct FileCheck {

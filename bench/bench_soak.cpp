@@ -187,7 +187,7 @@ private:
 
     void play(const Fault& fault, double end, PhaseResult* r)
     {
-        StatusWatch statuses(m_control.get(), recorderHandle());
+        TimedStatuses statuses(m_control.get(), recorderHandle());
         LiveTiles tiles(m_control->mainView()->videoWidget(), kChannels);
         tiles.layout();
         r->started = tiles.play(20, fault.silent);
@@ -231,7 +231,7 @@ private:
 
     // The losses and returns of the login, in their order: a recording on
     // at a return goes on into a new file.
-    void followLogin(const StatusWatch& statuses)
+    void followLogin(const TimedStatuses& statuses)
     {
         for (; m_seenStatuses < statuses.size(); ++m_seenStatuses) {
             const int status = statuses.at(m_seenStatuses);

@@ -675,7 +675,7 @@ private:
     // the end of the phase.
     void work(const Fault& fault, double end, PhaseResult* r)
     {
-        StatusWatch statuses(m_control.get(), recorderHandle());
+        TimedStatuses statuses(m_control.get(), recorderHandle());
         const std::vector<long> pictures0 = startReplays(r);
         m_idleSince.fill(0);
         const double length = end - elapsed();
@@ -776,7 +776,7 @@ private:
     // runs to its end.
     void restartWork(double end, PhaseResult* r)
     {
-        StatusWatch statuses(m_control.get(), recorderHandle());
+        TimedStatuses statuses(m_control.get(), recorderHandle());
         const std::vector<long> pictures0 = startReplays(r);
         ReturnWatch returns;
         std::array<int, kCells> asked{};
@@ -794,7 +794,7 @@ private:
                 transport(tick / 2, r);
             if (!returns.lost() && statuses.count(57) > 0)
                 returns.lose(m_taps, pictures0);
-            else if (returns.lost() && returns.returnNs() == 0 && recorderPhase().away)
+            else if (returns.lost() && returns.returnNs() == 0 && recorderReturns().away)
                 r->treeOffline = r->treeOffline || treeShows(DeviceTree::Offline);
             if (returnTick == 0 && returns.followReturn() != 0)
                 returnTick = tick;

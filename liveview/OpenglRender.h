@@ -52,6 +52,8 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     bool isStopped() const { return m_stopped; }
+    // A picture of this start was drawn; it stays shown through a silence.
+    bool hasPicture() const { return m_hasPicture; }
 
     void setIndex(int index) { m_index = index; }
     int index() const { return m_index; }

@@ -1,8 +1,9 @@
 #include "playback/DownloadFileNames.h"
 
+#include "common/FreeFileName.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,20 +12,19 @@
 
 namespace {
 
-// More downloads of one second than anybody starts.
-constexpr int kMaxSuffix = 1000;
+using Claim = FreeFileName::Claim;
 
-bool taken(const QString& path)
+QString extension()
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return QLatin1String(DownloadFileNames::kExtension);
 }
 
-// folder + base + ".mp4" for n 0, folder + base + "_n.mp4" after it.
-QString candidate(const QString& folder, const QString& base, int n)
+// Free for a download when neither the name nor its part file is taken.
+Claim lookAt(const QString& name)
 {
-    const QString stem = n == 0 ? base : base + QLatin1Char('_') + QString::number(n);
-    return folder + stem + QLatin1String(DownloadFileNames::kExtension);
+    return FreeFileName::taken(name) || FreeFileName::taken(name + QLatin1String(DownloadFileNames::kPartSuffix))
+        ? Claim::Taken
+        : Claim::Got;
 }
 
 // Renames without replacing a file that exists at `to`; *isTaken tells
@@ -55,15 +55,7 @@ bool renameNoReplace(const QString& from, const QString& to, bool* isTaken)
 
 QString DownloadFileNames::firstFree(const QString& folder, const QString& base, int from, int* index)
 {
-    for (int n = qMax(0, from); n < kMaxSuffix; ++n) {
-        const QString name = candidate(folder, base, n);
-        if (taken(name) || taken(name + QLatin1String(kPartSuffix)))
-            continue;
-        if (index)
-            *index = n;
-        return name;
-    }
-    return QString();
+    return FreeFileName::first(folder + base, extension(), from, lookAt, index);
 }
 
 QString DownloadFileNames::finish(const QString& partPath)
@@ -79,18 +71,14 @@ QString DownloadFileNames::finish(const QString& partPath)
         return QString();
     // Taken meanwhile: the next free count of the same second.
     const QFileInfo info(partPath.left(partPath.size() - part.size()));
-    const QString folder = info.path() + QLatin1Char('/');
-    static const QRegularExpression counted(QStringLiteral("^(.*)_(\\d{1,4})$"));
-    const QRegularExpressionMatch m = counted.match(info.fileName());
-    const QString base = m.hasMatch() ? m.captured(1) : info.fileName();
-    int n = m.hasMatch() ? m.captured(2).toInt() : 0;
-    for (;;) {
-        const QString next = firstFree(folder, base, n + 1, &n);
-        if (next.isEmpty())
-            return QString();
+    QString base;
+    const int n = FreeFileName::countOf(info.fileName(), &base);
+    const QString stem = info.path() + QLatin1Char('/') + base;
+    return FreeFileName::first(stem, extension(), n + 1, [&](const QString& next) {
+        if (lookAt(next) == Claim::Taken)
+            return Claim::Taken;
         if (renameNoReplace(partPath, next, &isTaken))
-            return next;
-        if (!isTaken)
-            return QString();
-    }
+            return Claim::Got;
+        return isTaken ? Claim::Taken : Claim::Refused;
+    });
 }

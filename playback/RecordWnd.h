@@ -218,7 +218,12 @@ private:
         bool whole = true;
     };
     KeptFiles keepDownloadFiles();
-    bool finishDownload(bool sayAlways);
+    // When a download that ended well says so.
+    enum class SaySuccess {
+        UnlessABoxShows,   // at its last position: said unless a message shows already
+        OfSeveralFilesOnly // at its end: said only of a restarted download
+    };
+    bool finishDownload(SaySuccess say);
     void keepEndedDownload();
     QString downloadSuccessText(int files) const;
 

@@ -4,6 +4,7 @@
 #include "playback/RecordWnd.h"
 
 #include "common/FileHelpers.h"
+#include "common/FreeFileName.h"
 #include "common/QCoravelMessageBox.h"
 #include "playback/device/Global.h"
 #include "playback/device/VexanetImpl.h"
@@ -49,19 +50,16 @@ QString extensionOf(int type)
 // name taken between the look and the open is not written over either.
 bool openNewFile(QFile* out, const QString& path)
 {
-    const QFileInfo info(path);
-    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 0; n < 1000; ++n) {
-        const QString candidate = n == 0 ? path : stem + QLatin1Char('_') + QString::number(n) + suffix;
-        out->setFileName(candidate);
-        if (out->open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return true;
-        const QFileInfo taken(candidate);
-        if (!taken.exists() && !taken.isSymLink())
-            return false; // not taken: the folder refuses it
-    }
-    return false;
+    const QString suffix = QFileInfo(path).suffix();
+    const QString extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    const QString stem = path.left(path.size() - extension.size());
+    return !FreeFileName::first(stem, extension, 0, [out](const QString& candidate) {
+                out->setFileName(candidate);
+                if (out->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                    return FreeFileName::Claim::Got;
+                // Not taken: the folder refuses it.
+                return FreeFileName::taken(candidate) ? FreeFileName::Claim::Taken : FreeFileName::Claim::Refused;
+            }).isEmpty();
 }
 
 // The picture's bytes as the file will hold them: the raw frame, or RGB

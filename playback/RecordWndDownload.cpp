@@ -176,14 +176,14 @@ QString RecordWnd::downloadSuccessText(int files) const
 }
 
 // A download that ended well: said so only of files that are there whole.
-bool RecordWnd::finishDownload(bool sayAlways)
+bool RecordWnd::finishDownload(SaySuccess say)
 {
     const KeptFiles kept = keepDownloadFiles();
     if (!kept.whole || kept.files == 0) {
         showMessage(tr("prompt"), tr("Download failed, please download again!"));
         return false;
     }
-    if (sayAlways ? !m_messageBox->isVisible() : kept.files > 1)
+    if (say == SaySuccess::UnlessABoxShows ? !m_messageBox->isVisible() : kept.files > 1)
         showMessage(tr("prompt"), downloadSuccessText(kept.files));
     return true;
 }
@@ -309,7 +309,7 @@ void RecordWnd::onDownloadProgress(const char* xml)
     const QString& position = progress.position;
     if (position == QLatin1String("100")) {
         dropDownloadDevice();
-        if (finishDownload(true))
+        if (finishDownload(SaySuccess::UnlessABoxShows))
             m_lblProgress->setText(tr("Download finished...") + position + QStringLiteral("%"));
         else
             m_lblProgress->setText(tr("download is over"));
@@ -396,7 +396,7 @@ void RecordWnd::onDownloadDone()
 {
     if (!stopDownload())
         return;
-    if (finishDownload(false))
+    if (finishDownload(SaySuccess::OfSeveralFilesOnly))
         m_lblProgress->setText(tr("Download finished...100%"));
 }
 

@@ -1,15 +1,14 @@
 // The Time, General, Maintain and Disk pages of a control logged in to the
 // simulated recorder: what a page writes is what the recorder's next read
 // gives back, a format runs through its states on the refreshed list, and a
-// full recovery ends the login, the live page going on once the recorder
-// is back.
+// full recovery ends the login (the live tiles across it are the faults
+// test's restart round), a refused password after it the session.
 #include "tests/support/ChildWidget.h"
+#include "tests/support/DeviceStatuses.h"
 #include "tests/support/FfprobeCheck.h"
 #include "tests/support/LivePageFixture.h"
-#include "tests/support/RecorderPhase.h"
 #include "tests/support/RecordingFile.h"
 #include "tests/support/RecordingSettings.h"
-#include "tests/support/StatusWatch.h"
 #include "tests/support/TileDrawing.h"
 
 #include "app/LoginParentWidget.h"
@@ -22,7 +21,6 @@
 #include "config/PasswordWarningDlg.h"
 #include "config/QSysCnfPeripheralSetting.h"
 #include "config/QSysCnfTimeSetting.h"
-#include "liveview/VideoRecordStatus.h"
 
 #include "vexanet.h"
 #include "vexanet_sim.h"
@@ -96,7 +94,6 @@ private slots:
     void formatFollowsTheDisksThroughTheRefresh_data();
     void formatFollowsTheDisksThroughTheRefresh();
     void fullRecoveryEndsTheLogin();
-    void liveTilesGoOnAfterTheFullRecovery();
     void refusedPasswordAfterTheFullRecoveryEndsTheSession_data();
     void refusedPasswordAfterTheFullRecoveryEndsTheSession();
 
@@ -321,7 +318,7 @@ void TestConfigPagesSim::fullRecoveryEndsTheLogin()
     start(QByteArray(kProfile).replace("%1", "false"));
     show(12, 14);
     const int handle = m_f->nvr->loginHandle;
-    StatusWatch statuses(m_f->control, handle);
+    DeviceStatuses statuses(m_f->control, handle);
     const long long mark = vxsim_journal_count();
     child<QPushButton>(page(14), "m_btnFullRecovery")->click();
     QCOMPARE(takeHint(), QString());
@@ -333,52 +330,6 @@ void TestConfigPagesSim::fullRecoveryEndsTheLogin()
     QTRY_COMPARE(statuses.count(VX_STATUS_LOGIN_ENDED), 1);
     int result = 0;
     QCOMPARE(VX_GetConfig(handle, 2500, 0, "", 0, &result), -1);
-}
-
-// The round of a user: sixteen tiles playing, the first one recording, then
-// the Maintain page's full recovery. While the recorder is away the tree
-// shows its channels offline and the tiles fall silent; once it is back
-// every tile draws again by itself, the tree shows the channels online, the
-// record mark stayed on, and the recording's files read whole.
-void TestConfigPagesSim::liveTilesGoOnAfterTheFullRecovery()
-{
-    const RecordingSettings settings;
-    start(R"({"channels": 16, "delays": {"reconnectMs": 1000}})");
-    MainviewVideoWidget* g = m_f->grid();
-    g->setSplitCount(16);
-    for (int n = 1; n <= 16; ++n)
-        QCOMPARE(g->openChannel(m_f->channel(n)), 0);
-    QTest::qWait(300);
-    QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, 16).isEmpty(), LivePageFixture::kWait);
-    VideoForm* recording = g->getTile(0);
-    recording->onRecord();
-    QVERIFY(recording->recordStatus()->isVisible());
-    StatusWatch statuses(m_f->control, m_f->nvr->loginHandle);
-    show(12, 14);
-    child<QPushButton>(page(14), "m_btnFullRecovery")->click();
-    QTRY_COMPARE(statuses.count(VX_STATUS_LOGIN_ENDED), 1);
-    for (int n = 1; n <= 16; ++n)
-        QVERIFY2(LivePageFixture::shows(m_f->item(n), "icnOffline.png"), qPrintable(QString::number(n)));
-    QTest::qWait(300);
-    moveClocks(g, 16, 3500);
-    QTRY_COMPARE(tilesNotDrawing(g, 16).split(' ').size(), 16);
-    QCOMPARE(recorderPhase().returns, 0);
-
-    QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, 16).isEmpty(), LivePageFixture::kWait);
-    QCOMPARE(recorderPhase().returns, 1);
-    QTRY_VERIFY(LivePageFixture::shows(m_f->item(1), "icnPlayRecord.png"));
-    for (int n = 2; n <= 16; ++n)
-        QVERIFY2(LivePageFixture::shows(m_f->item(n), "icnPlay.png"), qPrintable(QString::number(n)));
-    QVERIFY(recording->recordStatus()->isVisible());
-    SYSCNF_LOCAL_CONFIG_INFO config;
-    m_f->control->getLocalConfig(&config);
-    const QString folder = VideoForm::recordFolder(m_f->channel(1), config, QDate::currentDate());
-    QTRY_VERIFY_WITH_TIMEOUT(recordingsIn(folder).size() == 2 && holdsPictures(folder + recordingsIn(folder).last()),
-                             LivePageFixture::kWait);
-    recording->onRecord();
-    for (const QString& file : recordingsIn(folder))
-        QCOMPARE(unplayable(folder + file), QString());
-    g->stopAll();
 }
 
 void TestConfigPagesSim::refusedPasswordAfterTheFullRecoveryEndsTheSession_data()
@@ -412,7 +363,7 @@ void TestConfigPagesSim::refusedPasswordAfterTheFullRecoveryEndsTheSession()
     QTRY_VERIFY_WITH_TIMEOUT(control->isLoggedIn() && m_f->channel(4) && m_f->channel(4)->onlineState == 1,
                              LivePageFixture::kWait);
     DeviceRecord* nvr = LivePageFixture::record(QStringLiteral("192.168.1.88"));
-    StatusWatch statuses(control, nvr->loginHandle);
+    DeviceStatuses statuses(control, nvr->loginHandle);
     MainviewVideoWidget* g = m_f->grid();
     g->setSplitCount(4);
     for (int n = 1; n <= 4; ++n)

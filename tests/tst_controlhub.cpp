@@ -1,6 +1,7 @@
 #include "tests/support/ControlFixture.h"
 
 #include "app/LoginParentWidget.h"
+#include "app/LoginWidget.h"
 #include "app/ToolPage.h"
 #include "common/QCoravelMessageBox.h"
 #include "config/CNVRConfig.h"
@@ -10,6 +11,7 @@
 #include "liveview/MainviewVideoWidget.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 class TestControlHub : public QObject {
@@ -28,6 +30,8 @@ private slots:
     void sameChannelStatesChangeNothing();
     void lostLoginTakesTheChannelsOffline_data();
     void lostLoginTakesTheChannelsOffline();
+    void refusedLoginEndsTheSession_data();
+    void refusedLoginEndsTheSession();
     void permissionReplies_data();
     void permissionReplies();
     void reloginReplyReturnsToLogin();
@@ -211,7 +215,6 @@ void TestControlHub::lostLoginTakesTheChannelsOffline_data()
     QTest::addColumn<int>("status");
     QTest::newRow("2") << 2;
     QTest::newRow("3") << 3;
-    QTest::newRow("5") << 5;
     QTest::newRow("57") << 57;
 }
 
@@ -236,6 +239,33 @@ void TestControlHub::lostLoginTakesTheChannelsOffline()
     f.status(51, "1201");
     QCOMPARE(int(f.nvr->onlineState), 1);
     QCOMPARE(states(), (QList<int>{1, 2, 0, 1}));
+}
+
+void TestControlHub::refusedLoginEndsTheSession_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("wrong password") << 5;
+    QTest::newRow("refused") << 31;
+}
+
+// A login the recorder refuses while logged in (its accounts changed while
+// it was away) is not waited for: the session ends and the form says why.
+void TestControlHub::refusedLoginEndsTheSession()
+{
+    QFETCH(int, status);
+    ControlFixture f;
+    f.loginSucceeds();
+    f.status(50, "4");
+    f.status(51, "1201");
+    f.status(status);
+    deliver(f.control);
+    QVERIFY(!f.control->isLoggedIn());
+    QVERIFY(f.control->loginScreen());
+    LoginWidget* form = f.control->loginScreen()->loginForm();
+    QVERIFY(form);
+    QCOMPARE(form->findChild<QLineEdit*>("m_UserNamelineEdit")->text(), QString("admin"));
+    QVERIFY(form->findChild<QLineEdit*>("m_PasswordlineEdit")->text().isEmpty());
+    QCOMPARE(form->findChild<QLabel*>("m_lblTextInfo")->text(), QString("Username or password is error"));
 }
 
 void TestControlHub::permissionReplies_data()

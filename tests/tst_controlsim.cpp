@@ -198,12 +198,15 @@ void TestControlSim::secondClickBeforeAnyStatusDoesNothing()
 // the first login still runs: it must not end that login.
 void TestControlSim::secondClickWhileConnectingKeepsTheLogin()
 {
-    useProfile(R"({"delays": {"status": 10, "login": 600}})");
+    // The login's answer comes long after status 1, so that a loaded machine
+    // cannot log in before the second click.
+    useProfile(R"({"delays": {"status": 10, "login": 5000}})");
     m_control->InitCoravel(QStringLiteral("http://") + AppSettings::defaultRecorderIp() + "/");
     m_control->show();
     loginOnForm(QStringLiteral("admin"), AppSettings::defaultPassword());
     QTRY_VERIFY_WITH_TIMEOUT(!m_control->loginScreen()->loginForm()->isLoginUnderWay(), kWait);
     QCOMPARE(info()->text(), loginText("connecting..."));
+    QVERIFY(!m_control->isLoggedIn());
     m_control->loginScreen()->loginForm()->findChild<QPushButton*>("m_LoginBtn")->click();
     QCOMPARE(info()->text(), loginText("connecting..."));
     QVERIFY(findRecord(AppSettings::defaultRecorderIp()));

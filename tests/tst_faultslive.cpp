@@ -1,6 +1,7 @@
 // The live page against a simulated recorder that misbehaves, as its
 // profile makes it: a connection dropped under sixteen playing tiles, a
-// restart under playing tiles and a patrol, stream headers with impossible
+// restart (of the profile, or the user's full recovery) under playing tiles
+// and a patrol, stream headers with impossible
 // lengths or cut short, frames of garbage. The tiles are watched as the
 // user sees them: pictures drawn, or the waiting animation and the time-out
 // of a silent tile.
@@ -8,21 +9,23 @@
 #include "app/LoginParentWidget.h"
 #include "app/ToolPage.h"
 #include "common/LocalConfig.h"
+#include "config/CNVRConfig.h"
 #include "config/PasswordWarningDlg.h"
+#include "config/QSysCnfPage.h"
 #include "device/LiveControl.h"
 #include "common/KorvanaEvent.h"
 #include "liveview/VideoRecordStatus.h"
 #include "ptz/MainviewPTZWidget.h"
 #include "tests/CountingSink.h"
 #include "tests/PtzTestSupport.h"
+#include "tests/support/DeviceStatuses.h"
 #include "tests/support/FfprobeCheck.h"
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/ProgramTestMain.h"
-#include "tests/support/RecorderPhase.h"
 #include "tests/support/RecordingFile.h"
 #include "tests/support/RecordingSettings.h"
 #include "tests/support/SimProfileFile.h"
-#include "tests/support/StatusWatch.h"
+#include "tests/support/SimRecorderPhase.h"
 #include "tests/support/TileDrawing.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
@@ -47,6 +50,25 @@ SYSCNF_LOCAL_CONFIG_INFO localConfig(LivePageFixture& f)
     SYSCNF_LOCAL_CONFIG_INFO config;
     f.control->getLocalConfig(&config);
     return config;
+}
+
+// What makes the recorder restart under the tiles.
+enum RestartCause { kProfileRestart, kFullRecovery };
+
+// The user's full recovery: the Maintain page of the configuration window
+// and its button.
+void clickFullRecovery(LivePageFixture& f)
+{
+    f.control->onTabClicked(Coravel::kTabSysSetting);
+    CNVRConfig* window = f.grid()->nvrConfig();
+    QVERIFY(window->isVisible());
+    QCoreApplication::postEvent(window, new KorvanaEvent(KorvanaEvent::ConfigTabHover, quintptr(12), 0));
+    QCoreApplication::postEvent(window, new KorvanaEvent(KorvanaEvent::ConfigPageHover, quintptr(14), 0));
+    QCoreApplication::sendPostedEvents(window, 0);
+    QVERIFY(window->page(14)->isVisible());
+    auto* button = window->page(14)->findChild<QPushButton*>(QStringLiteral("m_btnFullRecovery"));
+    QVERIFY(button);
+    button->click();
 }
 
 bool slotIdle(const StreamSlot& slot)
@@ -138,7 +160,7 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
                                    .toLatin1();
     LivePageFixture f(profile, QSize(1400, 900));
     QVERIFY(f.ready);
-    StatusWatch statuses(f.control, f.nvr->loginHandle);
+    DeviceStatuses statuses(f.control, f.nvr->loginHandle);
     QVERIFY2(openSixteenDrawing(f), qPrintable(tilesNotDrawing(f.grid(), 16)));
     // The first tile records what comes until the drop.
     VideoForm* recording = f.grid()->getTile(0);
@@ -221,31 +243,37 @@ void TestFaultsLive::droppedConnectionUnderSixteenTiles()
 
 void TestFaultsLive::restartUnderPlayingTiles_data()
 {
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<int>("cause");
     QTest::addColumn<int>("split");
-    QTest::newRow("4 tiles, main streams") << 4;
-    QTest::newRow("16 tiles, sub streams") << 16;
+    const QByteArray restart = R"({"channels": 16, "delays": {"reconnectMs": 1000},
+                                   "faults": {"restart": {"afterMs": 5000, "downMs": 4000}}})";
+    const QByteArray plain = R"({"channels": 16, "delays": {"reconnectMs": 1000}})";
+    QTest::newRow("restart, 4 tiles, main streams") << restart << int(kProfileRestart) << 4;
+    QTest::newRow("restart, 16 tiles, sub streams") << restart << int(kProfileRestart) << 16;
+    QTest::newRow("full recovery, 16 tiles, sub streams") << plain << int(kFullRecovery) << 16;
 }
 
 // The recorder restarts under all tiles but one playing, the first one
-// recording. While it is away the tree shows its channels offline, the
-// tiles fall silent, and a channel opened onto the idle tile and a switch
-// between main and sub stream are refused. Once it is back every tile
-// draws again without a hand (those that played on the live handles they
-// had), the tree shows the channels online, the record mark stayed on
+// recording: by its profile's restart, or by the user's full recovery from
+// the Maintain page. While it is away the tree shows its channels offline,
+// the tiles fall silent, and a channel opened onto the idle tile and a
+// switch between main and sub stream are refused. Once it is back every
+// tile draws again without a hand (those that played on the live handles
+// they had), the tree shows the channels online, the record mark stayed on
 // throughout, and the recording's files, before and after, read whole.
 void TestFaultsLive::restartUnderPlayingTiles()
 {
+    QFETCH(QByteArray, profile);
+    QFETCH(int, cause);
     QFETCH(int, split);
     const RecordingSettings settings;
-    LivePageFixture f(R"({"channels": 16, "delays": {"reconnectMs": 1000},
-                          "faults": {"restart": {"afterMs": 5000, "downMs": 4000}}})",
-                      QSize(1400, 900));
+    LivePageFixture f(profile, QSize(1400, 900));
     QVERIFY(f.ready);
-    StatusWatch statuses(f.control, f.nvr->loginHandle);
+    DeviceStatuses statuses(f.control, f.nvr->loginHandle);
     MainviewVideoWidget* g = f.grid();
     const int playing = split - 1;
     openTiles(f, split, playing);
-    QTest::qWait(300);
     QVERIFY2(QTest::qWaitFor([&] { return tilesNotDrawing(g, playing).isEmpty(); }, kWait),
              qPrintable(tilesNotDrawing(g, playing)));
     VideoForm* recording = g->getTile(0);
@@ -255,10 +283,14 @@ void TestFaultsLive::restartUnderPlayingTiles()
     QList<int> handles;
     for (int i = 0; i < playing; ++i)
         handles << g->getTile(i)->getDevice()->streamSlots[g->getTile(i)->getStream()].realHandle;
-    QCOMPARE(recorderPhase().restarts, 0); // all played before the restart
+    QCOMPARE(simRecorderPhase().restarts, 0); // all played before the restart
+    if (cause == kFullRecovery)
+        clickFullRecovery(f);
+    if (QTest::currentTestFailed())
+        return;
 
-    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(57), 1, kWait);
-    QCOMPARE(recorderPhase().away, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.count(VX_STATUS_LOGIN_ENDED), 1, kWait);
+    QCOMPARE(simRecorderPhase().away, 1);
     QCOMPARE(int(f.nvr->onlineState), 0);
     for (int n = 1; n <= 16; ++n)
         QVERIFY2(LivePageFixture::shows(f.item(n), "icnOffline.png"), qPrintable(QString::number(n)));
@@ -270,15 +302,17 @@ void TestFaultsLive::restartUnderPlayingTiles()
     QVERIFY(switched->isPlaying());
     for (VideoForm* t : {opened, switched})
         QCOMPARE(t->getDevice()->streamSlots[t->getStream()].realHandle.load(), 0);
-    // Silent tiles show the waiting animation, their clocks ahead.
-    QTest::qWait(300);
-    moveClocks(g, split, 3500);
+    // Silent tiles show the waiting animation: their clocks run fast until
+    // every one does, whenever its last picture on the way came; then at
+    // the system's pace again.
+    speedUpClocks(g, split, 10);
     QTRY_COMPARE_WITH_TIMEOUT(tilesNotDrawing(g, split).split(' ').size(), split, kWait);
-    QCOMPARE(recorderPhase().returns, 0);
+    moveClocks(g, split, 0);
+    QCOMPARE(simRecorderPhase().returns, 0);
     QVERIFY(recording->recordStatus()->isVisible());
 
     QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, split).isEmpty(), kWait);
-    QCOMPARE(recorderPhase().returns, 1);
+    QCOMPARE(simRecorderPhase().returns, 1);
     QCOMPARE(int(f.nvr->onlineState), 1);
     for (int i = 0; i < playing; ++i) {
         VideoForm* t = g->getTile(i);
@@ -319,16 +353,17 @@ void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile_data()
 void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile()
 {
     QFETCH(int, selected);
-    LivePageFixture f(R"({"channels": 4, "delays": {"reconnectMs": 500},
-                          "faults": {"restart": {"afterMs": 4000, "downMs": 2000}}})");
+    LivePageFixture f(R"({"channels": 4, "delays": {"reconnectMs": 500, "fullRecoveryDownMs": 2000}})");
     QVERIFY(f.ready);
-    StatusWatch statuses(f.control, f.nvr->loginHandle);
+    DeviceStatuses statuses(f.control, f.nvr->loginHandle);
     MainviewVideoWidget* g = f.grid();
     openTiles(f, 4, 2);
     QTRY_VERIFY_WITH_TIMEOUT(tilesNotDrawing(g, 2).isEmpty(), kWait);
     f.list()->findChild<QPushButton*>(QStringLiteral("m_btnPTZ"))->click();
     QVERIFY(f.list()->ptzPanel()->isVisible());
     SentTexts sent([](int handle, const char* text) { return VX_TextCommand(handle, text); });
+    // Restarted once the tiles play, however long that took.
+    QCOMPARE(VX_FullRecovery(f.nvr->loginHandle), 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(statuses.count(VX_STATUS_LOGIN_ENDED), 1, kWait);
     QCoreApplication::postEvent(g, new KorvanaEvent(KorvanaEvent::TileClicked, quintptr(selected), 0));
@@ -354,8 +389,7 @@ void TestFaultsLive::restartedTilesLeaveThePtzPanelToTheSelectedTile()
 // steps after its return play the pages again.
 void TestFaultsLive::patrolGoesOnAcrossARestart()
 {
-    LivePageFixture f(R"({"channels": 16, "delays": {"reconnectMs": 1000},
-                          "faults": {"restart": {"afterMs": 4000, "downMs": 2000}}})");
+    LivePageFixture f(R"({"channels": 16, "delays": {"reconnectMs": 1000, "fullRecoveryDownMs": 2000}})");
     QVERIFY(f.ready);
     openTiles(f, 4, 0);
     MainviewVideoWidget* g = f.grid();
@@ -369,6 +403,8 @@ void TestFaultsLive::patrolGoesOnAcrossARestart()
     };
     g->startPatrol();
     QTRY_VERIFY_WITH_TIMEOUT(pagePlays(), kWait);
+    // Restarted once the page plays, however long that took.
+    QCOMPARE(VX_FullRecovery(f.nvr->loginHandle), 0);
     QTRY_COMPARE_WITH_TIMEOUT(f.nvr->onlineState.load(), 0, kWait);
     step();
     QCOMPARE(f.tiles(4), QStringLiteral("- - - -"));

@@ -9,9 +9,9 @@
 #include "tests/support/Mp4ReadBack.h"
 #include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
-#include "tests/support/RecorderPhase.h"
-#include "tests/support/SimTestSupport.h"
 #include "tests/support/RefusingDisk.h"
+#include "tests/support/SimRecorderPhase.h"
+#include "tests/support/SimTestSupport.h"
 #include "tests/support/TmpfsMount.h"
 #include "vexanet.h"
 
@@ -816,22 +816,27 @@ void TestPlaybackDownloadSim::downloadWhoseWritingFails()
 // back a new download of the span runs.
 void TestPlaybackDownloadSim::restartFailsTheDownload()
 {
-    start(R"("restart": {"afterMs": 4000, "downMs": 1000})", R"(, "downloadSpeed": 5)");
+    start(QByteArray(), R"(, "downloadSpeed": 5)");
     RecordWnd* w = window();
     downloadYesterday(QTime(10, 0), QTime(11, 0), true);
     const QString part = w->currentFilePath();
     watchMessages();
-    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
-    QCOMPARE(recorderPhase().restarts, 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(progress().startsWith(text("downloading...")), qPrintable(progress()), kWait);
+    QCOMPARE(simRecorderPhase().restarts, 0);
+    // Restarted while the download runs, however long the start took: a
+    // restart at a fixed time could come before the download's first part.
+    const DeviceRecord* nvr = findRecord(AppSettings::defaultRecorderIp());
+    QVERIFY(nvr);
+    QCOMPARE(VX_FullRecovery(nvr->loginHandle), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
-    QCOMPARE(recorderPhase().restarts, 1);
+    QCOMPARE(simRecorderPhase().restarts, 1);
     QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList{text("Download failed, please download again!")}, kWait);
     QVERIFY2(!progress().startsWith(text("Download finished...")), qPrintable(progress()));
     QVERIFY(!QFileInfo::exists(part.chopped(5)));
     QVERIFY(readBack(part).pictures > 0);
     QVERIFY(!w->stallTimer()->isActive());
 
-    QTRY_COMPARE_WITH_TIMEOUT(recorderPhase().returns, 1, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(simRecorderPhase().returns, 1, kWait);
     w->messageBox()->hide();
     downloadYesterday(QTime(10, 0), QTime(11, 0), true);
     QVERIFY(w->downloadDevice());

@@ -5,6 +5,7 @@
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimProfileFile.h"
+#include "tests/support/Yesterday.h"
 
 #include "common/AppSettings.h"
 #include "device/AudioPlayer.h"
@@ -33,11 +34,6 @@
 namespace {
 
 constexpr int kWait = 10000;
-
-QString yesterday()
-{
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd"));
-}
 
 // A decoder that is always full, counting the attempts.
 std::atomic<int> g_fullAttempts{0};

@@ -5,6 +5,7 @@
 #include "tests/support/ProgramTestMain.h"
 #include "tests/support/SimProfileFile.h"
 #include "tests/support/SimTestSupport.h"
+#include "tests/support/Yesterday.h"
 
 #include "app/Coravel.h"
 #include "common/AppSettings.h"
@@ -143,8 +144,7 @@ void TestPlaybackTab::teardownEndsEveryReplay()
     ch->setRenderer(&cell);
     ch->renderIndex = 0;
     QVERIFY(ch->login() > 0);
-    const QString start = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + "090000";
-    QCOMPARE(ch->openReplayAt(0, start.toLatin1().constData()), 0);
+    QCOMPARE(ch->openReplayAt(0, yesterdayAt("090000").constData()), 0);
     QTRY_VERIFY_WITH_TIMEOUT(cell.frames > 3, kWait);
     QCOMPARE(VexanetImpl::instance()->findByRenderIndex(0), ch);
 

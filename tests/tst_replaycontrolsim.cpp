@@ -5,7 +5,7 @@
 #include "tests/support/ChildWidget.h"
 #include "tests/support/PlaybackWindowFixture.h"
 #include "tests/support/ProgramTestMain.h"
-#include "tests/support/RecorderPhase.h"
+#include "tests/support/SimRecorderPhase.h"
 #include "tests/support/SimTestSupport.h"
 
 #include "app/Coravel.h"
@@ -409,9 +409,9 @@ void TestReplayControlSim::restartEndsTheReplay()
         play->click();
         QCOMPARE(m_ch->replayState.load(), int(PlayerDevice::Paused));
     }
-    QCOMPARE(recorderPhase().restarts, 0);
+    QCOMPARE(simRecorderPhase().restarts, 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_ch->replayState.load(), int(PlayerDevice::Stopped), kWait);
-    QCOMPARE(recorderPhase().away, 1);
+    QCOMPARE(simRecorderPhase().away, 1);
     QVERIFY(!m_ch->replayOpen);
     QVERIFY(!replayOf(m_ch).running);
     QVERIFY(cell->isStopped());

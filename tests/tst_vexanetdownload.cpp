@@ -3,6 +3,7 @@
 // stop, logout and cleanup, the refusals and the download faults.
 #include "tests/support/Mp4ReadBack.h"
 #include "tests/support/SimRecorderSession.h"
+#include "tests/support/Yesterday.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
@@ -24,11 +25,6 @@ const char* kSpans = R"("recordings": {"downloadSpeed": 60, "segments": [
     {"channel": 1, "daysBack": 1, "start": "08:00:00", "end": "08:10:00", "type": "A"},
     {"channel": 1, "daysBack": 1, "start": "08:20:00", "end": "08:20:04", "type": "B"},
     {"channel": 2, "daysBack": 1, "start": "00:00:00", "end": "24:00:00", "type": "A"}]})";
-
-QByteArray yesterdayAt(const char* hhmmss)
-{
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1() + hhmmss;
-}
 
 struct Progress {
     QString position;

@@ -5,9 +5,11 @@
 // with -1), and a disk slower than the stream (the profile's fault), which
 // neither the stream nor the caller waits for. The full and read-only disks
 // are small tmpfs mounts (the tests run as root).
+#include "tests/support/FfprobeCheck.h"
 #include "tests/support/Mp4ReadBack.h"
 #include "tests/support/SimRecorderSession.h"
 #include "tests/support/TmpfsMount.h"
+#include "tests/support/Yesterday.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
@@ -16,9 +18,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -60,11 +59,6 @@ QString gapsIn(const QString& path)
     return QString();
 }
 
-QByteArray yesterdayAt(const char* hhmmss)
-{
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1() + hhmmss;
-}
-
 int msOf(const char* hhmmss)
 {
     const QTime t = QTime::fromString(QString::fromLatin1(hhmmss), QStringLiteral("HHmmss"));
@@ -87,47 +81,6 @@ bool waitFrames(int n)
     while (s_frames.load() < n && t.elapsed() < 10000)
         QTest::qWait(5);
     return s_frames.load() >= n;
-}
-
-// What ffprobe reads in a file: its lengths and the video packets.
-struct Probe {
-    bool read = false;
-    double formatSeconds = -1;
-    double streamSeconds = -1;
-    int packets = 0;
-    bool whole = false; // no complaint: the file ends where a fragment does
-};
-
-Probe probe(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("ffprobe"),
-            {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
-             "format=duration:stream=duration,nb_read_packets", "-of", "json", path});
-    Probe out;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return out;
-    const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    const QJsonArray streams = root.value("streams").toArray();
-    if (streams.isEmpty())
-        return out;
-    const QJsonObject video = streams.first().toObject();
-    out.read = true;
-    out.whole = p.readAllStandardError().trimmed().isEmpty();
-    out.streamSeconds = video.value("duration").toString("-1").toDouble();
-    out.packets = video.value("nb_read_packets").toString().toInt();
-    out.formatSeconds = root.value("format").toObject().value("duration").toString("-1").toDouble();
-    return out;
-}
-
-QString describe(const Probe& p)
-{
-    return QStringLiteral("read %1, whole %5, format %2 s, stream %3 s, %4 packets")
-        .arg(p.read)
-        .arg(p.formatSeconds)
-        .arg(p.streamSeconds)
-        .arg(p.packets)
-        .arg(p.whole);
 }
 
 // A file as it stands: what a writer must leave alone.
@@ -402,7 +355,7 @@ void TestVexanetFiles::recordingsTakeAFreeName()
     QCOMPARE(made.size(), 2);
     for (const QString& name : made) {
         QVERIFY2(QRegularExpression("^\\d{14}_\\d+\\.mp4$").match(name).hasMatch(), qPrintable(name));
-        QVERIFY2(probe(dir.filePath(name)).packets > 0, qPrintable(name));
+        QVERIFY2(ffprobe(dir.filePath(name)).packets > 0, qPrintable(name));
     }
     for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
         const Kept now = keptOf(dir.filePath(it.key()));
@@ -420,7 +373,7 @@ void TestVexanetFiles::closedFilesReportTheirLength()
     recordChannel1(h, dir.path(), 3 * VXSIM_FPS, &sent, &file); // with sound
     if (QTest::currentTestFailed())
         return;
-    const Probe recording = probe(file);
+    const FfprobeFacts recording = ffprobe(file);
     qInfo("recording of %d pictures sent: %s", sent, qPrintable(describe(recording)));
     QVERIFY(recording.read);
     QVERIFY(qAbs(recording.packets - sent) <= 3);
@@ -433,7 +386,7 @@ void TestVexanetFiles::closedFilesReportTheirLength()
     QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100020"), path.toLocal8Bit()), 0);
     QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_DOWNLOAD_END; }, nullptr,
                              mark, 10000));
-    const Probe download = probe(path);
+    const FfprobeFacts download = ffprobe(path);
     qInfo("download of 20 s: %s", qPrintable(describe(download)));
     QVERIFY(qAbs(download.streamSeconds - 20.0) < 0.5);
     QVERIFY(qAbs(download.formatSeconds - 20.0) < 0.5);
@@ -452,7 +405,7 @@ void TestVexanetFiles::garbledFramesLeaveAReadableFile()
     recordChannel1(h, dir.path(), 2 * VXSIM_FPS, &sent, &file);
     if (QTest::currentTestFailed())
         return;
-    const Probe recording = probe(file);
+    const FfprobeFacts recording = ffprobe(file);
     qInfo("recording of %d pictures sent, every fifth garbled: %s", sent, qPrintable(describe(recording)));
     QVERIFY(recording.read);
     QVERIFY(qAbs(recording.packets - sent) <= 3);
@@ -507,7 +460,7 @@ void TestVexanetFiles::killedWriterLeavesReadableFiles()
 
     const QStringList files = filesIn(folder);
     QCOMPARE(files.size(), 1);
-    const Probe recording = probe(QDir(folder).filePath(files.first()));
+    const FfprobeFacts recording = ffprobe(QDir(folder).filePath(files.first()));
     qInfo("killed after %.2f s of recording: %s", recorded, qPrintable(describe(recording)));
     // What is lost is the fragment under way: up to a key interval and the
     // sound the muxer holds back to interleave.
@@ -517,7 +470,7 @@ void TestVexanetFiles::killedWriterLeavesReadableFiles()
 
     QVERIFY(lastPosition >= msOf("100000"));
     const double reported = (lastPosition - msOf("100000")) / 1000.0;
-    const Probe partial = probe(download);
+    const FfprobeFacts partial = ffprobe(download);
     qInfo("download killed at %.1f s reported: %s", reported, qPrintable(describe(partial)));
     QVERIFY2(partial.read && qAbs(partial.streamSeconds - reported) <= 4.0, qPrintable(describe(partial)));
     QVERIFY(qAbs(partial.formatSeconds - reported) <= 4.0);
@@ -645,7 +598,7 @@ void TestVexanetFiles::recordingEndsWhenItsFileFails()
     // Readable up to its last fragment, and nothing more written into it
     // once there is room again.
     const qint64 size = QFileInfo(file).size();
-    const Probe p = probe(file);
+    const FfprobeFacts p = ffprobe(file);
     QVERIFY2(p.read && p.whole && p.packets >= 10, qPrintable(describe(p)));
     QVERIFY(QFile::remove(disk->filePath("filler")));
     VX_ForceKeyFrame(h, 1, 0, 0);
@@ -688,7 +641,7 @@ void TestVexanetFiles::recordingStoppedBeforeItsFirstPicture()
     const QStringList files = filesIn(dir.path());
     QCOMPARE(files.size(), headerCame ? 1 : 0);
     if (headerCame) {
-        const Probe p = probe(dir.filePath(files.first()));
+        const FfprobeFacts p = ffprobe(dir.filePath(files.first()));
         QVERIFY2(p.read && p.packets == 0, qPrintable(describe(p)));
     }
 }
@@ -729,7 +682,7 @@ void TestVexanetFiles::downloadNeverTakesAnExistingFile()
     QVERIFY(m_events.waitFor(
         [&](const Event& e) { return !e.reply && e.handle == connecting && e.code == VX_STATUS_DOWNLOAD_END; },
         nullptr, mark, 10000));
-    const Probe whole = probe(taken);
+    const FfprobeFacts whole = ffprobe(taken);
     QVERIFY2(whole.read && whole.whole && qAbs(whole.streamSeconds - 10.0) < 0.5, qPrintable(describe(whole)));
 
     // Nothing answered the refused calls, and nothing changed.
@@ -801,7 +754,7 @@ void TestVexanetFiles::oneNameInSeveralPrograms()
     }
     calls.sort();
     QCOMPARE(calls, (QStringList{"call -1", "call -1", "call 0"}));
-    const Probe p = probe(path);
+    const FfprobeFacts p = ffprobe(path);
     QVERIFY2(p.read && p.whole && qAbs(p.streamSeconds - 10.0) < 0.5, qPrintable(describe(p)));
     QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
 }
@@ -878,7 +831,7 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
         QVERIFY(sawStatus(h, VX_STATUS_DOWNLOAD_POS, mark)); // it acted
     QCOMPARE(QFileInfo::exists(path), keepsFile);
     if (keepsFile) {
-        const Probe p = probe(path);
+        const FfprobeFacts p = ffprobe(path);
         QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(describe(p)));
         // Cut back to the end of its last whole fragment.
         if (inLastFragment)
@@ -933,7 +886,7 @@ void TestVexanetFiles::slowDiskEndsTheRecordingWhenItsQueueIsFull()
     if (!keepsFile)
         return;
     const QString file = dir.filePath(files.first());
-    const Probe p = probe(file);
+    const FfprobeFacts p = ffprobe(file);
     qInfo("%d pictures sent until the queue was full: %s", sent, qPrintable(describe(p)));
     QVERIFY2(p.read && p.whole && p.packets >= VXSIM_KEY_INTERVAL && p.packets < sent, qPrintable(describe(p)));
     const QString gaps = gapsIn(file);
@@ -952,7 +905,7 @@ void TestVexanetFiles::slowDiskRecordingStoppedHoldsEveryPicture()
     recordChannel1(h, dir.path(), 3 * VXSIM_FPS, &sent, &file);
     if (QTest::currentTestFailed())
         return;
-    const Probe p = probe(file);
+    const FfprobeFacts p = ffprobe(file);
     qInfo("recording of %d pictures sent on the slowed disk: %s", sent, qPrintable(describe(p)));
     QVERIFY2(p.read && p.whole && qAbs(p.packets - sent) <= 3, qPrintable(describe(p)));
     const QString gaps = gapsIn(file);
@@ -974,7 +927,7 @@ void TestVexanetFiles::downloadFollowsASlowDisk()
                              mark, 30000));
     for (const Event& e : m_events.all())
         QVERIFY(!(e.reply && VX_REPLY_CODE(e.code) == 3013));
-    const Probe p = probe(path);
+    const FfprobeFacts p = ffprobe(path);
     qInfo("download of 60 s on the slowed disk: %s", qPrintable(describe(p)));
     QVERIFY2(p.read && p.whole && qAbs(p.streamSeconds - 60.0) < 0.5, qPrintable(describe(p)));
     const QString gaps = gapsIn(path);

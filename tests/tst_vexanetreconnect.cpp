@@ -2,12 +2,12 @@
 // away as it restarts, the library tries again and comes back on the same
 // handle; live streams, recordings, replays and downloads across it.
 #include "tests/support/FfprobeCheck.h"
-#include "tests/support/RecorderPhase.h"
+#include "tests/support/SimRecorderPhase.h"
 #include "tests/support/SimRecorderSession.h"
+#include "tests/support/Yesterday.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
-#include <QDate>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -82,11 +82,6 @@ int startStream(int login, int channel, Capture* c)
 {
     RealPlayRequest req{554, 1, VX_SELECTOR(1, channel - 1), c};
     return VX_RealPlayEx(login, "vxp://x", "admin", kPassword, Capture::onData, &req);
-}
-
-QByteArray yesterdayAt(const char* hhmmss)
-{
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1() + hhmmss;
 }
 
 long long usOf(Clock::time_point at)
@@ -268,8 +263,8 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     QCOMPARE(startStream(h, 2, &other), 0);
     QCOMPARE(VX_ForceKeyFrame(h, 1, 0, 0), -1);
     if (recorderAway) {
-        QCOMPARE(recorderPhase().away, 1);
-        QCOMPARE(recorderPhase().restarts, 1);
+        QCOMPARE(simRecorderPhase().away, 1);
+        QCOMPARE(simRecorderPhase().restarts, 1);
         // A new login fails as at an address where nobody answers.
         const int fresh = VX_Login(kAddress, kPort, "admin", kPassword, 0);
         QVERIFY(fresh > 0);
@@ -281,7 +276,7 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     QVERIFY(waitForStatus(h, VX_STATUS_LOGIN_OK, from, 10000, &back));
     QVERIFY(waitForStatus(h, VX_STATUS_CHANNEL_STATES, from));
     if (recorderAway) {
-        const VXSIM_RECORDER_PHASE p = recorderPhase();
+        const VXSIM_RECORDER_PHASE p = simRecorderPhase();
         QCOMPARE(p.away, 0);
         QCOMPARE(p.returns, 1);
         QVERIFY(p.lastAwayUs < p.lastReturnUs);
@@ -326,7 +321,7 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
         from = m_events.mark();
         QVERIFY(waitForStatus(h, lossStatus, from));
         QVERIFY(waitForStatus(h, VX_STATUS_CHANNEL_STATES, from));
-        QCOMPARE(recorderPhase().returns, 2);
+        QCOMPARE(simRecorderPhase().returns, 2);
     }
     const QString loss = QString::number(lossStatus);
     const QString cycle = recorderAway ? "," + loss + "(,1,2)+,1,4,50,51" : "," + loss + ",1,4,50,51";
@@ -533,7 +528,7 @@ void TestVexanetReconnect::restartNotLongerThanItsTimeAwayHappensOnce()
     QVERIFY(waitForStatus(h, VX_STATUS_CHANNEL_STATES, from));
     QVERIFY(m_session.waitForReturn(1));
     QTest::qWait(1000); // more than two periods it asked for, had it kept them
-    const VXSIM_RECORDER_PHASE p = recorderPhase();
+    const VXSIM_RECORDER_PHASE p = simRecorderPhase();
     QCOMPARE(p.away, 0);
     QCOMPARE(p.restarts, 1);
     QCOMPARE(p.returns, 1);

@@ -1,6 +1,7 @@
 // The simulated recorder's recordings through the VX_* calls alone: the
 // record searches and the replays with their controls and faults.
 #include "tests/support/SimRecorderSession.h"
+#include "tests/support/Yesterday.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
 
@@ -23,11 +24,6 @@ const char* kSpans = R"("recordings": {"segments": [
     {"channel": 1, "daysBack": 1, "start": "08:30:00", "end": "08:30:02", "type": "A"},
     {"channel": 1, "daysBack": 1, "start": "23:00:00", "end": "24:00:00", "type": "D"},
     {"channel": 2, "daysBack": 0, "start": "00:00:00", "end": "24:00:00", "type": "A"}]})";
-
-QString yesterday()
-{
-    return QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd"));
-}
 
 int msOf(int h, int m, int s)
 {

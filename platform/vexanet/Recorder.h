@@ -6,7 +6,7 @@
 #include "CameraPtz.h"
 #include "Dispatcher.h"
 #include "Journal.h"
-#include "RecorderPhase.h"
+#include "RecorderAbsence.h"
 #include "ReplaySession.h"
 #include "SimProfile.h"
 #include "domains/Domain.h"
@@ -65,7 +65,7 @@ public:
     int login(const char* address, int port, const char* user, const char* password,
               const CallGate& gate);
     int logout(int loginHandle);
-    RecorderPhase::Counts phase();
+    RecorderAbsence::Counts phase();
     // Requests by command code. body is what the call carried (null for a
     // get call without a text); len its bytes.
     int command(Call call, int loginHandle, int code, const char* body, size_t len,
@@ -174,12 +174,12 @@ private:
     const std::shared_ptr<RecorderState> m_state;
     const SimProfile& m_profile;
     Journal m_journal;
-    std::mutex& m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption, m_lastQuery, m_phase
+    std::mutex& m_mutex; // guards m_model, m_sessions, m_streams, m_startupOption, m_lastQuery, m_absence
     RecorderModel& m_model;
     std::map<int, Session> m_sessions;
     std::map<int, std::shared_ptr<LiveStream>> m_streams;
     int m_startupOption = 1;
-    RecorderPhase m_phase;
+    RecorderAbsence m_absence;
     // Shared with the streams' log hook, which may outlive a detached stream.
     std::shared_ptr<Dispatcher> m_dispatcher;
     std::atomic<int> m_logins{0};

@@ -42,7 +42,7 @@ int Recorder::login(const char* address, int port, const char* user, const char*
         s.address = address;
         m_sessions[handle] = s;
         // While it restarts the recorder answers nowhere.
-        here = m_model.network().answersAt(address) && !m_phase.away();
+        here = m_model.network().answersAt(address) && !m_absence.away();
         portOk = port == m_profile.port;
         accepted = m_model.accounts().checkLogin(user, password) != nullptr;
     }
@@ -85,7 +85,7 @@ void Recorder::loginOutcome(int handle, bool accepted)
         if (it == m_sessions.end() || it->second.state != LoginState::Connecting)
             return;
         // The recorder went away while the login connected.
-        gone = m_phase.away();
+        gone = m_absence.away();
         it->second.state = accepted && !gone ? LoginState::Online : LoginState::Ended;
         epoch = it->second.epoch;
     }
@@ -172,7 +172,7 @@ void Recorder::attempt(const Lost& lost)
         auto it = m_sessions.find(lost.handle);
         if (it == m_sessions.end() || it->second.state != LoginState::Away || it->second.epoch != lost.epoch)
             return;
-        answers = !m_phase.away() && m_model.network().answersAt(it->second.address);
+        answers = !m_absence.away() && m_model.network().answersAt(it->second.address);
     }
     log(2, loginName(lost.handle) + ": connecting again");
     CallbackRegistry::instance().status(lost.handle, VX_STATUS_CONNECTING, nullptr);
@@ -189,7 +189,7 @@ void Recorder::attemptOutcome(const Lost& lost)
         if (it == m_sessions.end() || it->second.state != LoginState::Away || it->second.epoch != lost.epoch)
             return;
         Session& s = it->second;
-        if (m_phase.away()) {
+        if (m_absence.away()) {
             outcome = Outcome::Away;
         } else if (!m_model.network().answersAt(s.address)) {
             outcome = Outcome::Unreachable; // the recorder moved to another address
@@ -229,7 +229,7 @@ void Recorder::goAway(int downMs, int status, const std::string& why, int delayM
     bool wentAway;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        wentAway = m_phase.goAway(RecorderPhase::Clock::now(), downMs);
+        wentAway = m_absence.goAway(RecorderAbsence::Clock::now(), downMs);
         for (auto& [handle, session] : m_sessions)
             if (markLost(session))
                 lost.push_back(Lost{handle, session.epoch});
@@ -246,7 +246,7 @@ void Recorder::comeBack()
     bool back;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        back = m_phase.comeBack(RecorderPhase::Clock::now());
+        back = m_absence.comeBack(RecorderAbsence::Clock::now());
     }
     if (back)
         log(1, "the recorder is back");
@@ -262,10 +262,10 @@ void Recorder::scheduleRestart(std::chrono::steady_clock::time_point at)
     });
 }
 
-RecorderPhase::Counts Recorder::phase()
+RecorderAbsence::Counts Recorder::phase()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_phase.counts();
+    return m_absence.counts();
 }
 
 int Recorder::logout(int loginHandle)

@@ -398,8 +398,8 @@ int vxsim_recorder_phase(VXSIM_RECORDER_PHASE* out)
     auto r = current();
     if (!r || !out)
         return -1;
-    const vexanet::RecorderPhase::Counts c = r->phase();
-    auto us = [](int times, vexanet::RecorderPhase::Clock::time_point at) {
+    const vexanet::RecorderAbsence::Counts c = r->phase();
+    auto us = [](int times, vexanet::RecorderAbsence::Clock::time_point at) {
         using namespace std::chrono;
         return times > 0 ? (long long)duration_cast<microseconds>(at.time_since_epoch()).count() : -1LL;
     };

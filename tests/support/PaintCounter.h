@@ -2,7 +2,9 @@
 // widget of the program once it watches the application. A GL widget's
 // paintGL runs in its paint event, so its count is that of its drawings.
 // It also counts the compositions of a window that a GL widget takes part
-// in: each ends in that widget's frameSwapped, whether it drew or not.
+// in: each ends in that widget's frameSwapped, whether it drew or not. A
+// composition that answers an expose is not the program's: the tests share
+// one display, and another test's window going away exposes ours.
 #ifndef PAINTCOUNTER_H
 #define PAINTCOUNTER_H
 
@@ -19,7 +21,12 @@ public:
     void watchAll() { QCoreApplication::instance()->installEventFilter(this); }
     void watchCompositions(QOpenGLWidget* w)
     {
-        connect(w, &QOpenGLWidget::frameSwapped, this, [this] { ++m_compositions; });
+        connect(w, &QOpenGLWidget::frameSwapped, this, [this] {
+            if (m_exposed)
+                m_exposed = false;
+            else
+                ++m_compositions;
+        });
     }
 
     int of(QObject* o) const { return m_paints.value(o); }
@@ -43,6 +50,7 @@ public:
     {
         m_paints.clear();
         m_compositions = 0;
+        m_exposed = false;
     }
 
 protected:
@@ -50,12 +58,15 @@ protected:
     {
         if (e->type() == QEvent::Paint)
             ++m_paints[o];
+        else if (e->type() == QEvent::Expose && o->isWindowType())
+            m_exposed = true;
         return false;
     }
 
 private:
     QHash<QObject*, int> m_paints;
     int m_compositions = 0;
+    bool m_exposed = false; // the next composition answers an expose
 };
 
 #endif // PAINTCOUNTER_H

@@ -1,14 +1,14 @@
 // Whether the recorder answers: it goes away while it restarts (the
 // restart fault, the full recovery) and is back once its time away is
 // over. The recorder's lock guards it.
-#ifndef VEXANET_RECORDERPHASE_H
-#define VEXANET_RECORDERPHASE_H
+#ifndef VEXANET_RECORDERABSENCE_H
+#define VEXANET_RECORDERABSENCE_H
 
 #include <chrono>
 
 namespace vexanet {
 
-class RecorderPhase {
+class RecorderAbsence {
 public:
     using Clock = std::chrono::steady_clock;
     struct Counts {

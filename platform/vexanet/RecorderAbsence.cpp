@@ -1,8 +1,8 @@
-#include "RecorderPhase.h"
+#include "RecorderAbsence.h"
 
 namespace vexanet {
 
-bool RecorderPhase::goAway(Clock::time_point now, int downMs)
+bool RecorderAbsence::goAway(Clock::time_point now, int downMs)
 {
     // A restart while it restarts already only makes it longer.
     const Clock::time_point until = now + std::chrono::milliseconds(downMs);
@@ -16,7 +16,7 @@ bool RecorderPhase::goAway(Clock::time_point now, int downMs)
     return true;
 }
 
-bool RecorderPhase::comeBack(Clock::time_point now)
+bool RecorderAbsence::comeBack(Clock::time_point now)
 {
     if (!m_counts.away || now < m_awayUntil)
         return false;

@@ -1,6 +1,6 @@
 // The device statuses of one login that reach the control, by code.
-#ifndef STATUSWATCH_H
-#define STATUSWATCH_H
+#ifndef DEVICESTATUSES_H
+#define DEVICESTATUSES_H
 
 #include "common/KorvanaEvent.h"
 #include "device/DeviceEventInfo.h"
@@ -9,11 +9,11 @@
 #include <QList>
 #include <QObject>
 
-class StatusWatch : public QObject {
+class DeviceStatuses : public QObject {
 public:
     // Only the recorder's own login: the playback side logs its first
     // channel in as well.
-    StatusWatch(QObject* control, int loginHandle) : m_handle(loginHandle) { control->installEventFilter(this); }
+    DeviceStatuses(QObject* control, int loginHandle) : m_handle(loginHandle) { control->installEventFilter(this); }
     int count(int status) const { return m_seen.count(status); }
 
 protected:
@@ -32,4 +32,4 @@ private:
     QList<int> m_seen;
 };
 
-#endif // STATUSWATCH_H
+#endif // DEVICESTATUSES_H
