@@ -15,7 +15,16 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_liveview
 //       [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]
 //       [--long MINUTES [--long-layout N]] [--size WxH] [--no-bare]
-//       [--shots DIR] [--pictures plain|textured]
+//       [--shots DIR] [--pictures plain|textured] [--recording N]
+//
+// Then a manual recording of the first of N tiles (4 by default, main
+// stream, with sound; --recording 0: none): on the normal disk for S
+// seconds and four more short ones, each Stop timed; then on a disk slowed
+// to half the rate the recording wrote there (the recorder's profile fault
+// writeBytesPerSecond, after a logout and a login), until the tile says
+// "Failure!" (its writer's queue full) or 40 s, and one stopped after 5 s.
+// Each prints the recorded tile's pictures, the slowest other tile and the
+// spread of the window's update intervals, to read beside the layouts'.
 //
 // --pictures textured gives the cameras textured, moving pictures at the
 // bit rates of real cameras (the recorder's profile key "pictures"); each
@@ -51,6 +60,8 @@
 #include "LiveViewSetup.h"
 
 #include "app/Coravel.h"
+#include "common/QCoravelMessageBox.h"
+#include "device/DeviceRecord.h"
 #include "liveview/MainView.h"
 #include "liveview/MainviewVideoWidget.h"
 #include "liveview/TileSurface.h"
@@ -61,10 +72,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QScreen>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -358,6 +375,7 @@ struct Options {
     bool bare = true;     // the bare one-surface program after each layout
     QString shots;        // a screen shot of each layout into this folder
     bool textured = false; // the cameras' textured pictures, at real bit rates
+    int recordingTiles = 4; // the tiles of the recording phases; 0: none
 };
 
 // Runs each paint of the grid's surface itself and notes which picture
@@ -372,6 +390,7 @@ public:
     {
         m_paintDelaysMs.reserve(1 << 20);
         m_screenDelaysMs.reserve(1 << 20);
+        m_updateStartsNs.reserve(1 << 16);
         m_drawnNow.reserve(kChannels);
         m_drawnInUpdate.reserve(4 * kChannels);
         m_window->installEventFilter(this);
@@ -391,6 +410,7 @@ public:
         updates = paints = 0;
         m_paintDelaysMs.clear();
         m_screenDelaysMs.clear();
+        m_updateStartsNs.clear();
         // Where each tile lies on the surface, as GL counts (from below).
         m_byViewport.clear();
         for (auto& t : m_taps) {
@@ -410,6 +430,14 @@ public:
     long paints = 0;
     const std::vector<double>& paintDelays() const { return m_paintDelaysMs; }
     const std::vector<double>& screenDelays() const { return m_screenDelaysMs; }
+    // The time between the starts of two window updates in a row.
+    std::vector<double> updateIntervals() const
+    {
+        std::vector<double> out;
+        for (size_t i = 1; i < m_updateStartsNs.size(); ++i)
+            out.push_back((m_updateStartsNs[i] - m_updateStartsNs[i - 1]) / 1e6);
+        return out;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -439,6 +467,8 @@ private:
         if (measuring) {
             ++updates;
             updateNs += end - begin;
+            if (keepDelays)
+                m_updateStartsNs.push_back(begin);
             for (long long arrived : m_drawnInUpdate)
                 if (keepDelays)
                     m_screenDelaysMs.push_back((end - arrived) / 1e6);
@@ -540,6 +570,7 @@ private:
     std::vector<unsigned char> m_row;
     std::vector<double> m_paintDelaysMs;
     std::vector<double> m_screenDelaysMs;
+    std::vector<long long> m_updateStartsNs;
 };
 
 // CPU seconds of the process's threads, grouped by whose they are.
@@ -603,6 +634,15 @@ double percentile(std::vector<double> values, double p)
     const size_t k = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
     std::nth_element(values.begin(), values.begin() + long(k), values.end());
     return values[k];
+}
+
+// The spread of the intervals between window updates.
+QByteArray describeIntervals(const std::vector<double>& intervals)
+{
+    const double longest = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
+    return QByteArray("interval median ") + QByteArray::number(percentile(intervals, 0.5), 'f', 1) + " ms, p99 "
+           + QByteArray::number(percentile(intervals, 0.99), 'f', 1) + " ms, max "
+           + QByteArray::number(longest, 'f', 1) + " ms";
 }
 
 // The bare one-surface program with the grid's tile count, window, surface
@@ -816,8 +856,9 @@ void runLayout(MainviewVideoWidget* grid, int tiles, const Options& options)
                 watch->paints / wall,
                 watch->paints ? watch->paintNs / 1e6 / double(watch->paints) : 0.0,
                 watch->paintNs / 1e7 / wall);
-    std::printf("   window updates %.1f/s, %.1f ms each (surface paint, composition and swap)\n",
-                watch->updates / wall, watch->updates ? watch->updateNs / 1e6 / watch->updates : 0.0);
+    std::printf("   window updates %.1f/s, %.1f ms each (surface paint, composition and swap); %s\n",
+                watch->updates / wall, watch->updates ? watch->updateNs / 1e6 / watch->updates : 0.0,
+                describeIntervals(watch->updateIntervals()).constData());
     if (identified) {
         std::printf("   delay inputFrame -> end of paint: median %.1f ms  p99 %.1f ms;"
                     " -> end of window update: median %.1f ms  p99 %.1f ms\n",
@@ -957,12 +998,207 @@ void runLong(MainviewVideoWidget* grid, const Options& options)
     session.close();
 }
 
+// ---------------------------------------------------------------------------
+// A manual recording of the first tile, on the normal disk and on a slowed
+// one.
+
+constexpr double kSlowDiskLimitSeconds = 40;
+
+bool showsFailure(VideoForm* tile)
+{
+    QCoravelMessageBox* box = tile->messageBox();
+    const QLabel* text = box->findChild<QLabel*>(QStringLiteral("m_labelText"));
+    return box->isVisible() && text && text->text() == QStringLiteral("Failure!");
+}
+
+bool recording(VideoForm* tile)
+{
+    DeviceRecord* dev = tile->getDevice();
+    return dev && dev->streamSlots[tile->getStream()].recording;
+}
+
+// A press of the tile's record button; the milliseconds it held the GUI
+// thread. Its message ("Save Path", "Failure!") goes out of the way.
+double pressRecord(VideoForm* tile, int* result = nullptr)
+{
+    const long long begin = nowNs();
+    const int rc = tile->toggleRecord();
+    const double ms = (nowNs() - begin) / 1e6;
+    if (result)
+        *result = rc;
+    tile->messageBox()->hide();
+    return ms;
+}
+
+// The size of the newest recording below the folder; -1 for none.
+qint64 newestRecordingSize(const QString& folder)
+{
+    QDirIterator it(folder, {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
+    QFileInfo newest;
+    while (it.hasNext()) {
+        it.next();
+        if (!newest.exists() || it.fileInfo().fileName() > newest.fileName())
+            newest = it.fileInfo();
+    }
+    return newest.exists() ? newest.size() : -1;
+}
+
+// What the recorded tile (the first), the others and the window did while
+// run ran the event loop.
+struct RecordedFigures {
+    double seconds = 0;
+    long handed = 0;
+    long drawn = 0;
+    double slowestOther = -1; // drawn per second; -1: no other tile
+    QByteArray intervals;
+};
+
+RecordedFigures measureRecorded(Session& session, const std::function<void()>& run)
+{
+    const auto& taps = session.taps();
+    const long before = taps.front()->pictures.load();
+    session.startMeasuring();
+    g_counting = true;
+    const auto t0 = Clock::now();
+    run();
+    g_counting = false;
+    session.stopMeasuring();
+    RecordedFigures f;
+    f.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    f.handed = taps.front()->pictures.load() - before;
+    runFor(kDrainSeconds);
+    f.drawn = taps.front()->drawn;
+    for (size_t i = 1; i < taps.size(); ++i) {
+        const double rate = taps[i]->drawn / f.seconds;
+        f.slowestOther = f.slowestOther < 0 ? rate : std::min(f.slowestOther, rate);
+    }
+    f.intervals = describeIntervals(session.watch()->updateIntervals());
+    return f;
+}
+
+void printRecorded(const char* what, const RecordedFigures& f)
+{
+    std::printf("   %s, %.1f s: recorded tile handed %.1f pictures/s, drawn %.1f/s, dropped %ld;"
+                " slowest other tile drawn %.1f/s\n     window updates: %s\n",
+                what, f.seconds, f.handed / f.seconds, f.drawn / f.seconds, f.handed - f.drawn,
+                f.slowestOther, f.intervals.constData());
+}
+
+bool logOut(Coravel* control)
+{
+    control->onTabClicked(Coravel::kTabLogout);
+    return waitFor([control] { return control->loginScreen() != nullptr; }, 10);
+}
+
+// A login with these faults of the recorder's profile.
+MainviewVideoWidget* logInWith(Coravel* control, SimSetup& setup, const QByteArray& faults)
+{
+    if (!logOut(control) || !setup.setFaults(faults) || !logIn(control, 30))
+        return nullptr;
+    return control->mainView()->videoWidget();
+}
+
+// On the normal disk: the bytes a second the recording wrote; 0 when it
+// could not record.
+double recordOnNormalDisk(MainviewVideoWidget* grid, SimSetup& setup, const Options& options)
+{
+    Session session(grid, options.recordingTiles, options);
+    if (!session.open()) {
+        std::printf("   normal disk: streams did not start\n");
+        session.close();
+        return 0;
+    }
+    VideoForm* tile = session.tile(0);
+    int started = -1;
+    const RecordedFigures f = measureRecorded(session, [&] {
+        pressRecord(tile, &started);
+        runFor(options.seconds);
+    });
+    std::vector<double> stops;
+    int stopped = -1;
+    stops.push_back(pressRecord(tile, &stopped));
+    const double rate = std::max<qint64>(0, newestRecordingSize(setup.recordingFolder())) / f.seconds;
+    for (int i = 0; i < 4 && started == 0; ++i) {
+        pressRecord(tile);
+        runFor(1.5);
+        stops.push_back(pressRecord(tile));
+    }
+    printRecorded("normal disk", f);
+    std::printf("     start %d, stop %d; the file took %.1f kB/s; Stop held the GUI thread %s ms\n",
+                started, stopped, rate / 1000,
+                [&] {
+                    QByteArray list;
+                    for (double ms : stops)
+                        list += (list.isEmpty() ? "" : ", ") + QByteArray::number(ms, 'f', 1);
+                    return list;
+                }()
+                    .constData());
+    std::fflush(stdout);
+    session.close();
+    return started == 0 ? rate : 0;
+}
+
+void recordOnSlowDisk(MainviewVideoWidget* grid, int bytesPerSecond, const Options& options)
+{
+    Session session(grid, options.recordingTiles, options);
+    if (!session.open()) {
+        std::printf("   slowed disk: streams did not start\n");
+        session.close();
+        return;
+    }
+    VideoForm* tile = session.tile(0);
+    int started = -1;
+    double failedAfter = -1;
+    const RecordedFigures f = measureRecorded(session, [&] {
+        pressRecord(tile, &started);
+        const long long begin = nowNs();
+        if (started == 0 && waitFor([tile] { return showsFailure(tile); }, kSlowDiskLimitSeconds))
+            failedAfter = (nowNs() - begin) / 1e9;
+    });
+    const bool stillOn = recording(tile);
+    const double stopMs = stillOn ? pressRecord(tile) : -1;
+    tile->messageBox()->hide();
+    const QByteArray what = "slowed disk (" + QByteArray::number(bytesPerSecond) + " B/s)";
+    printRecorded(what.constData(), f);
+    if (failedAfter >= 0)
+        std::printf("     start %d; \"Failure!\" after %.1f s, the recording %s\n", started, failedAfter,
+                    stillOn ? "still ON" : "ended (its mark off)");
+    else
+        std::printf("     start %d; no \"Failure!\" in %.0f s; its Stop then held the GUI thread %.1f ms\n",
+                    started, kSlowDiskLimitSeconds, stopMs);
+    // Stopped before its queue is full: the stop waits for what is queued.
+    pressRecord(tile);
+    runFor(5);
+    std::printf("     a recording stopped after 5 s there: Stop held the GUI thread %.1f ms\n",
+                pressRecord(tile));
+    std::fflush(stdout);
+    session.close();
+}
+
+void runRecordings(Coravel* control, SimSetup& setup, const Options& options)
+{
+    av_log_set_level(AV_LOG_FATAL); // the recordings' AAC encoders talk at their close
+    std::printf("== recording tile 1 of %d (channel 1, %s stream, with sound)\n", options.recordingTiles,
+                options.recordingTiles < 5 ? "main" : "sub");
+    const double rate = recordOnNormalDisk(control->mainView()->videoWidget(), setup, options);
+    if (rate <= 0)
+        return;
+    const int slowed = std::max(100, int(rate / 2));
+    MainviewVideoWidget* grid = logInWith(control, setup, "\"writeBytesPerSecond\": " + QByteArray::number(slowed));
+    if (!grid) {
+        std::printf("   no login with the slowed disk\n");
+        return;
+    }
+    recordOnSlowDisk(grid, slowed, options);
+    logInWith(control, setup, QByteArray());
+}
+
 int usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s [--seconds S] [--layouts 1,4,16,36,64] [--watch upload|readback|none]"
                  " [--long MINUTES [--long-layout N]] [--size WxH] [--pictures plain|textured]"
-                 " [--no-bare] [--shots DIR]\n",
+                 " [--no-bare] [--shots DIR] [--recording N]\n",
                  program);
     return 2;
 }
@@ -1010,6 +1246,10 @@ int main(int argc, char** argv)
                    && (QByteArray(value) == "plain" || QByteArray(value) == "textured")) {
             options.textured = QByteArray(value) == "textured";
             ++i;
+        } else if (arg == "--recording" && i + 1 < argc
+                   && (std::atoi(value) == 0 || MainviewVideoWidget::isSplitCount(std::atoi(value)))) {
+            options.recordingTiles = std::atoi(value);
+            ++i;
         } else if (arg == "--no-bare") {
             options.bare = false;
         } else if (arg == "--shots" && i + 1 < argc && QDir().mkpath(QString::fromLocal8Bit(value))) {
@@ -1045,6 +1285,8 @@ int main(int argc, char** argv)
         runLayout(grid, tiles, options);
     if (options.longMinutes > 0)
         runLong(grid, options);
+    if (options.recordingTiles > 0)
+        runRecordings(control.get(), setup, options);
     control.reset();
     return 0;
 }

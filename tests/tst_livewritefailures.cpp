@@ -1,11 +1,13 @@
 // Live recordings and snapshots on a disk that refuses them, against the
 // simulated recorder: a small tmpfs the test mounts as the local folder
 // fills up or turns read-only, or the day's folder goes while a recording
-// runs. Every failure reaches the tile's message box, never "Save Path".
+// runs, or the disk is slower than the stream (the recorder's fault). Every
+// failure reaches the tile's message box, never "Save Path".
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/RecordingFile.h"
 #include "tests/support/RefusingDisk.h"
+#include "tests/support/TileDrawing.h"
 #include "tests/support/TmpfsMount.h"
 
 #include "common/QCoravelMessageBox.h"
@@ -58,10 +60,11 @@ private slots:
     void snapshotThatCannotBeWritten_data();
     void snapshotThatCannotBeWritten();
     void statusOfAnotherStreamChangesNothing();
+    void diskTooSlowForTheStream();
 
 private:
     // Channel 2 playing in tile 0 with the local folder on the small disk.
-    VideoForm* playingTile();
+    VideoForm* playingTile(const char* profile = R"({"channels": 4})");
     QString dayFolder() const;
     // The tile's mark of a recording, all of it.
     void verifyNotRecording(VideoForm* tile);
@@ -85,9 +88,9 @@ void TestLiveWriteFailures::cleanup()
     m_disk.reset();
 }
 
-VideoForm* TestLiveWriteFailures::playingTile()
+VideoForm* TestLiveWriteFailures::playingTile(const char* profile)
 {
-    m_f = std::make_unique<LivePageFixture>(R"({"channels": 4})");
+    m_f = std::make_unique<LivePageFixture>(profile);
     if (!m_f->ready)
         return nullptr;
     DeviceRecord* ch = m_f->channel(2);
@@ -257,6 +260,23 @@ void TestLiveWriteFailures::statusOfAnotherStreamChangesNothing()
     m_f->status(60, QByteArray::number(slot.realHandle).constData());
     QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
     verifyNotRecording(tile);
+}
+
+// The tile plays on while nothing of its recording reaches the disk; once
+// 10 s of the stream wait to be written the recording ends, told as any
+// failed one, and no file is left.
+void TestLiveWriteFailures::diskTooSlowForTheStream()
+{
+    VideoForm* tile = playingTile(R"({"channels": 4, "faults": {"writeBytesPerSecond": 1}})");
+    QVERIFY(tile);
+    ShowCount count(tile->messageBox());
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!tile->getDevice()->streamSlots[0].recording, 30000);
+    QVERIFY(drawing(tile));
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    QCOMPARE(count.shows, 1);
+    verifyNotRecording(tile);
+    QVERIFY(recordingsIn(dayFolder()).isEmpty());
 }
 
 QTEST_MAIN(TestLiveWriteFailures)

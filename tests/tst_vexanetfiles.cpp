@@ -1,10 +1,12 @@
 // The files the simulated recorder writes, through the VX_* calls alone:
 // names that never take an existing file, in this process or in others,
-// fragmented MP4 that a killed process leaves readable to ffprobe, and the
+// fragmented MP4 that a killed process leaves readable to ffprobe, the
 // write failures that end a recording (status 60) or a download (reply 3013
-// with -1). The full and read-only disks are small tmpfs mounts (the tests
-// run as root).
+// with -1), and a disk slower than the stream (the profile's fault), which
+// neither the stream nor the caller waits for. The full and read-only disks
+// are small tmpfs mounts (the tests run as root).
 #include "tests/support/FfprobeCheck.h"
+#include "tests/support/Mp4ReadBack.h"
 #include "tests/support/SimRecorderSession.h"
 #include "tests/support/TmpfsMount.h"
 #include "tests/support/Yesterday.h"
@@ -37,6 +39,24 @@ QByteArray profileWith(int downloadSpeed, const QByteArray& more = QByteArray())
 {
     return "{" + QByteArray(kFastDelays) + R"(, "recordings": {"downloadSpeed": )" + QByteArray::number(downloadSpeed)
         + R"(, "segments": [{"start": "00:00:00", "end": "24:00:00"}]})" + more + "}";
+}
+
+// The profile of init() with the disk slowed to that many bytes a second.
+QByteArray slowDiskProfile(int bytesPerSecond, int downloadSpeed = 60)
+{
+    return profileWith(downloadSpeed, R"(, "faults": {"writeBytesPerSecond": )" + QByteArray::number(bytesPerSecond)
+                                          + "}");
+}
+
+// Empty when the file's pictures are every picture of 40 ms from its first
+// on, none left out; else what is wrong.
+QString gapsIn(const QString& path)
+{
+    const std::vector<int64_t> times = videoTimesMs(path);
+    for (size_t i = 0; i < times.size(); ++i)
+        if (times[i] != times.front() + int64_t(i) * (1000 / VXSIM_FPS))
+            return QStringLiteral("picture %1 of %2 at %3 ms").arg(i).arg(times.size()).arg(times[i]);
+    return QString();
 }
 
 int msOf(const char* hhmmss)
@@ -224,6 +244,10 @@ private slots:
     void oneNameInSeveralPrograms();
     void downloadEndsWhenItsFileFails_data();
     void downloadEndsWhenItsFileFails();
+    void slowDiskEndsTheRecordingWhenItsQueueIsFull_data();
+    void slowDiskEndsTheRecordingWhenItsQueueIsFull();
+    void slowDiskRecordingStoppedHoldsEveryPicture();
+    void downloadFollowsASlowDisk();
 
 private:
     int startLive(int login, int channel);
@@ -270,8 +294,10 @@ void TestVexanetFiles::recordChannel1(int login, const QString& folder, int pict
     VX_ForceKeyFrame(login, 1, 0, 0);
     const int from = s_frames.load();
     QVERIFY(waitFrames(from + pictures));
+    // The pictures sent once the stop is asked are not the recording's.
+    const int atStop = s_frames.load();
     QCOMPARE(VX_StopSaveRealData(live), 0);
-    *sent = s_frames.load() - from;
+    *sent = atStop - from;
     const QStringList files = filesIn(folder);
     QCOMPARE(files.size(), 1);
     *file = QDir(folder).filePath(files.first());
@@ -536,8 +562,9 @@ void TestVexanetFiles::recordingEndsWhenItsFileFails()
     const QStringList files = filesIn(folder);
     QCOMPARE(files.size(), 1);
     const QString file = QDir(folder).filePath(files.first());
+    // The header is the recording's writer's, on a thread of its own.
+    QTRY_VERIFY(QFileInfo(file).size() > 0);
     const qint64 header = QFileInfo(file).size();
-    QVERIFY(header > 0);
     // Two key frames: the first fragment reaches the disk.
     VX_ForceKeyFrame(h, 1, 0, 0);
     QVERIFY(waitFrames(s_frames.load() + 10));
@@ -812,6 +839,99 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
     }
     QCOMPARE(VX_StopDownload(h, 1), 0);
     QCOMPARE(QFileInfo::exists(path), keepsFile);
+}
+
+void TestVexanetFiles::slowDiskEndsTheRecordingWhenItsQueueIsFull_data()
+{
+    QTest::addColumn<int>("bytesPerSecond");
+    QTest::addColumn<bool>("keepsFile");
+    // A third of the sub stream with its sound: its first fragments reach
+    // the disk before the queue is full.
+    QTest::newRow("a disk slower than the stream") << 2000 << true;
+    // Not even the file's header gets there.
+    QTest::newRow("a disk that takes next to nothing") << 1 << false;
+}
+
+// The stream goes on as if nothing were written; the writer's queue holds
+// 10 s of it, and once it is full the recording ends as a failed write
+// does: status 60, the file cut back to its last whole fragment, every
+// picture in it up to there.
+void TestVexanetFiles::slowDiskEndsTheRecordingWhenItsQueueIsFull()
+{
+    QFETCH(int, bytesPerSecond);
+    QFETCH(bool, keepsFile);
+    QVERIFY(m_session.useProfile(slowDiskProfile(bytesPerSecond)));
+    const int h = m_session.loginOk();
+    const int live = startLive(h, 1);
+    QVERIFY(live > 0);
+    QTemporaryDir dir;
+    const size_t mark = m_events.mark();
+    // Its header due at once, but not written by the call.
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    const int from = s_frames.load();
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    Event failed;
+    QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_SAVE_FAILED; }, &failed,
+                             mark, 30000));
+    QCOMPARE(failed.handle, h);
+    QCOMPARE(failed.text, QByteArray::number(live));
+    // The stream's thread never waited for the writer: its 10 s are out.
+    const int sent = s_frames.load() - from;
+    QVERIFY2(sent >= 10 * VXSIM_FPS, qPrintable(QString::number(sent)));
+    QVERIFY(waitFrames(s_frames.load() + 10));
+    QCOMPARE(VX_StopSaveRealData(live), -1);
+
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), keepsFile ? 1 : 0);
+    if (!keepsFile)
+        return;
+    const QString file = dir.filePath(files.first());
+    const FfprobeFacts p = ffprobe(file);
+    qInfo("%d pictures sent until the queue was full: %s", sent, qPrintable(describe(p)));
+    QVERIFY2(p.read && p.whole && p.packets >= VXSIM_KEY_INTERVAL && p.packets < sent, qPrintable(describe(p)));
+    const QString gaps = gapsIn(file);
+    QVERIFY2(gaps.isEmpty(), qPrintable(gaps));
+}
+
+// Stopped before its queue is full: the stop writes what the stream handed
+// over first, and the file holds every picture.
+void TestVexanetFiles::slowDiskRecordingStoppedHoldsEveryPicture()
+{
+    QVERIFY(m_session.useProfile(slowDiskProfile(2000)));
+    const int h = m_session.loginOk();
+    QTemporaryDir dir;
+    int sent = 0;
+    QString file;
+    recordChannel1(h, dir.path(), 3 * VXSIM_FPS, &sent, &file);
+    if (QTest::currentTestFailed())
+        return;
+    const FfprobeFacts p = ffprobe(file);
+    qInfo("recording of %d pictures sent on the slowed disk: %s", sent, qPrintable(describe(p)));
+    QVERIFY2(p.read && p.whole && qAbs(p.packets - sent) <= 3, qPrintable(describe(p)));
+    const QString gaps = gapsIn(file);
+    QVERIFY2(gaps.isEmpty(), qPrintable(gaps));
+}
+
+// A download is no live stream: it goes at the disk's pace, slower than it
+// would, and ends whole.
+void TestVexanetFiles::downloadFollowsASlowDisk()
+{
+    QVERIFY(m_session.useProfile(slowDiskProfile(200 * 1000)));
+    const int h = m_session.loginOk();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("download.mp4.part");
+    const size_t mark = m_events.mark();
+    // A minute of the main stream: more than the writer's queue holds.
+    QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100100"), path.toLocal8Bit()), 0);
+    QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_DOWNLOAD_END; }, nullptr,
+                             mark, 30000));
+    for (const Event& e : m_events.all())
+        QVERIFY(!(e.reply && VX_REPLY_CODE(e.code) == 3013));
+    const FfprobeFacts p = ffprobe(path);
+    qInfo("download of 60 s on the slowed disk: %s", qPrintable(describe(p)));
+    QVERIFY2(p.read && p.whole && qAbs(p.streamSeconds - 60.0) < 0.5, qPrintable(describe(p)));
+    const QString gaps = gapsIn(path);
+    QVERIFY2(gaps.isEmpty(), qPrintable(gaps));
 }
 
 int main(int argc, char** argv)

@@ -27,7 +27,7 @@ coravel_add_test(tst_vexanetdownload SOURCES tst_vexanetdownload.cpp
 # The files it writes: free names, fragments that outlive a kill, and the
 # write failures that end a recording or a download.
 coravel_add_test(tst_vexanetfiles SOURCES tst_vexanetfiles.cpp
-    LIBS vexanet Qt5::Core LABELS vexanet tsan)
+    LIBS vexanet Qt5::Core PkgConfig::FFMPEG LABELS vexanet tsan)
 # A lost login reconnected, the recorder's restarts, and what runs on a
 # login across them.
 coravel_add_test(tst_vexanetreconnect SOURCES tst_vexanetreconnect.cpp

@@ -2,9 +2,9 @@
 
 #include "CallbackRegistry.h"
 #include "LoopCache.h"
+#include "QueuedSaver.h"
 #include "SaveFile.h"
 #include "StreamMaterial.h"
-#include "StreamSaver.h"
 #include "ThreadEnd.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
@@ -19,10 +19,20 @@ const int kKeyMs = VXSIM_KEY_INTERVAL * kFrameMs;
 const int kReportMs = 500;
 const int kDownloadReply = 3013;
 
+std::unique_ptr<QueuedSaver> writerOf(std::unique_ptr<SaveFile> file, bool sound, int bytesPerSecond)
+{
+    QueuedSaver::Setup setup;
+    setup.saver = StreamSaver::toFile(std::move(file), sound);
+    // Not live: the recorder sends no faster than the disk takes it.
+    setup.whenFull = QueuedSaver::WhenFull::Wait;
+    setup.bytesPerSecond = bytesPerSecond;
+    return std::make_unique<QueuedSaver>(std::move(setup));
+}
+
 } // namespace
 
 DownloadSession::DownloadSession(Setup setup, std::unique_ptr<SaveFile> file)
-    : m_setup(std::move(setup)), m_saver(StreamSaver::toFile(std::move(file), m_setup.audio))
+    : m_setup(std::move(setup)), m_writer(writerOf(std::move(file), m_setup.audio, m_setup.writeBytesPerSecond))
 {
 }
 
@@ -45,10 +55,12 @@ void DownloadSession::stop()
         m_running = false;
     }
     m_wake.notify_all();
+    // At once: what is still queued goes, a wait for the writer ends.
+    m_writer->cutShort();
     endThread(m_thread);
     // The thread has ended, or this is the thread itself inside one of its
     // reports, after which it writes nothing more.
-    m_saver->close();
+    m_writer->close();
 }
 
 void DownloadSession::lose()
@@ -58,6 +70,7 @@ void DownloadSession::lose()
         m_lost = true;
     }
     m_wake.notify_all();
+    m_writer->cutShort();
 }
 
 bool DownloadSession::running() const
@@ -89,17 +102,18 @@ void DownloadSession::report(const std::string& position, int positionMs)
     CallbackRegistry::instance().status(m_setup.loginHandle, VX_STATUS_DOWNLOAD_POS, text.c_str());
 }
 
-bool DownloadSession::write(const EncodedLoop& loop, const RecordedSpan& span, int pos, int64_t fileMs)
+bool DownloadSession::write(const std::shared_ptr<const EncodedLoop>& loop, const RecordedSpan& span, int pos,
+                            int64_t fileMs)
 {
-    const int loopFrames = static_cast<int>(loop.frames.size());
+    const int loopFrames = static_cast<int>(loop->frames.size());
     const int k = (pos - span.startMs) / kFrameMs % loopFrames;
-    const std::vector<uint8_t>& frame = loop.frames[k];
-    if (!m_saver->video(frame.data(), static_cast<int>(frame.size()), loop.key[k], fileMs, loop))
+    const std::vector<uint8_t>& frame = loop->frames[k];
+    if (!m_writer->video(loop, frame.data(), static_cast<int>(frame.size()), loop->key[k], fileMs, loop))
         return false;
-    if (m_sound.empty())
+    if (m_sound->empty())
         return true;
-    const size_t from = (size_t((pos - span.startMs) / kFrameMs) * VXSIM_AUDIO_PACKET) % m_sound.size();
-    return m_saver->audio(m_sound.data() + from, VXSIM_AUDIO_PACKET, fileMs);
+    const size_t from = (size_t((pos - span.startMs) / kFrameMs) * VXSIM_AUDIO_PACKET) % m_sound->size();
+    return m_writer->audio(m_sound, m_sound->data() + from, VXSIM_AUDIO_PACKET, fileMs);
 }
 
 // The file could not be made or written, or it was removed: the download
@@ -112,7 +126,7 @@ void DownloadSession::failWriting()
 
 void DownloadSession::endFailed(int result)
 {
-    m_saver->close();
+    m_writer->close();
     finish();
     CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, result), "");
 }
@@ -126,7 +140,7 @@ void DownloadSession::finish()
 
 void DownloadSession::endUnwritten()
 {
-    m_saver->close();
+    m_writer->close();
     finish();
 }
 
@@ -147,7 +161,7 @@ void DownloadSession::endLost()
             return;
         m_running = false;
     }
-    m_saver->close();
+    m_writer->close();
     m_setup.log(1, "download on login " + std::to_string(m_setup.loginHandle) + ": connection lost");
     CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
 }
@@ -179,10 +193,8 @@ void DownloadSession::transfer()
             endUnwritten();
         return;
     }
-    if (m_setup.audio)
-        m_sound = toneLoop(m_setup.channel);
-    if (!m_saver->begin(loop.get()))
-        return failWriting();
+    m_sound = std::make_shared<const std::vector<uint8_t>>(m_setup.audio ? toneLoop(m_setup.channel)
+                                                                         : std::vector<uint8_t>());
 
     const int from = m_setup.startMs;
     // Today's recording goes on while it is written: the download ends at
@@ -221,16 +233,19 @@ void DownloadSession::transfer()
                     m_wake.wait(lock, [this] { return m_stop || m_lost; });
                     return;
                 }
+                // The position told is of the last picture written.
+                if (!m_writer->waitWritten())
+                    return stopping() ? void() : failWriting();
                 report(std::to_string(percent), pos);
             }
             if (stopping())
                 return;
-            if (!write(*loop, span, pos, fileMs))
-                return failWriting();
+            if (!write(loop, span, pos, fileMs))
+                return stopping() ? void() : failWriting();
         }
     }
     // The file's end checked before it is reported whole.
-    const bool whole = m_saver->close();
+    const bool whole = m_writer->close();
     if (stopping())
         return;
     if (!whole)

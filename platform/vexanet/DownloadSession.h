@@ -3,7 +3,8 @@
 // frame at or before the start, gaps left out, faster than they were
 // recorded, and reports its position every half second (status 55); the
 // file is closed before the last position ("100") and the end (status 80).
-// The file is made by the download's call, before the session starts. A
+// The file is made by the download's call, before the session starts, and
+// written by a writer thread of its own, whose pace the session follows. A
 // file that cannot be written, or is removed, ends it with reply 3013 -1.
 #ifndef VEXANET_DOWNLOADSESSION_H
 #define VEXANET_DOWNLOADSESSION_H
@@ -25,8 +26,8 @@
 namespace vexanet {
 
 struct EncodedLoop;
+class QueuedSaver;
 class SaveFile;
-class StreamSaver;
 
 class DownloadSession : public std::enable_shared_from_this<DownloadSession> {
 public:
@@ -49,6 +50,7 @@ public:
         int failPercent = 0;
         bool noTimestamp = false;
         int timestampShiftMs = 0;
+        int writeBytesPerSecond = 0; // the disk's pace; 0: as fast as it can
         std::shared_ptr<const RecordingSchedule> schedule;
         CallGate gate;
         std::function<ReplaySession::LoginPhase()> loginPhase;
@@ -80,7 +82,8 @@ private:
     // False when stopped while it waited.
     bool waitUntil(std::chrono::steady_clock::time_point due);
     void report(const std::string& position, int positionMs);
-    bool write(const EncodedLoop& loop, const RecordedSpan& span, int pos, int64_t fileMs);
+    // False when the file failed or the download is ending.
+    bool write(const std::shared_ptr<const EncodedLoop>& loop, const RecordedSpan& span, int pos, int64_t fileMs);
     void finish();
     void failWriting();
     // Ends it by itself with reply 3013 and result, its file closed.
@@ -88,8 +91,8 @@ private:
 
     Setup m_setup;
     std::thread m_thread;
-    std::unique_ptr<StreamSaver> m_saver; // made with the session; then only its thread, then stop()
-    std::vector<uint8_t> m_sound;
+    std::unique_ptr<QueuedSaver> m_writer; // made with the session; fed by its thread, closed by it or stop()
+    std::shared_ptr<const std::vector<uint8_t>> m_sound; // shared with the writer
     mutable std::mutex m_mutex; // guards m_stop, m_lost, m_running
     std::condition_variable m_wake;
     bool m_stop = false;

@@ -2,8 +2,8 @@
 
 #include "CallbackRegistry.h"
 #include "LoopCache.h"
+#include "QueuedSaver.h"
 #include "StreamMaterial.h"
-#include "StreamSaver.h"
 #include "ThreadEnd.h"
 #include "vexanet_sim.h"
 
@@ -58,66 +58,97 @@ bool LiveStream::sleepUntil(Clock::time_point due)
 
 int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMegabytes)
 {
-    if (folder.empty())
+    std::shared_ptr<const EncodedLoop> format;
+    if (folder.empty() || !makeWayForRecording(&format))
         return -1;
-    std::lock_guard<std::mutex> lock(m_saverMutex);
-    if (m_saver)
-        return -1;
-    // The file is made at once, and its header written once the stream's
-    // format is known: a folder that takes no file fails here, not later.
+    // The file is made here, outside the lock the frames take: a folder
+    // that takes no file fails now, not later. Its header is the writer's.
     auto saver = std::make_unique<StreamSaver>(folder, maxSeconds, maxMegabytes, m_setup.audio);
-    if (!saver->begin(m_format.get()))
+    if (!saver->begin(format.get()))
         return -1;
-    m_saver = std::move(saver);
+    QueuedSaver::Setup setup = writerSetup(std::move(saver), format);
+    std::lock_guard<std::mutex> lock(m_saverMutex);
+    if (m_writer)
+        return -1; // another start came first; our file goes with its saver
+    m_writer = std::make_shared<QueuedSaver>(std::move(setup));
     return 0;
+}
+
+bool LiveStream::makeWayForRecording(std::shared_ptr<const EncodedLoop>* format)
+{
+    std::shared_ptr<QueuedSaver> ended = writer();
+    if (ended && !ended->ended())
+        return false;
+    std::lock_guard<std::mutex> lock(m_saverMutex);
+    if (m_writer != ended)
+        return false;
+    m_writer.reset();
+    *format = m_format;
+    return true;
+}
+
+QueuedSaver::Setup LiveStream::writerSetup(std::unique_ptr<StreamSaver> saver,
+                                          std::shared_ptr<const EncodedLoop> format)
+{
+    QueuedSaver::Setup setup;
+    setup.saver = std::move(saver);
+    setup.format = std::move(format);
+    setup.bytesPerSecond = m_setup.faults.writeBytesPerSecond;
+    setup.failed = [this](QueuedSaver::Failure failure) {
+        reportSaveFailed(failure == QueuedSaver::Failure::QueueFull ? "its disk is slower than the stream"
+                                                                    : "a write failed");
+    };
+    return setup;
+}
+
+std::shared_ptr<QueuedSaver> LiveStream::writer()
+{
+    std::lock_guard<std::mutex> lock(m_saverMutex);
+    return m_writer;
 }
 
 void LiveStream::closeSavedFile()
 {
-    {
-        // A file without a picture yet stays open for the first key frame.
-        std::lock_guard<std::mutex> lock(m_saverMutex);
-        if (!m_saver || !m_saver->holdsPictures() || m_saver->close())
-            return;
-        // Its last fragment or its folder is lost: a next file would
-        // hide that, so the recording ends here as a failed write does.
-        m_saver.reset();
-    }
-    reportSaveFailed();
+    if (std::shared_ptr<QueuedSaver> w = writer())
+        w->endFile();
 }
 
 int LiveStream::stopSaving()
 {
-    std::unique_ptr<StreamSaver> saver;
-    bool whole = false;
+    std::shared_ptr<QueuedSaver> w;
     {
         std::lock_guard<std::mutex> lock(m_saverMutex);
-        saver = std::move(m_saver);
-        // Closed under the lock, so that no frame is written into it meanwhile.
-        if (saver)
-            whole = saver->close();
+        w = std::move(m_writer);
     }
-    return whole ? 0 : -1;
+    // What the stream handed over before is written first.
+    return w && w->close() ? 0 : -1;
 }
 
-void LiveStream::save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
-                      const EncodedLoop& loop)
+void LiveStream::saveVideo(const uint8_t* garbled, const std::vector<uint8_t>& frame, bool key, int64_t ms,
+                           const std::shared_ptr<const EncodedLoop>& loop)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_saverMutex);
-        if (!m_saver)
-            return;
-        const bool ok = video ? m_saver->video(data, len, key, ms, loop) : m_saver->audio(data, len, ms);
-        if (ok)
-            return;
-        m_saver.reset();
+    std::shared_ptr<QueuedSaver> w = writer();
+    if (!w)
+        return;
+    const int len = static_cast<int>(frame.size());
+    if (!garbled) {
+        w->video(loop, frame.data(), len, key, ms, loop);
+        return;
     }
-    reportSaveFailed();
+    // Only a garbled picture differs from the loop's: it alone is copied.
+    auto copy = std::make_shared<const std::vector<uint8_t>>(garbled, garbled + len);
+    w->video(copy, copy->data(), len, key, ms, loop);
 }
 
-void LiveStream::reportSaveFailed()
+void LiveStream::saveAudio(std::shared_ptr<const void> keep, const uint8_t* data, int len, int64_t ms)
 {
-    m_setup.log(0, "live " + std::to_string(m_setup.handle) + ": saving failed");
+    if (std::shared_ptr<QueuedSaver> w = writer())
+        w->audio(std::move(keep), data, len, ms);
+}
+
+void LiveStream::reportSaveFailed(const char* why)
+{
+    m_setup.log(0, "live " + std::to_string(m_setup.handle) + ": saving failed, " + why);
     if (m_setup.saveFailed)
         m_setup.saveFailed();
 }
@@ -156,7 +187,9 @@ void LiveStream::run()
     const std::vector<uint8_t> head = streamHeader(*loop, m_setup.channel, m_setup.stream, m_setup.audio,
                                                    m_setup.faults.badHeader);
 
-    const std::vector<uint8_t> sound = m_setup.audio ? toneLoop(m_setup.channel) : std::vector<uint8_t>();
+    // Shared with the recording's writer, as the loop's frames are.
+    const auto sound = std::make_shared<const std::vector<uint8_t>>(
+        m_setup.audio ? toneLoop(m_setup.channel) : std::vector<uint8_t>());
     std::vector<uint8_t> buffer(loop->largestFrame + sizeof(VX_FRAME_TRAILER));
     const SimFaults& faults = m_setup.faults;
     uint32_t random = 0x9E3779B9u ^ static_cast<uint32_t>(m_setup.handle);
@@ -205,7 +238,9 @@ void LiveStream::run()
         const std::vector<uint8_t>& frame = loop->frames[pos];
         const bool key = loop->key[pos];
         std::memcpy(buffer.data(), frame.data(), frame.size());
-        if (faults.garbageEvery > 0 && frameNo % faults.garbageEvery == uint32_t(faults.garbageEvery - 1))
+        const bool garbled =
+            faults.garbageEvery > 0 && frameNo % faults.garbageEvery == uint32_t(faults.garbageEvery - 1);
+        if (garbled)
             garble(buffer, frame.size(), random);
         VX_FRAME_TRAILER trailer;
         trailer.marker = VX_TRAILER_MARKER;
@@ -219,16 +254,16 @@ void LiveStream::run()
         const int64_t ms = int64_t(frameNo) * (1000 / VXSIM_FPS);
 
         deliver(VX_DATA_VIDEO, buffer.data(), len, key ? VX_FRAME_KEY : VX_FRAME_P, double(ms));
-        save(true, buffer.data(), static_cast<int>(frame.size()), key, ms, *loop);
-        if (!sound.empty() && !stopping()) {
-            size_t at = (size_t(frameNo) * VXSIM_AUDIO_PACKET) % sound.size();
-            deliver(VX_DATA_AUDIO, sound.data() + at, VXSIM_AUDIO_PACKET, 0, double(ms));
-            save(false, sound.data() + at, VXSIM_AUDIO_PACKET, false, ms, *loop);
+        saveVideo(garbled ? buffer.data() : nullptr, frame, key, ms, loop);
+        if (!sound->empty() && !stopping()) {
+            size_t at = (size_t(frameNo) * VXSIM_AUDIO_PACKET) % sound->size();
+            deliver(VX_DATA_AUDIO, sound->data() + at, VXSIM_AUDIO_PACKET, 0, double(ms));
+            saveAudio(sound, sound->data() + at, VXSIM_AUDIO_PACKET, ms);
         }
         pos = (pos + 1) % loopFrames;
     }
-    std::lock_guard<std::mutex> lock(m_saverMutex);
-    m_saver.reset();
+    // The end of the stream ends its recording as a stop does.
+    stopSaving();
 }
 
 } // namespace vexanet

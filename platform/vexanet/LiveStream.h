@@ -7,6 +7,7 @@
 
 #include "Dispatcher.h"
 #include "EncodedLoop.h"
+#include "QueuedSaver.h"
 #include "SimProfile.h"
 #include "vexanet.h"
 
@@ -21,7 +22,6 @@
 
 namespace vexanet {
 
-class StreamSaver;
 
 class LiveStream : public std::enable_shared_from_this<LiveStream> {
 public:
@@ -65,14 +65,27 @@ private:
     bool sleepUntil(std::chrono::steady_clock::time_point due);
     bool stopping() const;
     void deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms);
-    void save(bool video, const uint8_t* data, int len, bool key, int64_t ms,
-              const EncodedLoop& loop);
+    // Hands a frame to the recording's writer, if one runs; never waits for
+    // the disk. The loop's frame is shared with it, unless garbled holds
+    // the frame as it went out.
+    void saveVideo(const uint8_t* garbled, const std::vector<uint8_t>& frame, bool key, int64_t ms,
+                   const std::shared_ptr<const EncodedLoop>& loop);
+    // keep holds the sound until it is written.
+    void saveAudio(std::shared_ptr<const void> keep, const uint8_t* data, int len, int64_t ms);
+    // No recording runs, or its writer ended by itself and goes: true, with
+    // the stream's format when it is known.
+    bool makeWayForRecording(std::shared_ptr<const EncodedLoop>* format);
+    QueuedSaver::Setup writerSetup(std::unique_ptr<StreamSaver> saver, std::shared_ptr<const EncodedLoop> format);
+    // The recording's writer, if one runs, taken under the lock; used
+    // without it, so that the lock stays a leaf.
+    std::shared_ptr<QueuedSaver> writer();
     // A recording's current file ends, once it holds a picture; the next
     // key frame opens the next. A file that does not end whole ends the
     // recording.
     void closeSavedFile();
-    // The recording ended by itself (status 60); called without the lock.
-    void reportSaveFailed();
+    // The recording ended by itself (status 60), told from its writer's
+    // thread; why goes to the log.
+    void reportSaveFailed(const char* why);
 
     Setup m_setup;
     std::thread m_thread;
@@ -80,8 +93,10 @@ private:
     std::atomic<bool> m_forceKey{false};
     std::mutex m_wakeMutex; // guards nothing but the wait for m_wake
     std::condition_variable m_wake;
-    std::mutex m_saverMutex; // guards m_saver and m_format
-    std::unique_ptr<StreamSaver> m_saver;
+    std::mutex m_saverMutex; // guards m_writer and m_format
+    // The recording's writer; one that ended by itself stays until the
+    // recording's stop or the next start.
+    std::shared_ptr<QueuedSaver> m_writer;
     std::shared_ptr<const EncodedLoop> m_format; // once the stream header went out
 };
 

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,10 @@ int SaveFile::writePacket(void* opaque, uint8_t* data, int size)
     auto* self = static_cast<SaveFile*>(opaque);
     if (self->m_failed)
         return AVERROR(EIO);
+    if (self->m_gate && !self->m_gate(size_t(size))) {
+        self->m_failed = true;
+        return AVERROR(EIO);
+    }
     if (::lseek(self->m_file.fd(), self->m_pos, SEEK_SET) < 0 || !self->m_file.writeAll(data, size_t(size))) {
         const int error = errno;
         self->m_failed = true;
@@ -111,6 +116,15 @@ bool SaveFile::flush()
     }
     m_flushedEnd = m_end;
     return true;
+}
+
+bool SaveFile::hasRoom() const
+{
+    struct statvfs disk;
+    // The blocks kept back for root are root's too; unknown: the writes tell.
+    if (::fstatvfs(m_file.fd(), &disk) != 0)
+        return true;
+    return (::geteuid() == 0 ? disk.f_bfree : disk.f_bavail) > 0;
 }
 
 bool SaveFile::keep(int64_t length)

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace vexanet {
 
 class SaveFile {
 public:
+    // Asked before each write of that many bytes; false: the write fails.
+    using WriteGate = std::function<bool(size_t bytes)>;
+
     // Null when the file exists already or cannot be made.
     static std::unique_ptr<SaveFile> create(const std::string& path);
     // FOLDER/yyyyMMddHHmmss.mp4 by the local clock, or the first free
@@ -27,12 +31,15 @@ public:
     ~SaveFile();
 
     const std::string& path() const { return m_file.path(); }
+    void setWriteGate(WriteGate gate) { m_gate = std::move(gate); }
     AVIOContext* io() const { return m_io; }
     // Hands what the context holds to the kernel. False once any write
     // failed or found the file removed; nothing is written after that.
     bool flush();
     // Where the last successful flush ended.
     int64_t flushedEnd() const { return m_flushedEnd; }
+    // The disk takes a block more.
+    bool hasRoom() const;
     // Cuts the file to length and closes it. False when that fails or the
     // file had been removed meanwhile.
     bool keep(int64_t length);
@@ -45,6 +52,7 @@ private:
     static int64_t seek(void* opaque, int64_t offset, int whence);
 
     platformfiles::ExclusiveFile m_file;
+    WriteGate m_gate;
     AVIOContext* m_io = nullptr;
     int64_t m_pos = 0;
     int64_t m_end = 0;

@@ -87,6 +87,9 @@
  *                               each result in turn at that percentage
  *     "downloadTimestamp": "missing" or {"shiftMs": -90000}
  *                               status 55 without its Timestamp, or shifted
+ *     "writeBytesPerSecond": 4000   every file written (recordings,
+ *                               downloads) takes at most that many bytes a
+ *                               second, as on a slow disk
  *   }
  *   The LAN's keys ("lanCameras", "channelProtocols", "lanSearch"): SimLan.cpp.
  *   The channels' encoding ("streamCaps", "bestParameters"): SimStreams.cpp.
@@ -441,6 +444,7 @@ void SimProfile::readJson(const std::string& text, std::vector<std::string>* war
     faults.replayStallMs = boundedInt(f, "replayStallMs", 0, 0, 24 * 3600 * 1000);
     faults.replayErrorMs = boundedInt(f, "replayErrorMs", 0, 0, 24 * 3600 * 1000);
     readDownloadFaults(f, &faults, warnings);
+    faults.writeBytesPerSecond = boundedInt(f, "writeBytesPerSecond", 0, 0, 1 << 30);
     if (f.contains("channels")) {
         const std::vector<bool> listed = channelList(f.value("channels"), channels, &ok);
         if (!ok)

@@ -108,6 +108,9 @@ struct SimFaults {
     bool junkHits = false; // the LAN search also sends hits the program must drop
     // Disk indexes (DevIndex) whose format ends in failure.
     CodeSet formatFails;
+    // Every file the library writes (recordings, downloads) takes at most
+    // that many bytes a second, as a slow disk would; 0: as fast as it can.
+    int writeBytesPerSecond = 0;
 
     bool streamFaultsOn(int channel) const
     {

@@ -44,18 +44,33 @@ StreamSaver::~StreamSaver()
     close();
 }
 
+void StreamSaver::setWriteGate(SaveFile::WriteGate gate)
+{
+    m_gate = std::move(gate);
+    if (m_file)
+        m_file->setWriteGate(m_gate);
+}
+
 bool StreamSaver::begin(const EncodedLoop* format)
 {
-    if (!openFile() || (format && !open(*format)))
+    if (!openFile() || (format && !m_file->hasRoom()))
         return fail();
     return true;
+}
+
+bool StreamSaver::writeHeader(const EncodedLoop& format)
+{
+    return (m_file && open(format)) || fail();
 }
 
 bool StreamSaver::openFile()
 {
     // The one file given is there already (and once closed, gone for good).
-    if (m_fixedPath.empty())
+    if (m_fixedPath.empty()) {
         m_file = SaveFile::createIn(m_folder);
+        if (m_file)
+            m_file->setWriteGate(m_gate);
+    }
     m_pictures = 0;
     m_headerEnd = -1;
     return m_file != nullptr;

@@ -8,6 +8,7 @@
 
 #include "EncodedLoop.h"
 #include "FfmpegHolders.h"
+#include "SaveFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace vexanet {
-
-class SaveFile;
 
 class StreamSaver {
 public:
@@ -30,13 +29,20 @@ public:
     // It is closed as the saver's own: removed when no picture reached it.
     static std::unique_ptr<StreamSaver> toFile(std::unique_ptr<SaveFile> file, bool sound);
 
-    // Makes the first file at once and, when the stream's format (its loop's
-    // size and SPS and PPS) is known already, writes its header to the
-    // disk. False: nothing of it is left.
+    // Asked before each write into each of its files.
+    void setWriteGate(SaveFile::WriteGate gate);
+
+    // Makes the first file at once; its header is writeHeader's. When that
+    // is due at once (the stream's format is known already), a disk without
+    // room for it refuses the file here. False: nothing of it is left.
     bool begin(const EncodedLoop* format);
-    // Frames before the first key frame are dropped: a file starts with one.
-    // False once writing failed or the file was found removed; the file is
-    // then closed, and nothing more is written. format as for begin.
+    // Writes the current file's header to the disk, from the stream's
+    // format (its loop's size and SPS and PPS). False as for video.
+    bool writeHeader(const EncodedLoop& format);
+    // Frames before the first key frame are dropped: a file starts with one,
+    // and with its header when that was not written yet. False once writing
+    // failed or the file was found removed; the file is then closed, and
+    // nothing more is written.
     bool video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format);
     bool audio(const uint8_t* alaw, int len, int64_t ms);
     // Ends the file. True when it is whole; otherwise it is cut back to its
@@ -44,6 +50,8 @@ public:
     // recording's file whose header alone is written is whole, a download's
     // is not.
     bool close();
+    // Ends the file as a failed write does; nothing more is written.
+    void abandon() { fail(); }
     // The current file holds a picture.
     bool holdsPictures() const { return m_file && m_pictures > 0; }
 
@@ -61,6 +69,7 @@ private:
     int64_t m_maxMs;
     int64_t m_maxBytes;
     bool m_sound;
+    SaveFile::WriteGate m_gate;
     std::unique_ptr<SaveFile> m_file;
     OutputFormatPtr m_out;
     AVStream* m_video = nullptr;

@@ -189,11 +189,14 @@ VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int r
 /* Writes the live stream into a file that the library names inside folder
    (yyyyMMddHHmmss.mp4, a taken name gets _1, _2, ...; an existing file is
    never opened); maxSeconds and maxMegabytes bound one file. -1 when the
-   file cannot be made and written at once. VX_StopSaveRealData returns 0
-   when the recording is whole (stopped before its first picture, the file
-   holds its header alone), -1 when it failed (VX_STATUS_SAVE_FAILED), when
-   not even its header could be written (no file is left) or there is
-   none. */
+   file cannot be made (or its disk is full). The file is written by a
+   thread of the library's own, never the caller's or the stream's; a disk
+   too slow for the stream ends the recording as a failed write does
+   (VX_STATUS_SAVE_FAILED). VX_StopSaveRealData returns once what the
+   stream gave is written and the file closed: 0 when the recording is
+   whole (stopped before its first picture, the file holds its header
+   alone), -1 when it failed (VX_STATUS_SAVE_FAILED), when not even its
+   header could be written (no file is left) or there is none. */
 VX_API int VX_StartSaveRealData(int realHandle, const char* folder, int maxSeconds,
                                 int maxMegabytes);
 VX_API int VX_StopSaveRealData(int realHandle);

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -76,6 +78,29 @@ inline FileFacts readBack(const QString& path)
     av_frame_free(&frame);
     av_packet_free(&pkt);
     avcodec_free_context(&ctx);
+    avformat_close_input(&fmt);
+    return out;
+}
+
+// The time stamps of a file's video packets in milliseconds, in the order
+// the file holds them; empty when it cannot be read.
+inline std::vector<int64_t> videoTimesMs(const QString& path)
+{
+    std::vector<int64_t> out;
+    const QByteArray name = path.toLocal8Bit();
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, name.constData(), nullptr, nullptr) != 0)
+        return out;
+    const int vi = avformat_find_stream_info(fmt, nullptr) >= 0
+                       ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
+                       : -1;
+    AVPacket* pkt = av_packet_alloc();
+    while (vi >= 0 && pkt && av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == vi)
+            out.push_back(av_rescale_q(pkt->pts, fmt->streams[vi]->time_base, AVRational{1, 1000}));
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
     avformat_close_input(&fmt);
     return out;
 }
