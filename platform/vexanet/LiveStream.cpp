@@ -140,10 +140,10 @@ void LiveStream::saveVideo(const uint8_t* garbled, const std::vector<uint8_t>& f
     w->video(copy, copy->data(), len, key, ms, loop);
 }
 
-void LiveStream::saveAudio(std::shared_ptr<const void> keep, const uint8_t* data, int len, int64_t ms)
+void LiveStream::saveAudio(const std::shared_ptr<const std::vector<uint8_t>>& sound, size_t at, int64_t ms)
 {
     if (std::shared_ptr<QueuedSaver> w = writer())
-        w->audio(std::move(keep), data, len, ms);
+        w->audio(sound, sound->data() + at, VXSIM_AUDIO_PACKET, ms);
 }
 
 void LiveStream::reportSaveFailed(const char* why)
@@ -258,7 +258,7 @@ void LiveStream::run()
         if (!sound->empty() && !stopping()) {
             size_t at = (size_t(frameNo) * VXSIM_AUDIO_PACKET) % sound->size();
             deliver(VX_DATA_AUDIO, sound->data() + at, VXSIM_AUDIO_PACKET, 0, double(ms));
-            saveAudio(sound, sound->data() + at, VXSIM_AUDIO_PACKET, ms);
+            saveAudio(sound, at, ms);
         }
         pos = (pos + 1) % loopFrames;
     }

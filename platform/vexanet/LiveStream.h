@@ -70,8 +70,9 @@ private:
     // the frame as it went out.
     void saveVideo(const uint8_t* garbled, const std::vector<uint8_t>& frame, bool key, int64_t ms,
                    const std::shared_ptr<const EncodedLoop>& loop);
-    // keep holds the sound until it is written.
-    void saveAudio(std::shared_ptr<const void> keep, const uint8_t* data, int len, int64_t ms);
+    // The packet at `at` of the sound loop, which the writer holds on to
+    // until it is written.
+    void saveAudio(const std::shared_ptr<const std::vector<uint8_t>>& sound, size_t at, int64_t ms);
     // No recording runs, or its writer ended by itself and goes: true, with
     // the stream's format when it is known.
     bool makeWayForRecording(std::shared_ptr<const EncodedLoop>* format);
