@@ -296,8 +296,12 @@ void TestVexanetFiles::recordChannel1(int login, const QString& folder, int pict
     QVERIFY(waitFrames(from + pictures));
     // The pictures sent once the stop is asked are not the recording's.
     const int atStop = s_frames.load();
+    const size_t mark = m_events.mark();
     QCOMPARE(VX_StopSaveRealData(live), 0);
     *sent = atStop - from;
+    int result = -7;
+    QVERIFY(m_events.waitSaveEnded(live, &result, mark, 30000));
+    QCOMPARE(result, 0);
     const QStringList files = filesIn(folder);
     QCOMPARE(files.size(), 1);
     *file = QDir(folder).filePath(files.first());
@@ -577,8 +581,11 @@ void TestVexanetFiles::recordingEndsWhenItsFileFails()
     else
         QVERIFY(QDir(folder).removeRecursively());
     if (how == "removed at stop") {
-        QCOMPARE(VX_StopSaveRealData(live), -1);
-        QVERIFY(waitFrames(s_frames.load() + 10));
+        // Taken at once; the close finds the folder gone.
+        QCOMPARE(VX_StopSaveRealData(live), 0);
+        int result = 0;
+        QVERIFY(m_events.waitSaveEnded(live, &result, mark));
+        QCOMPARE(result, -1);
         QVERIFY(!sawStatus(h, VX_STATUS_SAVE_FAILED, mark));
         QVERIFY(!QFileInfo::exists(folder));
         return;
@@ -635,8 +642,12 @@ void TestVexanetFiles::recordingStoppedBeforeItsFirstPicture()
     }
     QTemporaryDir dir;
     const int before = s_frames.load();
+    const size_t mark = m_events.mark();
     QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
-    QCOMPARE(VX_StopSaveRealData(live), result);
+    QCOMPARE(VX_StopSaveRealData(live), 0);
+    int ended = -7;
+    QVERIFY(m_events.waitSaveEnded(live, &ended, mark));
+    QCOMPARE(ended, result);
     QCOMPARE(s_frames.load(), before);
     const QStringList files = filesIn(dir.path());
     QCOMPARE(files.size(), headerCame ? 1 : 0);

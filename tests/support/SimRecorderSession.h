@@ -109,6 +109,19 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_events;
     }
+    // Status 61 of that live handle (its recording's file is closed) at or
+    // after index from; its result.
+    bool waitSaveEnded(int live, int* result = nullptr, size_t from = 0, int ms = 10000)
+    {
+        const QByteArray prefix = QByteArray::number(live) + ' ';
+        Event e;
+        if (!waitFor([&](const Event& x) { return !x.reply && x.code == VX_STATUS_SAVE_ENDED && x.text.startsWith(prefix); },
+                     &e, from, ms))
+            return false;
+        if (result)
+            *result = e.text.mid(prefix.size()).toInt();
+        return true;
+    }
     QList<int> statuses(int handle)
     {
         QList<int> out;
@@ -124,6 +137,18 @@ private:
     std::vector<Event> m_events;
 };
 Events* Events::current = nullptr;
+
+// Until the library writes no file any more (VX_GetWritingFileCount).
+inline bool waitFilesWritten(int ms = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (VX_GetWritingFileCount() > 0) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 // A recorder started from a profile of the test's, with the collector's
 // callbacks registered.
