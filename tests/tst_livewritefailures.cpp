@@ -1,8 +1,10 @@
 // Live recordings and snapshots on a disk that refuses them, against the
 // simulated recorder: a small tmpfs the test mounts as the local folder
 // fills up or turns read-only, or the day's folder goes while a recording
-// runs, or the disk is slower than the stream (the recorder's fault). Every
+// runs, or the disk takes nothing for a while (the recorder's hold). Every
 // failure reaches the tile's message box, never "Save Path".
+#include "tests/support/FfprobeCheck.h"
+#include "tests/support/FilesWritten.h"
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/RecordingFile.h"
@@ -12,6 +14,8 @@
 
 #include "common/QCoravelMessageBox.h"
 #include "liveview/VideoRecordStatus.h"
+
+#include "vexanet_sim.h"
 
 #include <QAction>
 #include <QLabel>
@@ -122,7 +126,7 @@ void TestLiveWriteFailures::recordingWhoseWritingFails_data()
     // Said as it happens (status 60), before anybody presses Stop.
     QTest::newRow("disk fills") << QStringLiteral("fill");
     QTest::newRow("day's folder removed") << QStringLiteral("remove");
-    // Stop pressed before the library saw it: the stop says so.
+    // Stop pressed before the library saw it: the file's close says so.
     QTest::newRow("disk fills, found at the stop") << QStringLiteral("fill, stop");
 }
 
@@ -140,12 +144,11 @@ void TestLiveWriteFailures::recordingWhoseWritingFails()
         QVERIFY(m_disk->fill());
     else
         QVERIFY(QDir(dayFolder()).removeRecursively());
-    if (fault.endsWith(QLatin1String("stop"))) {
-        QVERIFY(tile->toggleRecord() != 0);
-    } else {
+    if (fault.endsWith(QLatin1String("stop")))
+        tile->toggleRecord(); // taken at once, or refused had the failure come first
+    else
         QTRY_VERIFY_WITH_TIMEOUT(!tile->getDevice()->streamSlots[0].recording, kWait);
-    }
-    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Failure!"), kWait);
     QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
     verifyNotRecording(tile);
     // A status that comes late finds nothing more to end.
@@ -191,14 +194,16 @@ void TestLiveWriteFailures::failedEndIsToldWhateverEndsIt()
         grid->pauseAll();
     QVERIFY(!slot.recording);
     QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
-    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    // Once the file is closed.
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Failure!"), kWait);
     QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
     if (end == QLatin1String("patrol"))
         QCOMPARE(tile->getDevice(), m_f->channel(1));
-    // Told once: the library's word of the failure, should it come, finds
-    // nothing more to end.
+    // Told once: the library's word of the failure, or of the close again,
+    // should it come, finds nothing more to end.
     tile->messageBox()->hide();
     m_f->status(60, QByteArray::number(liveHandle).constData());
+    m_f->status(61, (QByteArray::number(liveHandle) + " -1").constData());
     QCOMPARE(messageOf(tile), QString());
     QCOMPARE(count.shows, 1);
 }
@@ -263,20 +268,31 @@ void TestLiveWriteFailures::statusOfAnotherStreamChangesNothing()
 }
 
 // The tile plays on while nothing of its recording reaches the disk; once
-// 10 s of the stream wait to be written the recording ends, told as any
-// failed one, and no file is left.
+// 10 s of the stream wait to be written the recording ends, told at once as
+// any failed one, and once the disk takes again its file holds all that was
+// queued, whole.
 void TestLiveWriteFailures::diskTooSlowForTheStream()
 {
-    VideoForm* tile = playingTile(R"({"channels": 4, "faults": {"writeBytesPerSecond": 1}})");
+    VideoForm* tile = playingTile();
     QVERIFY(tile);
     ShowCount count(tile->messageBox());
+    vxsim_hold_disk(1);
     QCOMPARE(tile->toggleRecord(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!tile->getDevice()->streamSlots[0].recording, 30000);
-    QVERIFY(drawing(tile));
-    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
-    QCOMPARE(count.shows, 1);
+    const bool ended =
+        QTest::qWaitFor([tile] { return !tile->getDevice()->streamSlots[0].recording; }, 30000);
+    const bool drew = drawing(tile);
+    const QString said = messageOf(tile);
+    vxsim_hold_disk(0);
+    QVERIFY(ended);
+    QVERIFY(drew);
+    QCOMPARE(said, QStringLiteral("Failure!"));
     verifyNotRecording(tile);
-    QVERIFY(recordingsIn(dayFolder()).isEmpty());
+    QVERIFY(waitFilesWritten());
+    QCOMPARE(count.shows, 1);
+    const QStringList files = recordingsIn(dayFolder());
+    QCOMPARE(files.size(), 1);
+    const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + files.first());
+    QVERIFY2(p.read && p.whole && p.packets >= 9 * 25, qPrintable(describe(p)));
 }
 
 QTEST_MAIN(TestLiveWriteFailures)

@@ -115,6 +115,7 @@ int DownloadSession::percentOf(int positionMs) const
 
 void DownloadSession::reportWritten()
 {
+    m_nextReport = Clock::now() + kReportWait;
     const int64_t at = m_writer->writtenMark();
     if (at >= 0 && !stopping())
         report(std::to_string(std::min(99, percentOf(int(at)))), int(at));
@@ -122,11 +123,13 @@ void DownloadSession::reportWritten()
 
 bool DownloadSession::waitForRoom()
 {
-    while (!m_writer->waitForRoom(Clock::now() + kReportWait)) {
+    while (!m_writer->waitForRoom(m_nextReport)) {
         if (stopping() || m_writer->ended())
             return false;
         reportWritten();
     }
+    if (Clock::now() >= m_nextReport)
+        reportWritten();
     return true;
 }
 
@@ -274,7 +277,7 @@ void DownloadSession::transfer()
     }
     // The rest written, told as it goes; the file's end checked before it
     // is reported whole.
-    while (!m_writer->waitWritten(Clock::now() + kReportWait)) {
+    while (!m_writer->waitWritten(m_nextReport)) {
         if (stopping())
             return;
         if (m_writer->ended())

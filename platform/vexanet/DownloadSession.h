@@ -107,6 +107,7 @@ private:
     bool m_stop = false;
     bool m_lost = false;
     bool m_running = true;
+    std::chrono::steady_clock::time_point m_nextReport; // its thread's own
 };
 
 } // namespace vexanet

@@ -8,6 +8,7 @@
 #include "vexanet_sim.h"
 
 #include "coravel_defaults.h"
+#include "tests/support/FilesWritten.h"
 #include "tests/support/SimProfileFile.h"
 
 #include <QByteArray>
@@ -137,18 +138,6 @@ private:
     std::vector<Event> m_events;
 };
 Events* Events::current = nullptr;
-
-// Until the library writes no file any more (VX_GetWritingFileCount).
-inline bool waitFilesWritten(int ms = 10000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (VX_GetWritingFileCount() > 0) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // A recorder started from a profile of the test's, with the collector's
 // callbacks registered.
