@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 #include <memory>
@@ -65,6 +66,9 @@ private slots:
     void snapshotThatCannotBeWritten();
     void statusOfAnotherStreamChangesNothing();
     void diskTooSlowForTheStream();
+    void noEndWaitsForAHeldDisk_data();
+    void noEndWaitsForAHeldDisk();
+    void newRecordingWhileTheLastOneDrains();
 
 private:
     // Channel 2 playing in tile 0 with the local folder on the small disk.
@@ -293,6 +297,91 @@ void TestLiveWriteFailures::diskTooSlowForTheStream()
     QCOMPARE(files.size(), 1);
     const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + files.first());
     QVERIFY2(p.read && p.whole && p.packets >= 9 * 25, qPrintable(describe(p)));
+}
+
+void TestLiveWriteFailures::noEndWaitsForAHeldDisk_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("saysPath"); // only its own Stop names the folder
+    QTest::newRow("Stop") << "stop" << true;
+    QTest::newRow("tile closed") << "close" << false;
+    QTest::newRow("split changed") << "split" << false;
+    QTest::newRow("logout") << "logout" << false;
+}
+
+// The disk takes nothing: every way a recording ends returns to the event
+// loop (here: returns at all), the mark goes off at once, and the box comes
+// once the disk takes again and the file is closed whole: "Save Path" for
+// the Stop, nothing for the others.
+void TestLiveWriteFailures::noEndWaitsForAHeldDisk()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, saysPath);
+    QPointer<VideoForm> tile = playingTile();
+    QVERIFY(tile);
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(dayFolder()), kWait);
+    ShowCount count(tile->messageBox());
+    vxsim_hold_disk(1);
+    QTest::qWait(200); // pictures that wait for the disk: the stream goes on meanwhile
+    if (end == QLatin1String("stop"))
+        tile->toggleRecord();
+    else if (end == QLatin1String("close"))
+        tile->onStop();
+    else if (end == QLatin1String("split"))
+        m_f->grid()->setSplitCount(9);
+    else
+        m_f->control->onTabClicked(Coravel::kTabLogout);
+    // The tile goes with the logout's window.
+    const bool recording = tile && tile->getDevice() && tile->getDevice()->streamSlots[0].recording;
+    const QString said = tile ? messageOf(tile) : QString();
+    const int writing = VX_GetWritingFileCount();
+    vxsim_hold_disk(0);
+    QVERIFY(!recording);
+    QCOMPARE(said, QString());
+    QCOMPARE(writing, 1);
+    QVERIFY(waitFilesWritten());
+    if (saysPath)
+        QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1/").arg(dayFolder()), kWait);
+    else if (tile)
+        QVERIFY(!QTest::qWaitFor([tile] { return !messageOf(tile).isEmpty(); }, 300));
+    QCOMPARE(count.shows, saysPath ? 1 : 0);
+    const QStringList files = recordingsIn(dayFolder());
+    QCOMPARE(files.size(), 1);
+    const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + files.first());
+    QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(describe(p)));
+}
+
+// Recorded again at once after its Stop, while the disk still holds the
+// first file: each file has its own writer and its own box.
+void TestLiveWriteFailures::newRecordingWhileTheLastOneDrains()
+{
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(dayFolder()), kWait);
+    ShowCount count(tile->messageBox());
+    vxsim_hold_disk(1);
+    const int stopped = tile->toggleRecord();
+    const int again = tile->toggleRecord();
+    const QString said = messageOf(tile);
+    vxsim_hold_disk(0);
+    QCOMPARE(stopped, 0);
+    QCOMPARE(again, 0);
+    QCOMPARE(said, QString());
+    QCOMPARE(tile->recordAction()->text(), QStringLiteral("Stop Record"));
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1/").arg(dayFolder()), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingsIn(dayFolder()).size() == 2
+                                 && holdsPictures(dayFolder() + QLatin1Char('/') + recordingsIn(dayFolder()).last()),
+                             kWait);
+    tile->messageBox()->hide();
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1/").arg(dayFolder()), kWait);
+    QCOMPARE(count.shows, 2);
+    for (const QString& file : recordingsIn(dayFolder())) {
+        const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + file);
+        QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(file + ": " + describe(p)));
+    }
 }
 
 QTEST_MAIN(TestLiveWriteFailures)

@@ -256,6 +256,10 @@ private slots:
     void slowDiskEndsTheRecordingWhenItsQueueIsFull();
     void slowDiskRecordingStoppedHoldsEveryPicture();
     void downloadFollowsASlowDisk();
+    void noCallWaitsForAHeldDisk_data();
+    void noCallWaitsForAHeldDisk();
+    void stoppedRecordingOnADiskThatFills();
+    void recordingsShareOneSlowDisk();
 
 private:
     int startLive(int login, int channel);
@@ -987,6 +991,140 @@ void TestVexanetFiles::downloadFollowsASlowDisk()
     QVERIFY2(p.read && p.whole && qAbs(p.streamSeconds - 60.0) < 0.5, qPrintable(describe(p)));
     const QString gaps = gapsIn(path);
     QVERIFY2(gaps.isEmpty(), qPrintable(gaps));
+}
+
+void TestVexanetFiles::noCallWaitsForAHeldDisk_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("VX_StopSaveRealData") << "stop";
+    QTest::newRow("VX_StopRealPlay") << "stream";
+    QTest::newRow("VX_Logout") << "logout";
+    QTest::newRow("VX_StopDownload") << "download";
+}
+
+// The disk takes nothing at all: each call that ends a file returns (a
+// call that waited would never return here), nothing is told meanwhile,
+// and once the disk takes again the file ends whole and, for a stopped
+// recording, is told. A stopped download gives up what did not reach the
+// disk: its file holds what did.
+void TestVexanetFiles::noCallWaitsForAHeldDisk()
+{
+    QFETCH(QString, call);
+    const int h = m_session.loginOk();
+    QTemporaryDir dir;
+    const bool download = call == "download";
+    const QString path = dir.filePath("download.mp4.part");
+    int live = 0;
+    if (download) {
+        QVERIFY(m_session.useProfile(profileWith(2)));
+        const int d = m_session.loginOk();
+        const size_t mark = m_events.mark();
+        QCOMPARE(VX_DownloadByTime(d, 1, yesterdayAt("100000"), yesterdayAt("110000"), path.toLocal8Bit()), 0);
+        QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_DOWNLOAD_POS; }, nullptr,
+                                 mark, 10000));
+        vxsim_hold_disk(1);
+        QCOMPARE(VX_StopDownload(d, 1), 0);
+        vxsim_hold_disk(0);
+        const FfprobeFacts p = ffprobe(path);
+        QVERIFY2(p.read && p.packets > 0, qPrintable(describe(p)));
+        return;
+    }
+    live = startLive(h, 1);
+    QVERIFY(live > 0);
+    vxsim_hold_disk(1);
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    const bool sent = waitFrames(s_frames.load() + 2 * VXSIM_FPS);
+    const size_t mark = m_events.mark();
+    int result = -7;
+    if (call == "stop")
+        result = VX_StopSaveRealData(live);
+    else if (call == "stream")
+        result = VX_StopRealPlay(live);
+    else
+        result = VX_Logout(h);
+    const bool toldEarly = m_events.waitSaveEnded(live, nullptr, mark, 100);
+    const int writing = VX_GetWritingFileCount();
+    vxsim_hold_disk(0);
+    QVERIFY(sent);
+    QCOMPARE(result, 0);
+    QVERIFY(!toldEarly);
+    QCOMPARE(writing, 1);
+    if (call == "logout") {
+        QVERIFY(waitFilesWritten());
+        QVERIFY(!m_events.waitSaveEnded(live, nullptr, mark, 0)); // nothing of a login after its logout
+    } else {
+        int told = -7;
+        QVERIFY(m_events.waitSaveEnded(live, &told, mark));
+        QCOMPARE(told, 0);
+    }
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), 1);
+    const FfprobeFacts p = ffprobe(dir.filePath(files.first()));
+    QVERIFY2(p.read && p.whole && p.packets >= 2 * VXSIM_FPS - 3, qPrintable(describe(p)));
+    QCOMPARE(VX_GetWritingFileCount(), 0);
+}
+
+// Stopped while its queue waits for the disk, which then fills: the close
+// is not whole and says so (61 with -1), and the recording, ended by its
+// stop, never reads as failed by itself (no 60).
+void TestVexanetFiles::stoppedRecordingOnADiskThatFills()
+{
+    TmpfsMount disk(1024 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk.error() + "); the test needs root"));
+    const QString folder = disk.filePath("20250101");
+    QVERIFY(QDir().mkpath(folder));
+    const int h = m_session.loginOk();
+    const int live = startLive(h, 1);
+    QVERIFY(live > 0);
+    QCOMPARE(VX_StartSaveRealData(live, folder.toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    QVERIFY(waitFrames(s_frames.load() + 10));
+    vxsim_hold_disk(1);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    QVERIFY(waitFrames(s_frames.load() + 2 * VXSIM_FPS));
+    const size_t mark = m_events.mark();
+    const int stopped = VX_StopSaveRealData(live);
+    const bool filled = disk.fill();
+    vxsim_hold_disk(0);
+    QCOMPARE(stopped, 0);
+    QVERIFY(filled);
+    int result = 0;
+    QVERIFY(m_events.waitSaveEnded(live, &result, mark));
+    QCOMPARE(result, -1);
+    QVERIFY(waitFrames(s_frames.load() + 10));
+    QVERIFY(!sawStatus(h, VX_STATUS_SAVE_FAILED, mark));
+    const QStringList files = filesIn(folder);
+    QCOMPARE(files.size(), 1);
+    const FfprobeFacts p = ffprobe(QDir(folder).filePath(files.first()));
+    QVERIFY2(p.read && p.whole && p.packets >= 10, qPrintable(describe(p)));
+}
+
+// One disk: four recordings on it at once each get a share of its rate,
+// so that the queues fill as one disk slower than all of them makes them.
+// One and a half times the sub stream's rate with its sound (6 kB/s): one
+// recording would fit, four do not.
+void TestVexanetFiles::recordingsShareOneSlowDisk()
+{
+    QVERIFY(m_session.useProfile(slowDiskProfile(9000)));
+    const int h = m_session.loginOk();
+    QTemporaryDir dir;
+    std::vector<int> lives;
+    const size_t mark = m_events.mark();
+    for (int channel = 1; channel <= 4; ++channel) {
+        const int live = startLive(h, channel);
+        QVERIFY(live > 0);
+        QVERIFY(QDir().mkpath(dir.filePath(QString::number(channel))));
+        QCOMPARE(VX_StartSaveRealData(live, dir.filePath(QString::number(channel)).toLocal8Bit(), 1800, 6000), 0);
+        VX_ForceKeyFrame(h, 1, channel - 1, 0);
+        lives.push_back(live);
+    }
+    QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_SAVE_FAILED; }, nullptr,
+                             mark, 60000));
+    for (int live : lives)
+        VX_StopSaveRealData(live);
+    VX_FinishWritingFiles(0, nullptr, nullptr);
 }
 
 int main(int argc, char** argv)
