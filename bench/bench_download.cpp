@@ -14,6 +14,7 @@
 // With textured pictures (the default here) the main stream is 2 Mbit/s
 // with its sound: both disks are slower than the stream.
 #include "LiveViewSetup.h"
+#include "support/Mp4ReadBack.h"
 
 #include "app/Coravel.h"
 #include "common/AppSettings.h"
@@ -120,8 +121,8 @@ QString filesIn(const QString& folder)
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        const int seconds = VX_GetRecordTimeFromFile(QFile::encodeName(it.filePath()).constData());
-        out << QStringLiteral("%1 (%2 s)").arg(it.fileName()).arg(seconds);
+        const FileFacts f = readBack(it.filePath());
+        out << QStringLiteral("%1 (%2 s)").arg(it.fileName()).arg(f.seconds, 0, 'f', 1);
     }
     out.sort();
     return out.isEmpty() ? QStringLiteral("none") : out.join(QStringLiteral(", "));

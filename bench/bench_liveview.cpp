@@ -62,6 +62,7 @@
 #include "BareSurfaceRun.h"
 #include "FfmpegDecode.h"
 #include "LiveViewSetup.h"
+#include "support/Mp4ReadBack.h"
 
 #include "app/Coravel.h"
 #include "common/QCoravelMessageBox.h"
@@ -1282,8 +1283,9 @@ void fillTheQueue(MainviewVideoWidget* grid, SimSetup& setup, const Options& opt
     const long long begin = nowNs();
     waitFor([] { return VX_GetWritingFileCount() == 0; }, 300);
     const QString file = newestRecording(setup.recordingFolder());
-    std::printf("     what was queued written %.1f s after; the file holds %d s%s\n", (nowNs() - begin) / 1e9,
-                VX_GetRecordTimeFromFile(QFile::encodeName(file).constData()), file.isEmpty() ? " (none)" : "");
+    const FileFacts held = readBack(file);
+    std::printf("     what was queued written %.1f s after; the file holds %.1f s, %d pictures%s\n",
+                (nowNs() - begin) / 1e9, held.seconds, held.pictures, file.isEmpty() ? " (none)" : "");
     std::fflush(stdout);
 }
 
