@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "common/TextHelpers.h"
+#include "platform/common/EscapedControls.h"
 
 #include "coravel_defaults.h"
 
@@ -252,7 +252,8 @@ int CommandLine::answer() const
     case Refused:
         // The error quotes arguments as given: no control character of
         // theirs reaches the terminal.
-        std::fprintf(stderr, "coravel: %s\n\n%s", escapedControls(error).toLocal8Bit().constData(), kUsage);
+        std::fprintf(stderr, "coravel: %s\n\n%s", platformtext::escapedControls(error).toLocal8Bit().constData(),
+                     kUsage);
         return 2;
     case Start:
         break;

@@ -2,6 +2,8 @@
 #include "qaxfactory.h"
 #include "qaxidl.h"
 
+#include "EscapedControls.h"
+
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -29,14 +31,7 @@ bool isSwitch(const char* arg, const char* name)
 // its control characters escaped.
 QByteArray printable(const QString& text)
 {
-    QString out;
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out.toLocal8Bit();
+    return platformtext::escapedControls(text).toLocal8Bit();
 }
 
 QByteArray printable(const char* text)
