@@ -1,12 +1,12 @@
 #include "app/CommandLine.h"
 
 #include "platform/common/EscapedControls.h"
+#include "platform/common/SwitchesEnd.h"
 
 #include "coravel_defaults.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -108,12 +108,12 @@ CommandLine CommandLine::parse(const QStringList& args)
     const QStringList options = end < 0 ? args : QStringList(args.mid(0, end));
     // Help and the version win wherever they stand, as with other programs.
     for (const QString& arg : options) {
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+        if (arg == QLatin1String(platformargs::kHelpShort) || arg == QLatin1String(platformargs::kHelp)) {
             line.action = Help;
             return line;
         }
     }
-    if (options.contains(QStringLiteral("--version"))) {
+    if (options.contains(QLatin1String(platformargs::kVersion))) {
         line.action = Version;
         return line;
     }
@@ -157,8 +157,8 @@ QStringList CommandLine::withoutQtOptions(const QStringList& args)
         bool inlineValue;
         const QString name = optionName(args[i], &inlineValue);
         // The program's own -h, --help and --version stay, whatever Qt knows.
-        if (name.isEmpty() || args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help")
-            || args[i] == QLatin1String("--version")) {
+        if (name.isEmpty() || args[i] == QLatin1String(platformargs::kHelpShort)
+            || args[i] == QLatin1String(platformargs::kHelp) || args[i] == QLatin1String(platformargs::kVersion)) {
             kept << args[i];
         } else if (inlineValue) {
             if (!listed(name, std::begin(kQtOptionsWithInlineValue), std::end(kQtOptionsWithInlineValue)))
@@ -180,15 +180,6 @@ QStringList CommandLine::argumentsOf(int argc, const char* const argv[])
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
-}
-
-int CommandLine::switchesEnd(int argc, const char* const argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            return i;
-    }
-    return argc;
 }
 
 bool CommandLine::recorderHost(const QString& address, QString* host, QString* error)

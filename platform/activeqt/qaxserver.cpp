@@ -3,11 +3,11 @@
 #include "qaxidl.h"
 
 #include "EscapedControls.h"
+#include "SwitchesEnd.h"
 
 #include <QRegularExpression>
 
 #include <cstdio>
-#include <cstring>
 #include <strings.h>
 
 int qAxUserMain(int argc, char* argv[]);
@@ -78,10 +78,12 @@ int dumpIdlAndExit(int end, char* argv[], int at)
 
 int main(int argc, char* argv[])
 {
+    // The usage and the version win over every switch: the program prints
+    // them, without a display.
+    if (platformargs::asksHelpOrVersion(argc, argv))
+        return qAxUserMain(argc, argv);
     // "--" ends the switches: what follows is the program's own.
-    int end = 1;
-    while (end < argc && std::strcmp(argv[end], "--") != 0)
-        ++end;
+    const int end = platformargs::switchesEnd(argc, argv);
     for (int i = 1; i < end; ++i) {
         if (isSwitch(argv[i], "regserver") || isSwitch(argv[i], "unregserver")) {
             say(QByteArray("this platform has no COM registry; nothing was ")
