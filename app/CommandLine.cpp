@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "device/DeviceRecord.h"
 #include "platform/common/EscapedControls.h"
 #include "platform/common/SwitchesEnd.h"
 
@@ -99,6 +100,30 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// The argument that the recorder's record cannot hold whole, or empty: a
+// cut user or password would fail as a wrong one, a cut address would be
+// another recorder. The address is held as the control keeps it, in lower
+// case.
+QString tooLong(const QStringList& positional)
+{
+    const struct {
+        const char* what;
+        int max;
+    } fields[] = {
+        {"the recorder address", int(sizeof(DeviceRecord::address)) - 1},
+        {"the user", int(sizeof(DeviceRecord::user)) - 1},
+        {"the password", int(sizeof(DeviceRecord::password)) - 1},
+    };
+    for (int i = 0; i < positional.size() && i < 3; ++i) {
+        const QString held = i == 0 ? positional[i].toLower() : positional[i];
+        if (held.toUtf8().size() > fields[i].max)
+            return QStringLiteral("%1 is longer than %2 bytes (UTF-8), more than a login takes")
+                .arg(QLatin1String(fields[i].what))
+                .arg(fields[i].max);
+    }
+    return QString();
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList& args)
@@ -140,6 +165,11 @@ CommandLine CommandLine::parse(const QStringList& args)
         line.action = Refused;
         line.error = QStringLiteral("too many arguments: %1 (at most ADDRESS, USER and PASSWORD)")
                          .arg(quoted(positional.at(3)));
+        return line;
+    }
+    line.error = tooLong(positional);
+    if (!line.error.isEmpty()) {
+        line.action = Refused;
         return line;
     }
     line.arguments = positional;

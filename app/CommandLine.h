@@ -18,7 +18,8 @@ struct CommandLine {
     // Refused: what is wrong, one line without the program's name.
     QString error;
     // Start: address (its host alone), user and password as given; absent
-    // ones are not listed. An argument past the password is refused.
+    // ones are not listed. An argument past the password is refused, and so
+    // is one longer than the recorder's record holds.
     QStringList arguments;
     // The arguments without the program's name.
     static CommandLine parse(const QStringList& args);
