@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QObject>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QStringList>
 
 class PaintCounter : public QObject {
@@ -29,21 +30,27 @@ public:
         });
     }
 
-    int of(QObject* o) const { return m_paints.value(o); }
+    int of(QObject* o) const
+    {
+        const Painted p = m_paints.value(o);
+        return p.object == o ? p.count : 0;
+    }
     int all() const
     {
         int n = 0;
-        for (int p : m_paints)
-            n += p;
+        for (const Painted& p : m_paints)
+            n += p.count;
         return n;
     }
     int compositions() const { return m_compositions; }
-    // What painted, for a failure's message.
+    // What painted, for a failure's message; a widget deleted since is
+    // named by the class it had.
     QString who() const
     {
         QStringList names;
-        for (auto it = m_paints.begin(); it != m_paints.end(); ++it)
-            names << QStringLiteral("%1 %2").arg(QLatin1String(it.key()->metaObject()->className())).arg(it.value());
+        for (const Painted& p : m_paints)
+            names << QStringLiteral("%1%2 %3").arg(p.className, p.object ? QString() : QStringLiteral(" (deleted)"))
+                         .arg(p.count);
         return names.join(QStringLiteral(", "));
     }
     void reset()
@@ -56,15 +63,24 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
-            ++m_paints[o];
-        else if (e->type() == QEvent::Expose && o->isWindowType())
+        if (e->type() == QEvent::Paint) {
+            Painted& p = m_paints[o];
+            if (p.object != o) // new, or a deleted one's address again
+                p = Painted{o, QLatin1String(o->metaObject()->className()), 0};
+            ++p.count;
+        } else if (e->type() == QEvent::Expose && o->isWindowType()) {
             m_exposed = true;
+        }
         return false;
     }
 
 private:
-    QHash<QObject*, int> m_paints;
+    struct Painted {
+        QPointer<QObject> object;
+        QString className; // read while it was alive
+        int count = 0;
+    };
+    QHash<QObject*, Painted> m_paints;
     int m_compositions = 0;
     bool m_exposed = false; // the next composition answers an expose
 };
