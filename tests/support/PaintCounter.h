@@ -3,8 +3,9 @@
 // paintGL runs in its paint event, so its count is that of its drawings.
 // It also counts the compositions of a window that a GL widget takes part
 // in: each ends in that widget's frameSwapped, whether it drew or not. A
-// composition that answers an expose is not the program's: the tests share
-// one display, and another test's window going away exposes ours.
+// composition that answers an expose and draws nothing watched is not the
+// program's: the tests share one display, and other tests' windows coming
+// and going over ours expose it, tens of times a second in a full run.
 #ifndef PAINTCOUNTER_H
 #define PAINTCOUNTER_H
 
@@ -15,18 +16,23 @@
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QStringList>
+#include <QWindow>
 
 class PaintCounter : public QObject {
 public:
     void watch(QObject* o) { o->installEventFilter(this); }
     void watchAll() { QCoreApplication::instance()->installEventFilter(this); }
+    // Of a shown widget: its window's exposes are watched with it, since
+    // they reach the window, not the widgets.
     void watchCompositions(QOpenGLWidget* w)
     {
+        if (QWindow* window = w->window()->windowHandle())
+            window->installEventFilter(this);
         connect(w, &QOpenGLWidget::frameSwapped, this, [this] {
-            if (m_exposed)
-                m_exposed = false;
-            else
+            if (m_painted || !m_exposed)
                 ++m_compositions;
+            m_painted = false;
+            m_exposed = false;
         });
     }
 
@@ -57,6 +63,7 @@ public:
     {
         m_paints.clear();
         m_compositions = 0;
+        m_painted = false;
         m_exposed = false;
     }
 
@@ -68,6 +75,7 @@ protected:
             if (p.object != o) // new, or a deleted one's address again
                 p = Painted{o, QLatin1String(o->metaObject()->className()), 0};
             ++p.count;
+            m_painted = true;
         } else if (e->type() == QEvent::Expose && o->isWindowType()) {
             m_exposed = true;
         }
@@ -82,7 +90,8 @@ private:
     };
     QHash<QObject*, Painted> m_paints;
     int m_compositions = 0;
-    bool m_exposed = false; // the next composition answers an expose
+    bool m_painted = false; // a watched widget painted since the last composition
+    bool m_exposed = false; // an expose came since the last composition
 };
 
 #endif // PAINTCOUNTER_H
