@@ -173,6 +173,8 @@ private slots:
     void pausedCellCapturesOnceItDraws();
     void captureThatCannotBeWritten_data();
     void captureThatCannotBeWritten();
+    void captureBesideTakenNames_data();
+    void captureBesideTakenNames();
 
     void fullScreenHandsTheReplaysOverAndBack();
     void fullScreenOfOneShownCell();
@@ -987,6 +989,61 @@ void TestPlaybackDownloadSim::captureThatCannotBeWritten()
     clickButton("btn_capture");
     QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), text("Failed to create file directory"), kWait);
     QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+}
+
+void TestPlaybackDownloadSim::captureBesideTakenNames_data()
+{
+    QTest::addColumn<bool>("link"); // a dangling link holds each name, else a file
+    QTest::newRow("files") << false;
+    QTest::newRow("dangling links") << true;
+}
+
+// The names of the next seconds taken: the capture takes its name's _1,
+// and what holds the name stays as it was.
+void TestPlaybackDownloadSim::captureBesideTakenNames()
+{
+    QFETCH(bool, link);
+    start();
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    setPictureType(0);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QVERIFY(QDir().mkpath(folder));
+    const QString nowhere = folder + "nowhere";
+    QStringList taken;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second <= 10; ++second) {
+        const QString name = folder + now.addSecs(second).toString("yyyyMMddHHmmss");
+        if (link) {
+            QVERIFY(QFile::link(nowhere, name + ".jpg"));
+        } else {
+            QFile f(name + ".jpg");
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+            f.write("another picture");
+        }
+        taken << name;
+    }
+    w->messageBox()->hide();
+    clickButton("btn_capture");
+    QTRY_VERIFY_WITH_TIMEOUT(!boxText(w->messageBox()).isEmpty(), kWait);
+    const QString shown = boxText(w->messageBox());
+    QString file;
+    for (const QString& name : taken)
+        if (shown == text("Save path:%1").arg(name + "_1.jpg"))
+            file = name + "_1.jpg";
+    QVERIFY2(!file.isEmpty(), qPrintable(shown));
+    QCOMPARE(QImage(file, "JPG").size(), QSize(VXSIM_SUB_WIDTH, VXSIM_SUB_HEIGHT));
+    for (const QString& name : taken) {
+        const QFileInfo held(name + ".jpg");
+        if (link) {
+            QVERIFY(held.isSymLink() && !held.exists());
+            QCOMPARE(held.symLinkTarget(), nowhere);
+            continue;
+        }
+        QFile f(held.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("another picture"));
+    }
 }
 
 void TestPlaybackDownloadSim::fullScreenHandsTheReplaysOverAndBack()
