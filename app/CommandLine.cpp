@@ -1,12 +1,13 @@
 #include "app/CommandLine.h"
 
-#include "common/TextHelpers.h"
+#include "device/DeviceRecord.h"
+#include "platform/common/EscapedControls.h"
+#include "platform/common/SwitchesEnd.h"
 
 #include "coravel_defaults.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -99,6 +100,30 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// The argument that the recorder's record cannot hold whole, or empty: a
+// cut user or password would fail as a wrong one, a cut address would be
+// another recorder. The address is held as the control keeps it, in lower
+// case.
+QString tooLong(const QStringList& positional)
+{
+    const struct {
+        const char* what;
+        int max;
+    } fields[] = {
+        {"the recorder address", int(sizeof(DeviceRecord::address)) - 1},
+        {"the user", int(sizeof(DeviceRecord::user)) - 1},
+        {"the password", int(sizeof(DeviceRecord::password)) - 1},
+    };
+    for (int i = 0; i < positional.size() && i < 3; ++i) {
+        const QString held = i == 0 ? positional[i].toLower() : positional[i];
+        if (held.toUtf8().size() > fields[i].max)
+            return QStringLiteral("%1 is longer than %2 bytes (UTF-8), more than a login takes")
+                .arg(QLatin1String(fields[i].what))
+                .arg(fields[i].max);
+    }
+    return QString();
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList& args)
@@ -108,12 +133,12 @@ CommandLine CommandLine::parse(const QStringList& args)
     const QStringList options = end < 0 ? args : QStringList(args.mid(0, end));
     // Help and the version win wherever they stand, as with other programs.
     for (const QString& arg : options) {
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+        if (arg == QLatin1String(platformargs::kHelpShort) || arg == QLatin1String(platformargs::kHelp)) {
             line.action = Help;
             return line;
         }
     }
-    if (options.contains(QStringLiteral("--version"))) {
+    if (options.contains(QLatin1String(platformargs::kVersion))) {
         line.action = Version;
         return line;
     }
@@ -142,6 +167,11 @@ CommandLine CommandLine::parse(const QStringList& args)
                          .arg(quoted(positional.at(3)));
         return line;
     }
+    line.error = tooLong(positional);
+    if (!line.error.isEmpty()) {
+        line.action = Refused;
+        return line;
+    }
     line.arguments = positional;
     return line;
 }
@@ -157,8 +187,8 @@ QStringList CommandLine::withoutQtOptions(const QStringList& args)
         bool inlineValue;
         const QString name = optionName(args[i], &inlineValue);
         // The program's own -h, --help and --version stay, whatever Qt knows.
-        if (name.isEmpty() || args[i] == QLatin1String("-h") || args[i] == QLatin1String("--help")
-            || args[i] == QLatin1String("--version")) {
+        if (name.isEmpty() || args[i] == QLatin1String(platformargs::kHelpShort)
+            || args[i] == QLatin1String(platformargs::kHelp) || args[i] == QLatin1String(platformargs::kVersion)) {
             kept << args[i];
         } else if (inlineValue) {
             if (!listed(name, std::begin(kQtOptionsWithInlineValue), std::end(kQtOptionsWithInlineValue)))
@@ -180,15 +210,6 @@ QStringList CommandLine::argumentsOf(int argc, const char* const argv[])
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
-}
-
-int CommandLine::switchesEnd(int argc, const char* const argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            return i;
-    }
-    return argc;
 }
 
 bool CommandLine::recorderHost(const QString& address, QString* host, QString* error)
@@ -252,7 +273,8 @@ int CommandLine::answer() const
     case Refused:
         // The error quotes arguments as given: no control character of
         // theirs reaches the terminal.
-        std::fprintf(stderr, "coravel: %s\n\n%s", escapedControls(error).toLocal8Bit().constData(), kUsage);
+        std::fprintf(stderr, "coravel: %s\n\n%s", platformtext::escapedControls(error).toLocal8Bit().constData(),
+                     kUsage);
         return 2;
     case Start:
         break;

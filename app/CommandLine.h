@@ -7,9 +7,10 @@
 // The program's command line as a Linux user writes it: -h and --help,
 // --version, "--" before arguments that begin with "-", and the recorder's
 // address, user and password. The server switches never get here (the
-// module's start routine takes them first, before any "--"). Plain text and
-// QtCore only, so that it is answered before anything needs a display, and
-// the manual page is made from the same usage text.
+// module's start routine takes them first, before any "--") unless help or
+// the version is asked for, which win over them. Plain text and QtCore
+// only, so that it is answered before anything needs a display, and the
+// manual page is made from the same usage text.
 struct CommandLine {
     enum Action { Start, Help, Version, Refused };
 
@@ -17,7 +18,8 @@ struct CommandLine {
     // Refused: what is wrong, one line without the program's name.
     QString error;
     // Start: address (its host alone), user and password as given; absent
-    // ones are not listed. An argument past the password is refused.
+    // ones are not listed. An argument past the password is refused, and so
+    // is one longer than the recorder's record holds.
     QStringList arguments;
     // The arguments without the program's name.
     static CommandLine parse(const QStringList& args);
@@ -29,10 +31,6 @@ struct CommandLine {
     // before Qt starts, as the program would see it after Qt took them, so
     // that an unknown option needs no display to be told.
     static QStringList withoutQtOptions(const QStringList& args);
-
-    // Where "--" stands in argv, or argc: nothing after it is an option or
-    // a switch, for the program, its server module or Qt.
-    static int switchesEnd(int argc, const char* const argv[]);
 
     // The host of an address as the user may write it (ADDRESS or
     // http://ADDRESS/), or false with the reason. The login always uses the

@@ -43,6 +43,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include <cstdio>
 #include <cstring>
@@ -121,15 +122,21 @@ bool isLoginOf(const DeviceRecord* rec, int loginHandle)
     return rec && loginHandle > 0 && rec->loginHandle == loginHandle;
 }
 
-// Every modal dialog ends as cancelled, so that the code after its exec()
-// runs on before the pages it belongs to are taken away.
-void cancelModalDialogs()
+// Every modal window closes: a dialog as cancelled, so that the code after
+// its exec() runs on before the pages it belongs to are taken away, any
+// other window as by its close button. Each pass takes the window on top
+// off the modal stack (hidden, if it refuses to close), so the loop ends
+// once none is left, also when a closing one's slot opens another.
+void closeModalWindows()
 {
-    for (int i = 0; i < 16; ++i) {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        dialog->reject();
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        const QPointer<QWidget> window(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (window && window->isVisible())
+            window->hide();
     }
 }
 
@@ -613,23 +620,36 @@ void Coravel::onRecordingFailed(int realHandle)
         m_mainView->onRecordingFailed(dev, stream);
 }
 
-// Ended at the next turn of the event loop: the handler that runs now, and
-// a dialog's exec() that it may run in, return first.
 void Coravel::onSessionRefused(const DeviceRecord& nvr)
 {
     if (m_sessionRefused)
         return;
     m_sessionRefused = true;
     m_refusedUser = QString::fromUtf8(nvr.user, int(strnlen(nvr.user, sizeof(nvr.user))));
-    cancelModalDialogs();
-    QMetaObject::invokeMethod(this, [this] { endRefusedSession(); }, Qt::QueuedConnection);
+    endRefusedSessionLater();
 }
 
-// As at a logout, and the login form says why, with the user name kept.
+// Ended at the next turn of the event loop: the handler that runs now, and
+// the exec() of each dialog closed here, return first. Queued before the
+// windows close, so that the end also runs in the loop of a modal window
+// that a closing one's slot opens, and closes that one too.
+void Coravel::endRefusedSessionLater()
+{
+    QMetaObject::invokeMethod(this, [this] { endRefusedSession(); }, Qt::QueuedConnection);
+    closeModalWindows();
+}
+
+// As at a logout, and the login form says why, with the user name kept. A
+// modal window opened while the end waited is closed first, and the end
+// waits again for its exec() to return.
 void Coravel::endRefusedSession()
 {
     if (!m_sessionRefused || !m_loggedIn)
         return;
+    if (QApplication::activeModalWidget()) {
+        endRefusedSessionLater();
+        return;
+    }
     const QString user = m_refusedUser;
     returnToLogin();
     if (m_loginScreen)

@@ -131,6 +131,7 @@ private:
     // Status 5 or 31 of the recorder's own login while logged in: the
     // library's login after a return was refused, and it tries no more.
     void onSessionRefused(const DeviceRecord& nvr);
+    void endRefusedSessionLater();
     void endRefusedSession();
 
     Ui::CoravelClass* ui = nullptr;

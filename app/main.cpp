@@ -5,6 +5,7 @@
 #include "common/HeapRelease.h"
 #include "common/ProgramFont.h"
 #include "device/DeviceManager.h"
+#include "platform/common/SwitchesEnd.h"
 
 #include "qaxfactory.h"
 #include "qaxservermain.h"
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("coravel"));
     // Qt takes its options wherever they stand, "--" or not: it gets only
     // what comes before "--", in an argv of its own that it may reorder.
-    int qtArgc = CommandLine::switchesEnd(argc, argv);
+    int qtArgc = platformargs::switchesEnd(argc, argv);
     std::vector<char*> qtArgv(argv, argv + qtArgc);
     qtArgv.push_back(nullptr);
     QApplication app(qtArgc, qtArgv.data());

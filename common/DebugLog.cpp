@@ -1,5 +1,7 @@
 #include "common/DebugLog.h"
 
+#include "platform/common/EscapedControls.h"
+
 #include <QLoggingCategory>
 
 #include <arpa/inet.h>
@@ -72,6 +74,7 @@ int debugLog(int level, const char* format, ...)
     // Thread-local so that a data thread neither allocates nor holds a
     // large stack frame for each line.
     thread_local char message[kDebugLogMessageMax + 1];
+    thread_local char escaped[kDebugLogMessageMax + 1];
     thread_local char line[kLineMax];
 
     std::memset(message, 0, sizeof(message));
@@ -80,7 +83,18 @@ int debugLog(int level, const char* format, ...)
     vsnprintf(message, sizeof(message), format ? format : "", args);
     va_end(args);
 
-    int len = formatLine(line, message);
+    // What the message carries from outside (a user name, a reply) can
+    // neither start a line of its own nor drive the listener's terminal.
+    // A final line break of the message itself stays, as its format wrote it.
+    size_t size = std::strlen(message);
+    const bool ownBreak = size > 0 && message[size - 1] == '\n';
+    size = platformtext::escapeControlsUtf8(message, size - (ownBreak ? 1 : 0), escaped, sizeof(escaped));
+    if (ownBreak && size + 1 < sizeof(escaped)) {
+        escaped[size] = '\n';
+        escaped[size + 1] = 0;
+    }
+
+    int len = formatLine(line, escaped);
     if (lcKorvana().isDebugEnabled())
         qCDebug(lcKorvana, "%.*s", len > 0 ? len - 1 : 0, line);
     return sendLine(line, len);

@@ -2,8 +2,10 @@
 #define DEBUGLOG_H
 
 // Sends one line "[Korvana]:MM-DD hh:mm:ss,<message>\n" as a UDP datagram to
-// 127.0.0.1:3000 and to Qt's debug output (category "korvana"). The message
-// is cut to kDebugLogMessageMax bytes. Safe on any thread; allocates nothing
+// 127.0.0.1:3000 and to Qt's debug output (category "korvana"). The
+// message's control characters are written as escapes (\n, \x1b), but for
+// a line break that ends it, and it is cut to kDebugLogMessageMax bytes,
+// never inside an escape. Safe on any thread; allocates nothing
 // on its own path. Returns the bytes sent, or the failing socket call's
 // result. The level is ignored. Never pass a password.
 int debugLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,7 +1,7 @@
 #include "common/SettingsFileCheck.h"
 
 #include "common/SettingsText.h"
-#include "common/TextHelpers.h"
+#include "platform/common/EscapedControls.h"
 
 #include <QFile>
 #include <QMutex>
@@ -94,7 +94,7 @@ void SettingsFileCheck::sayOnce(const QString& line)
             return;
         g_said.insert(line);
     }
-    std::fprintf(stderr, "%s\n", escapedControls(line).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", platformtext::escapedControls(line).toLocal8Bit().constData());
     std::fflush(stderr);
 }
 

@@ -80,12 +80,14 @@ QString keyName(const QString& section, const QString& key)
 }
 
 // The escape after a backslash at written[i]: appends what it stands for
-// and returns where the text goes on.
+// and returns where the text goes on, or -1 for a backslash that starts
+// none (nothing after it, "\x" without a digit, any other character): it
+// would drop or change a character without a word.
 int unescape(const QString& written, int i, QString* out)
 {
     static const char kSimple[] = "a\ab\bf\fn\nr\rt\tv\v\"\"?\?''\\\\";
     if (i >= written.size())
-        return i;
+        return -1;
     const QChar c = written.at(i++);
     for (const char* p = kSimple; *p; p += 2) {
         if (c == QLatin1Char(p[0])) {
@@ -96,9 +98,9 @@ int unescape(const QString& written, int i, QString* out)
     const bool hex = c == QLatin1Char('x');
     const bool octal = c >= QLatin1Char('0') && c <= QLatin1Char('7');
     if (hex && (i >= written.size() || hexDigit(written.at(i)) < 0))
-        return i; // "\x" without a digit stands for nothing
+        return -1;
     if (!hex && !octal)
-        return i; // an unknown escape drops its character
+        return -1;
     // As many digits as follow; a code beyond 16 bits keeps its low ones.
     int code = hex ? 0 : c.unicode() - '0';
     for (; i < written.size(); ++i) {
@@ -109,22 +111,6 @@ int unescape(const QString& written, int i, QString* out)
     }
     *out += QChar(ushort(code));
     return i;
-}
-
-// Values that name their type: "@@" stands for a leading "@".
-QString typedValue(const QString& text)
-{
-    if (!text.startsWith(QLatin1Char('@')))
-        return text;
-    if (text.endsWith(QLatin1Char(')'))) {
-        if (text.startsWith(QLatin1String("@ByteArray(")))
-            return text.mid(11, text.size() - 12);
-        if (text.startsWith(QLatin1String("@String(")))
-            return text.mid(8, text.size() - 9);
-        if (text == QLatin1String("@Invalid()"))
-            return QString();
-    }
-    return text.startsWith(QLatin1String("@@")) ? text.mid(1) : text;
 }
 
 // A line that a backslash at its end carries on to the next: an odd run of
@@ -152,7 +138,7 @@ bool isComment(const QByteArray& trimmed)
 
 } // namespace
 
-QString SettingsText::value(const QString& written)
+bool SettingsText::value(const QString& written, QString* value)
 {
     QString out;
     bool quoted = false;
@@ -168,6 +154,8 @@ QString SettingsText::value(const QString& written)
         const QChar c = written.at(i);
         if (c == QLatin1Char('\\')) {
             i = unescape(written, i + 1, &out);
+            if (i < 0)
+                return false;
             kept = out.size();
         } else if (c == QLatin1Char('"')) {
             ++i;
@@ -187,7 +175,17 @@ QString SettingsText::value(const QString& written)
             --end;
         out.truncate(end);
     }
-    return typedValue(out);
+    // An escape may stand for what a line may not hold: a NUL would end the
+    // value where the program hands it on, a control would reach a terminal.
+    if (hasControl(out))
+        return false;
+    *value = out;
+    return true;
+}
+
+bool SettingsText::isFolderKey(const QString& name)
+{
+    return name == QLatin1String("local/defaultFolder");
 }
 
 SettingsText::Parsed SettingsText::parse(const QByteArray& bytes)
@@ -231,11 +229,15 @@ SettingsText::Parsed SettingsText::parse(const QByteArray& bytes)
             // Blanks at the end stay for value(), which keeps them where a
             // quote was, as the files have always been read.
             const QString written = text.mid(text.indexOf(QLatin1Char('=')) + 1) + trailingBlanks(line);
-            parsed.values.insert(name, value(written));
+            QString read;
+            // A folder of no name, or of blanks alone, is none a user chose.
+            if (value(written, &read) && !(isFolderKey(name) && read.trimmed().isEmpty())) {
+                parsed.values.insert(name, read);
+                continue;
+            }
+        } else if (whole && !key.isEmpty()) {
             continue;
         }
-        if (whole && !key.isEmpty())
-            continue;
         if (name.isEmpty()) {
             parsed.problems << QStringLiteral("line %1").arg(number);
             continue;

@@ -34,9 +34,4 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(XmlEscapeOptions)
 // changes the structure of a request.
 QByteArray xmlEscaped(const QByteArray& value, XmlEscapeOptions options);
 
-// The text with each control character written as an escape (\t, \n, \r,
-// \xHH), for what is echoed from outside to a terminal: a name or a line
-// from elsewhere can then neither drive the terminal nor cut the line.
-QString escapedControls(const QString& text);
-
 #endif // TEXTHELPERS_H

@@ -2,12 +2,12 @@
 
 #include "common/DebugLog.h"
 #include "common/KorvanaEvent.h"
-#include "common/TextHelpers.h"
 #include "device/DeviceEventInfo.h"
 #include "device/DeviceRegistry.h"
 #include "device/LiveControl.h"
 #include "device/PlaybackEntries.h"
 #include "device/PtzControl.h"
+#include "platform/common/EscapedControls.h"
 
 #include "strevo.h"
 #include "vexanet.h"
@@ -84,7 +84,7 @@ void DeviceManager::finishWritingFiles(int timeoutMs)
     VX_FinishWritingFiles(
         timeoutMs,
         [](const char* path, void*) {
-            const QByteArray shown = escapedControls(QFile::decodeName(path)).toLocal8Bit();
+            const QByteArray shown = platformtext::escapedControls(QFile::decodeName(path)).toLocal8Bit();
             std::fprintf(stderr, "coravel: cut back to what reached the disk: %s\n", shown.constData());
         },
         nullptr);

@@ -2,16 +2,18 @@
 #define WAITANIMATION_H
 
 #include <QObject>
+#include <QPointer>
 
 class QLabel;
 class QMovie;
 class QWidget;
+class QWindow;
 
 // The animation a renderer shows while no pictures come: a 40 x 40
 // transparent label playing "images/wait.gif" at 32 x 32, hidden at first.
 // The label is a child of the renderer, which places it. The movie runs
-// only while the label is on screen: a tile or page that is not shown
-// spends nothing on it.
+// only while the label is on screen: a tile or page that is not shown, or
+// a window that is minimised or not exposed, spends nothing on it.
 class WaitAnimation : public QObject {
     Q_OBJECT
 public:
@@ -29,9 +31,14 @@ protected:
 private:
     // Runs or pauses the movie as the label is on screen or not.
     void followVisibility();
+    // The window the label is shown in is watched for its state and its
+    // exposure; it changes with a tile that goes full screen and back.
+    void watchWindow(QWindow* window);
+    bool windowOnScreen() const;
 
     QLabel* m_label;
     QMovie* m_movie;
+    QPointer<QWindow> m_window;
 };
 
 #endif // WAITANIMATION_H

@@ -152,6 +152,8 @@ private slots:
     void valuesReadAsWritten_data();
     void valuesReadAsWritten();
     void linesThatCannotBeUnderstood();
+    void valuesThatCannotBeUnderstood_data();
+    void valuesThatCannotBeUnderstood();
     void controlCharactersAreEscaped_data();
     void controlCharactersAreEscaped();
     void fileThatCannotBeRead();
@@ -329,9 +331,17 @@ void TestAppSettings::valuesReadAsWritten_data()
     row("UTF-8", "defaultPassword=\xe5\xbd\x95\xc3\xa9", QString::fromUtf8("\xe5\xbd\x95\xc3\xa9"), true);
     row("an equals sign", "defaultPassword=a=b", "a=b", true);
     row("empty", "defaultPassword=", "", true);
-    row("a leading @ as QSettings writes it", "defaultPassword=@@ab", "@ab", true);
-    row("a byte array", "defaultPassword=@ByteArray(ab)", "ab", true);
+    // Type wrappers are text like any other.
+    row("a leading @@", "defaultPassword=@@ab", "@@ab", false);
+    row("@ByteArray(...)", "defaultPassword=@ByteArray(ab)", "@ByteArray(ab)", false);
+    row("@String(...)", "defaultPassword=@String(ab)", "@String(ab)", false);
+    row("@Invalid()", "defaultPassword=@Invalid()", "@Invalid()", false);
     row("carried on with a backslash", "defaultPassword=ab\\\n  cd", "ab  cd", true);
+    row("an escaped blank at the end", "defaultPassword=ab\\x20", "ab ", true);
+    row("an escaped backslash at the end", "defaultPassword=ab\\\\", "ab\\", true);
+    row("an escaped backslash, then the next key", "defaultAddress=ab\\\\\ndefaultPassword=cd", "cd", true);
+    row("an octal escape", "defaultPassword=\\101b", "Ab", true);
+    row("a hash comment without an equals sign", "# the recorder at the gate\ndefaultPassword=ab", "ab", true);
     row("a comment line", "; defaultPassword=ab", builtIn, true);
     row("a hash comment line", "#defaultPassword=ab", builtIn, true);
     row("an indented comment line", "   ;defaultPassword=ab", builtIn, true);
@@ -392,16 +402,65 @@ void TestAppSettings::linesThatCannotBeUnderstood()
     }
     const QStringList lines = err.lines();
     QCOMPARE(lines.size(), 3);
-    for (const QString& line : lines)
-        QVERIFY2(line.contains(m_userFile), qPrintable(line));
-    QVERIFY2(lines[0].contains(QStringLiteral("line 3: key device/defaultAddress")), qPrintable(lines[0]));
-    QVERIFY2(lines[1].contains(QStringLiteral("line 5")) && !lines[1].contains(QStringLiteral("key")),
-             qPrintable(lines[1]));
-    QVERIFY2(lines[2].contains(QStringLiteral("line 9: key cloud/host")), qPrintable(lines[2]));
+    // What follows the file's name, which may hold any word.
+    const QString said = QStringLiteral("coravel: %1: %2 cannot be understood and is ignored");
+    QCOMPARE(lines[0], said.arg(m_userFile, QStringLiteral("line 3: key device/defaultAddress")));
+    QCOMPARE(lines[1], said.arg(m_userFile, QStringLiteral("line 5")));
+    QCOMPARE(lines[2], said.arg(m_userFile, QStringLiteral("line 9: key cloud/host")));
     // Read, never written.
     QFile file(m_userFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), user);
+}
+
+void TestAppSettings::valuesThatCannotBeUnderstood_data()
+{
+    // A line of the user's file, under [device] or [local] as its key says.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("line");
+    const QString password = QStringLiteral("device/defaultPassword");
+    const QString folder = QStringLiteral("local/defaultFolder");
+    auto row = [](const char* name, const QString& key, const QByteArray& line) {
+        QTest::newRow(name) << key << line;
+    };
+    // Each would drop or change a character without a word.
+    row("an unknown escape in a folder", folder, "defaultFolder=/data/my\\ videos/");
+    row("an unknown escape", password, "defaultPassword=ab\\cd");
+    row("a digit that is not octal", password, "defaultPassword=ab\\8");
+    row("\\x without a digit", password, "defaultPassword=ab\\xyz");
+    row("a backslash at the end of the file", password, "defaultPassword=ab\\");
+    // Each would end the value early or reach a terminal.
+    row("\\x00", password, "defaultPassword=Pass1234\\x00junk");
+    row("\\0", password, "defaultPassword=Pass1234\\0junk");
+    row("\\n", password, "defaultPassword=ab\\ncd");
+    row("an escape sequence", password, "defaultPassword=ab\\x1b[31m");
+    row("\\x7f", password, "defaultPassword=ab\\x7f");
+    row("a C1 character", password, "defaultPassword=ab\\x9b");
+    row("a C1 character in octal", password, "defaultPassword=ab\\233");
+    // A folder nobody would choose.
+    row("an empty folder", folder, "defaultFolder=");
+    row("an empty quoted folder", folder, "defaultFolder=\"\"");
+    row("a folder of blanks", folder, "defaultFolder=\"   \"");
+    row("a folder of escaped blanks", folder, "defaultFolder=\\x20\\t");
+}
+
+// The key of such a line is ignored in that file alone: the file beside the
+// executable gives it, and the user's other keys still apply.
+void TestAppSettings::valuesThatCannotBeUnderstood()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, line);
+    const bool isFolder = key == QLatin1String("local/defaultFolder");
+    const QString beside = isFolder ? QStringLiteral("/srv/beside/") : QStringLiteral("654321");
+    write(m_folderFile, key, beside);
+    const QByteArray section = key.section(QLatin1Char('/'), 0, 0).toLatin1();
+    // No line break after the last line: a backslash there ends the file.
+    writeBytes(m_userFile, "[cloud]\nuser=viewer\n[" + section + "]\n" + line);
+    StderrCapture err;
+    QCOMPARE(isFolder ? AppSettings::defaultLocalFolder() : AppSettings::defaultPassword(), beside);
+    QCOMPARE(AppSettings::cloudUser(), QStringLiteral("viewer"));
+    QCOMPARE(err.lines(), QStringList(QStringLiteral("coravel: %1: line 4: key %2 cannot be understood and is ignored")
+                                          .arg(m_userFile, key)));
 }
 
 void TestAppSettings::controlCharactersAreEscaped_data()

@@ -481,9 +481,10 @@ void TestChannelWindow::requestBodies()
     QCOMPARE(w.bodies(code), QList<QByteArray>{body});
     QCOMPARE(w.f.recorder.sent.last().handle, ControlFixture::kHandle);
     if (code == 3810) {
-        // Then the log line without the passwords and the pause.
+        // Then the log line without the passwords and the pause; the body's
+        // line breaks are escaped, as every control character of a line is.
         QCOMPARE(w.f.recorder.pauses, QList<int>{100});
-        QVERIFY(log.contains("NVRChannelBatchModifyIP is xmlbody=<ChannelInfo\nProtocol=\"VXP\""));
+        QVERIFY(log.contains("NVRChannelBatchModifyIP is xmlbody=<ChannelInfo\\nProtocol=\"VXP\""));
         QVERIFY(!log.contains("123456"));
     }
     // Without a recorder nothing goes out.

@@ -10,9 +10,136 @@
 #include "liveview/MainViewConsoleForm.h"
 #include "liveview/MainviewVideoWidget.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The modal windows open when a refusal comes, each run as the program
+// runs its own: a dialog by exec(), any other window shown.
+class ModalWindows : public QObject {
+public:
+    enum Open {
+        Nothing,
+        Dialog,
+        Window,
+        WindowThatRefusesToClose,
+        DialogUnderWindow,
+        DialogOpensAnother,
+        OpenedWhileTheEndWaits,
+    };
+
+    explicit ModalWindows(Coravel* control) : m_control(control), m_first(control), m_second(control)
+    {
+        m_first.setObjectName(QStringLiteral("first dialog"));
+        m_second.setObjectName(QStringLiteral("second dialog"));
+        m_window.setWindowModality(Qt::ApplicationModal);
+        m_window.resize(200, 100);
+    }
+
+    // Brings the refusal (posted, not delivered) with `open` open; returns
+    // once the dialogs it runs here have returned.
+    void refuse(Open open, const std::function<void()>& refusal)
+    {
+        switch (open) {
+        case Nothing:
+            refusal();
+            break;
+        case Dialog:
+            m_expectedRuns = 1;
+            refusal(); // comes in the dialog's loop
+            run(&m_first);
+            break;
+        case WindowThatRefusesToClose:
+            m_window.installEventFilter(this);
+            [[fallthrough]];
+        case Window:
+            m_window.show();
+            refusal();
+            break;
+        case DialogUnderWindow:
+            m_expectedRuns = 1;
+            QTimer::singleShot(0, &m_first, [this, refusal] {
+                m_window.show();
+                refusal();
+            });
+            run(&m_first);
+            break;
+        case DialogOpensAnother:
+            m_expectedRuns = 2;
+            QObject::connect(&m_first, &QDialog::rejected, &m_second, [this] { run(&m_second); });
+            refusal();
+            run(&m_first);
+            break;
+        case OpenedWhileTheEndWaits:
+            m_expectedRuns = 1;
+            refusal();
+            // Posted after the refusal, so that it runs before the end the refusal queues.
+            QMetaObject::invokeMethod(m_control, [this] { run(&m_first); }, Qt::QueuedConnection);
+            break;
+        }
+    }
+
+    // What was left open, or not answered as cancelled while the session
+    // still ran; empty when nothing was.
+    QString left() const
+    {
+        QStringList out;
+        for (const QWidget* w : {static_cast<const QWidget*>(&m_first), static_cast<const QWidget*>(&m_second), &m_window})
+            if (w->isVisible())
+                out << (w->objectName().isEmpty() ? QStringLiteral("the modal window") : w->objectName())
+                        + QStringLiteral(" open");
+        for (const Run& r : m_runs)
+            if (r.answer != QDialog::Rejected || !r.inSession)
+                out << QStringLiteral("%1 answered %2 %3").arg(r.name).arg(r.answer)
+                           .arg(r.inSession ? QStringLiteral("in the session") : QStringLiteral("after it"));
+        if (m_runs.size() != m_expectedRuns)
+            out << QStringLiteral("%1 dialogs ran, not %2").arg(m_runs.size()).arg(m_expectedRuns);
+        return out.join(QStringLiteral("; "));
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    static constexpr int kNotClosedMs = 5000;
+
+    struct Run {
+        QString name;
+        int answer;
+        bool inSession; // when its exec() returned
+    };
+
+    void run(QDialog* dialog)
+    {
+        // Not closed by then: accepted, so that the test fails, not hangs.
+        QTimer::singleShot(kNotClosedMs, dialog, [dialog] { dialog->done(QDialog::Accepted); });
+        const int answer = dialog->exec();
+        m_runs.append({dialog->objectName(), answer, m_control->isLoggedIn()});
+    }
+
+    Coravel* m_control;
+    QDialog m_first;
+    QDialog m_second;
+    QWidget m_window;
+    QList<Run> m_runs;
+    int m_expectedRuns = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(ModalWindows::Open)
 
 class TestControlHub : public QObject {
     Q_OBJECT
@@ -244,22 +371,35 @@ void TestControlHub::lostLoginTakesTheChannelsOffline()
 void TestControlHub::refusedLoginEndsTheSession_data()
 {
     QTest::addColumn<int>("status");
-    QTest::newRow("wrong password") << 5;
-    QTest::newRow("refused") << 31;
+    QTest::addColumn<ModalWindows::Open>("open");
+    QTest::newRow("wrong password") << 5 << ModalWindows::Nothing;
+    QTest::newRow("refused") << 31 << ModalWindows::Nothing;
+    QTest::newRow("a dialog") << 5 << ModalWindows::Dialog;
+    QTest::newRow("a modal window that is no dialog") << 31 << ModalWindows::Window;
+    QTest::newRow("a modal window that refuses to close") << 5 << ModalWindows::WindowThatRefusesToClose;
+    QTest::newRow("a dialog under a modal window") << 5 << ModalWindows::DialogUnderWindow;
+    QTest::newRow("a dialog that opens another") << 31 << ModalWindows::DialogOpensAnother;
+    QTest::newRow("a dialog opened while the end waits") << 5 << ModalWindows::OpenedWhileTheEndWaits;
 }
 
 // A login the recorder refuses while logged in (its accounts changed while
 // it was away) is not waited for: the session ends and the form says why.
+// Every modal window open then, or opened before the end runs, is closed
+// first: a dialog as cancelled, its exec() returning while the session
+// still runs.
 void TestControlHub::refusedLoginEndsTheSession()
 {
     QFETCH(int, status);
+    QFETCH(ModalWindows::Open, open);
     ControlFixture f;
     f.loginSucceeds();
     f.status(50, "4");
     f.status(51, "1201");
-    f.status(status);
-    deliver(f.control);
-    QVERIFY(!f.control->isLoggedIn());
+    ModalWindows modal(f.control);
+    modal.refuse(open, [&] { postStatus(f.control, ControlFixture::kHandle, status); });
+    QTRY_VERIFY(!f.control->isLoggedIn());
+    QCOMPARE(modal.left(), QString());
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(f.control->loginScreen());
     LoginWidget* form = f.control->loginScreen()->loginForm();
     QVERIFY(form);

@@ -94,6 +94,8 @@ private slots:
     void lineFormat();
     void longMessageIsCut_data();
     void longMessageIsCut();
+    void controlCharactersAreEscaped_data();
+    void controlCharactersAreEscaped();
     void sameTextGoesToQtDebugOutput();
     void failedSendMakesNewSocket();
     void noLineLostFromSeveralThreads();
@@ -164,6 +166,51 @@ void TestDebugLog::longMessageIsCut()
 
     const QByteArray expected = "[Korvana]:03-04 05:06:07," + message.left(kept) + '\n';
     QCOMPARE(debugLog(0, "%s", message.constData()), expected.size());
+    QCOMPARE(m_listener.next(marker), expected);
+}
+
+void TestDebugLog::controlCharactersAreEscaped_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("ending"); // of the format, after the user
+    QTest::addColumn<int>("room");          // bytes left for the user at the cut; 0: no cut
+    QTest::addColumn<QByteArray>("logged"); // the user as the line shows it
+    QTest::newRow("a forged line with colours")
+        << QByteArray("ad\nmin\x1b[31m") << QByteArray() << 0 << QByteArray("ad\\nmin\\x1b[31m");
+    QTest::newRow("tab, return, DEL") << QByteArray("a\tb\rc\x7f") << QByteArray() << 0
+                                      << QByteArray("a\\tb\\rc\\x7f");
+    QTest::newRow("C1 CSI") << QByteArray("a\xc2\x9b" "2J") << QByteArray() << 0 << QByteArray("a\\x9b" "2J");
+    QTest::newRow("UTF-8 is no control") << QByteArray("\xe5\xbd\x95\xc2\xa0") << QByteArray() << 0
+                                         << QByteArray("\xe5\xbd\x95\xc2\xa0");
+    // The format's own line break stays; the one the value brings does not.
+    QTest::newRow("the format's final line break")
+        << QByteArray("x\n") << QByteArray("\n") << 0 << QByteArray("x\\n\n");
+    // The cut never falls inside an escape.
+    QTest::newRow("an escape that fits at the cut") << QByteArray("\x1b") << QByteArray() << 4
+                                                    << QByteArray("\\x1b");
+    QTest::newRow("an escape past the cut") << QByteArray("\x1b") << QByteArray() << 3 << QByteArray();
+}
+
+// What a message carries from outside neither starts a line of its own nor
+// reaches the listener's terminal as a control.
+void TestDebugLog::controlCharactersAreEscaped()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, ending);
+    QFETCH(int, room);
+    QFETCH(QByteArray, logged);
+    g_fakeNow = localTime(2027, 3, 4, 5, 6, 7);
+    setDebugLogClock(fakeClock);
+    const QByteArray marker = uniqueMarker("escaped");
+    const QByteArray lead = marker + " LoginCoravel user=";
+    if (room > 0) {
+        const QByteArray filler(kDebugLogMessageMax - lead.size() - room, 'f');
+        user.prepend(filler);
+        logged.prepend(filler);
+    }
+    const QByteArray format = "%s LoginCoravel user=%s" + ending;
+    const QByteArray expected = "[Korvana]:03-04 05:06:07," + lead + logged + '\n';
+    QCOMPARE(debugLog(0, format.constData(), marker.constData(), user.constData()), expected.size());
     QCOMPARE(m_listener.next(marker), expected);
 }
 

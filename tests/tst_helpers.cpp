@@ -2,6 +2,7 @@
 // centring and the heap's thresholds.
 #include "common/AppFolder.h"
 #include "common/FileHelpers.h"
+#include "common/FreeFileName.h"
 #include "common/HeapRelease.h"
 #include "common/LocalConfig.h"
 #include "common/UiHelpers.h"
@@ -26,6 +27,8 @@ class TestHelpers : public QObject {
 private slots:
     void makeDirPath_data();
     void makeDirPath();
+    void freeFileNameUpToItsLastCount_data();
+    void freeFileNameUpToItsLastCount();
     void setButtonImages();
     void copyLocalConfigWithoutControl();
     void centreOnScreen();
@@ -60,6 +63,35 @@ void TestHelpers::makeDirPath()
     const QString path = m_dir.path() + QLatin1Char('/') + relative;
     QCOMPARE(::makeDirPath(path.toUtf8().constData()), exists);
     QCOMPARE(QFileInfo(path).isDir(), exists);
+}
+
+void TestHelpers::freeFileNameUpToItsLastCount_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("free"); // the one count the try gets; every other is taken
+    QTest::addColumn<QString>("name"); // empty: none
+    QTest::newRow("the name itself") << 0 << 0 << "NAME.jpg";
+    QTest::newRow("a count") << 0 << 12 << "NAME_12.jpg";
+    QTest::newRow("the last count") << 0 << 999 << "NAME_999.jpg";
+    QTest::newRow("NAME to NAME_999 taken") << 0 << 1000 << "";
+    QTest::newRow("free below the start") << 5 << 3 << "";
+    QTest::newRow("a start below nothing") << -4 << 0 << "NAME.jpg";
+}
+
+void TestHelpers::freeFileNameUpToItsLastCount()
+{
+    QFETCH(int, from);
+    QFETCH(int, free);
+    QFETCH(QString, name);
+    const QString stem = QStringLiteral("NAME");
+    const QString extension = QStringLiteral(".jpg");
+    int index = -1;
+    const QString got = FreeFileName::first(stem, extension, from, [&](const QString& path) {
+        return path == FreeFileName::numbered(stem, free, extension) ? FreeFileName::Claim::Got
+                                                                     : FreeFileName::Claim::Taken;
+    }, &index);
+    QCOMPARE(got, name);
+    QCOMPARE(index, name.isEmpty() ? -1 : free);
 }
 
 void TestHelpers::setButtonImages()

@@ -29,6 +29,24 @@ static QPushButton* button(QWidget* box, const char* name)
     return box->findChild<QPushButton*>(QLatin1String(name));
 }
 
+// Characters outside the BMP after a start that leaves room on the box's
+// widest line for the first one's high surrogate, not for the whole pair
+// (where the font draws half a pair narrower than the whole one).
+static QString roomEndingInAPair()
+{
+    const QFontMetrics metrics(QApplication::font());
+    const int room = screenSizeForCentring().width() - 2 * 20 - 50;
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\xB4");
+    for (int wide = room / qMax(1, metrics.horizontalAdvance(QLatin1Char('a'))); wide > 0; --wide) {
+        for (int narrow = 0; narrow < 20; ++narrow) {
+            const QString start = QString(wide, QLatin1Char('a')) + QString(narrow, QLatin1Char('i'));
+            if (metrics.horizontalAdvance(start + pair.at(0)) <= room && metrics.horizontalAdvance(start + pair) > room)
+                return start + pair.repeated(400);
+        }
+    }
+    return QLatin1Char('a') + pair.repeated(400);
+}
+
 void TestMessageBox::sizesToItsText_data()
 {
     QTest::addColumn<QString>("text");
@@ -80,6 +98,9 @@ void TestMessageBox::lineTooWideForTheScreenWraps_data()
                                  << true;
     QTest::newRow("no place to break") << QString(700, QLatin1Char('W')) << false;
     QTest::newRow("wide characters") << QString::fromUtf8("保存路径：").repeated(120) << false;
+    // Two UTF-16 units each: a line never ends in half of one.
+    QTest::newRow("characters outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\xB4").repeated(400) << false;
+    QTest::newRow("outside the BMP, the room ending in one") << roomEndingInAPair() << false;
 }
 
 // A long folder in "Save Path" stays on the screen, its lines broken between
@@ -103,6 +124,8 @@ void TestMessageBox::lineTooWideForTheScreenWraps()
     QCOMPARE(lines.join(QString()), text);
     for (int i = 0; i < lines.size(); ++i) {
         QVERIFY2(metrics.horizontalAdvance(lines[i]) <= label->width(), qPrintable(lines[i]));
+        QVERIFY2(!lines[i].isEmpty() && !lines[i].back().isHighSurrogate() && !lines[i].front().isLowSurrogate(),
+                 qPrintable(QStringLiteral("line %1 of %2").arg(i).arg(lines.size())));
         if (atFolders && i + 1 < lines.size())
             QVERIFY2(lines[i].endsWith(QLatin1Char('/')), qPrintable(lines[i]));
     }

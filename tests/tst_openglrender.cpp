@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMovie>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -563,8 +564,8 @@ void TestOpenglRender::pictureLeftWaitingHalfATickIsDrawnAtOnce()
 }
 
 // A tile that is not shown (a split that leaves it out, a page or window
-// that is hidden) spends nothing on its animation; shown again, the
-// animation goes on.
+// that is hidden, a window minimised or not exposed) spends nothing on its
+// animation; shown again, the animation goes on.
 void TestOpenglRender::waitAnimationRunsOnlyOnScreen()
 {
     QVERIFY(writeWaitGif());
@@ -588,7 +589,22 @@ void TestOpenglRender::waitAnimationRunsOnlyOnScreen()
     QCOMPARE(movie->state(), QMovie::Running);
     page.hide();
     QCOMPARE(movie->state(), QMovie::Paused);
+    QTRY_VERIFY(!page.windowHandle()->isExposed());
     page.show();
+    QCOMPARE(movie->state(), QMovie::Paused); // not exposed yet
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(movie->state(), QMovie::Running);
+    // Minimised, the window's widgets are still visible.
+    page.showMinimized();
+    QVERIFY(label->isVisible());
+    QCOMPARE(movie->state(), QMovie::Paused);
+    page.showNormal();
+    QCOMPARE(movie->state(), QMovie::Running);
+    // The window's own state, as the window system sets it, also without
+    // the widgets' hide and show.
+    page.windowHandle()->setWindowStates(Qt::WindowMinimized);
+    QCOMPARE(movie->state(), QMovie::Paused);
+    page.windowHandle()->setWindowStates(Qt::WindowNoState);
     QCOMPARE(movie->state(), QMovie::Running);
 
     // Stopped while hidden, it stays stopped when shown.
@@ -597,6 +613,19 @@ void TestOpenglRender::waitAnimationRunsOnlyOnScreen()
     page.show();
     QCOMPARE(movie->state(), QMovie::NotRunning);
     QVERIFY(label->isHidden());
+
+    // A tile in a window of its own (full screen) follows that window.
+    page.hide();
+    tile->setWindowFlags(Qt::Window);
+    tile->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tile));
+    tile->clear(false);
+    tile->grabFramebuffer();
+    QCOMPARE(movie->state(), QMovie::Running);
+    tile->showMinimized();
+    QCOMPARE(movie->state(), QMovie::Paused);
+    tile->showNormal();
+    QCOMPARE(movie->state(), QMovie::Running);
 }
 
 QTEST_MAIN(TestOpenglRender)

@@ -160,6 +160,7 @@ private slots:
     void endButtonLeavesAPartialFile();
     void cutDownloadKeepsItsPart_data();
     void cutDownloadKeepsItsPart();
+    void finalNameTakenWhileItRuns_data();
     void finalNameTakenWhileItRuns();
     void emptyFileAtTheEndIsAFailure();
     void instancesDownloadingInOneSecond_data();
@@ -177,6 +178,8 @@ private slots:
     void pausedCellCapturesOnceItDraws();
     void captureThatCannotBeWritten_data();
     void captureThatCannotBeWritten();
+    void captureBesideTakenNames_data();
+    void captureBesideTakenNames();
 
     void fullScreenHandsTheReplaysOverAndBack();
     void fullScreenOfOneShownCell();
@@ -625,28 +628,49 @@ void TestPlaybackDownloadSim::cutDownloadKeepsItsPart()
 // Another writer makes the final name while the download runs (its part
 // was made at the call): the download ends under the next free count, and
 // the other file stays as it was.
+void TestPlaybackDownloadSim::finalNameTakenWhileItRuns_data()
+{
+    // After the download's stem (its name without ".mp4").
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("final");
+    QTest::newRow("its name") << QStringList{".mp4"} << "_1.mp4";
+    // The next count is another download's, which runs on.
+    QTest::newRow("its name and the next one's part") << QStringList{".mp4", "_1.mp4.part"} << "_2.mp4";
+}
+
+// Names taken by other writers while the download runs: at its end it takes
+// the next free one, and their files stay as they were.
 void TestPlaybackDownloadSim::finalNameTakenWhileItRuns()
 {
+    QFETCH(QStringList, taken);
+    QFETCH(QString, final);
     start();
     RecordWnd* w = window();
     downloadYesterday(QTime(10, 0), QTime(10, 1), true);
     const QString part = w->currentFilePath();
     QVERIFY(w->downloadDevice());
     QVERIFY(QFileInfo::exists(part));
-    const QString name = part.chopped(5);
-    QFile other(name);
-    QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::NewOnly));
-    QVERIFY(other.write("another writer's") > 0);
-    other.close();
-    const QDateTime made = QFileInfo(name).lastModified();
+    QVERIFY(part.endsWith(".mp4.part"));
+    const QString stem = part.chopped(9);
+    QMap<QString, QDateTime> made;
+    for (const QString& suffix : taken) {
+        QFile other(stem + suffix);
+        QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        QVERIFY(other.write("another writer's") > 0);
+        other.close();
+        made[other.fileName()] = QFileInfo(other).lastModified();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
     QCOMPARE(boxText(w->messageBox()), text("Download success!"));
-    QCOMPARE(w->currentFilePath(), name.chopped(4) + "_1.mp4");
+    QCOMPARE(w->currentFilePath(), stem + final);
     QVERIFY(readBack(w->currentFilePath()).pictures > 0);
     QVERIFY(!QFileInfo::exists(part));
-    QVERIFY(other.open(QIODevice::ReadOnly));
-    QCOMPARE(other.readAll(), QByteArray("another writer's"));
-    QCOMPARE(QFileInfo(name).lastModified(), made);
+    for (auto it = made.cbegin(); it != made.cend(); ++it) {
+        QFile other(it.key());
+        QVERIFY2(other.open(QIODevice::ReadOnly), qPrintable(it.key()));
+        QCOMPARE(other.readAll(), QByteArray("another writer's"));
+        QCOMPARE(QFileInfo(other).lastModified(), it.value());
+    }
 }
 
 // A download whose file is found empty at its end did not end well: it
@@ -1045,6 +1069,61 @@ void TestPlaybackDownloadSim::captureThatCannotBeWritten()
     clickButton("btn_capture");
     QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), text("Failed to create file directory"), kWait);
     QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+}
+
+void TestPlaybackDownloadSim::captureBesideTakenNames_data()
+{
+    QTest::addColumn<bool>("link"); // a dangling link holds each name, else a file
+    QTest::newRow("files") << false;
+    QTest::newRow("dangling links") << true;
+}
+
+// The names of the next seconds taken: the capture takes its name's _1,
+// and what holds the name stays as it was.
+void TestPlaybackDownloadSim::captureBesideTakenNames()
+{
+    QFETCH(bool, link);
+    start();
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    setPictureType(0);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QVERIFY(QDir().mkpath(folder));
+    const QString nowhere = folder + "nowhere";
+    QStringList taken;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second <= 10; ++second) {
+        const QString name = folder + now.addSecs(second).toString("yyyyMMddHHmmss");
+        if (link) {
+            QVERIFY(QFile::link(nowhere, name + ".jpg"));
+        } else {
+            QFile f(name + ".jpg");
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+            f.write("another picture");
+        }
+        taken << name;
+    }
+    w->messageBox()->hide();
+    clickButton("btn_capture");
+    QTRY_VERIFY_WITH_TIMEOUT(!boxText(w->messageBox()).isEmpty(), kWait);
+    const QString shown = boxText(w->messageBox());
+    QString file;
+    for (const QString& name : taken)
+        if (shown == text("Save path:%1").arg(name + "_1.jpg"))
+            file = name + "_1.jpg";
+    QVERIFY2(!file.isEmpty(), qPrintable(shown));
+    QCOMPARE(QImage(file, "JPG").size(), QSize(VXSIM_SUB_WIDTH, VXSIM_SUB_HEIGHT));
+    for (const QString& name : taken) {
+        const QFileInfo held(name + ".jpg");
+        if (link) {
+            QVERIFY(held.isSymLink() && !held.exists());
+            QCOMPARE(held.symLinkTarget(), nowhere);
+            continue;
+        }
+        QFile f(held.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("another picture"));
+    }
 }
 
 void TestPlaybackDownloadSim::fullScreenHandsTheReplaysOverAndBack()

@@ -259,9 +259,9 @@ void TestPlaybackRender::frameShowsTheSelection()
     QCOMPARE(QColor(image.pixel(1, 0)), QColor(Qt::black));
 }
 
-// A tick with nothing new repaints nothing: no cell, not the grid (a
-// repaint of any widget composes the window's GL cells again). A cell with
-// a new picture repaints alone.
+// A tick with nothing new repaints nothing in the window: no cell, not the
+// grid, no label (a repaint of any widget composes the window's GL cells
+// again). A cell with a new picture repaints alone.
 void TestPlaybackRender::tickRepaintsOnlyCellsWithAPicture()
 {
     VideoWnd grid(nullptr, 4);
@@ -275,18 +275,20 @@ void TestPlaybackRender::tickRepaintsOnlyCellsWithAPicture()
     grid.cellAt(2)->setStopped(false);
     grid.cellAt(2)->setPaused(true);
     PaintCounter paints;
-    paints.watch(&grid);
-    for (int i = 0; i < 4; ++i)
-        paints.watch(grid.cellAt(i));
+    paints.watchAll();
     paints.watchCompositions(grid.cellAt(0));
-    settle();
-    paints.reset();
+    auto quiet = [&] {
+        paints.reset();
+        settle();
+        return paints.all() == 0 && paints.compositions() == 0;
+    };
+    QTRY_VERIFY(quiet()); // the start's own paints are over
 
     for (int tick = 0; tick < 10; ++tick) {
         grid.refresh();
         settle();
     }
-    QCOMPARE(paints.all(), 0);
+    QVERIFY2(paints.all() == 0, qPrintable(paints.who()));
     QCOMPARE(paints.compositions(), 0);
 
     VideoWidget* cell = grid.cellAt(1);
@@ -299,7 +301,7 @@ void TestPlaybackRender::tickRepaintsOnlyCellsWithAPicture()
     }
     QCOMPARE(paints.compositions(), 1);
     QCOMPARE(paints.of(cell), 1);
-    QCOMPARE(paints.all(), 1);
+    QVERIFY2(paints.all() == 1, qPrintable(paints.who()));
     QVERIFY(!cell->lastViewport().isEmpty());
 }
 

@@ -220,6 +220,19 @@ void TestStartup::commandLine_data()
                                     << "not a recorder address";
     QTest::newRow("colon without a port") << QStringList{"nvr.local:"} << refused << none
                                           << "not a recorder address";
+    // What the recorder's record holds: 63 bytes of UTF-8 each.
+    const QString host63 = QString(59, 'h') + QStringLiteral(".lan");
+    const QString text63 = QString(31, QChar(0xe9)) + QLatin1Char('x');
+    QTest::newRow("63 bytes each") << QStringList{"http://" + host63 + "/", text63, text63} << int(CommandLine::Start)
+                                   << QStringList{host63, text63, text63} << QString();
+    QTest::newRow("an address of 64 bytes")
+        << QStringList{QLatin1Char('h') + host63} << refused << none
+        << "the recorder address is longer than 63 bytes (UTF-8), more than a login takes";
+    QTest::newRow("a user of 64 bytes") << QStringList{host63, QString(32, QChar(0xe9))} << refused << none
+                                        << "the user is longer than 63 bytes (UTF-8), more than a login takes";
+    QTest::newRow("a password of 64 bytes")
+        << QStringList{"--", host63, "admin", "-" + QString(63, 'p')} << refused << none
+        << "the password is longer than 63 bytes (UTF-8), more than a login takes";
 }
 
 void TestStartup::commandLine()
@@ -298,6 +311,20 @@ void TestStartup::programAnswersItsCommandLine_data()
     QTest::newRow("control characters in an address")
         << QStringList{"nvr\n\x07x"} << 2 << QByteArray()
         << QByteArray("coravel: \"nvr\\n\\x07x\": a recorder address has no blanks in it\n\n") + usage;
+    QTest::newRow("a password longer than a login takes")
+        << QStringList{"192.168.1.88", "admin", QString(64, 'p')} << 2 << QByteArray()
+        << "coravel: the password is longer than 63 bytes (UTF-8), more than a login takes\n\n" + usage;
+    // Help and the version win over every server switch, before "--".
+    const QByteArray version("coravel " CORAVEL_VERSION "\n");
+    QTest::newRow("--help -activex") << QStringList{"--help", "-activex"} << 0 << usage << QByteArray();
+    QTest::newRow("-Embedding -h") << QStringList{"-Embedding", "-h"} << 0 << usage << QByteArray();
+    QTest::newRow("-regserver --version") << QStringList{"-regserver", "--version"} << 0 << version << QByteArray();
+    QTest::newRow("--version -unregserver") << QStringList{"--version", "-unregserver"} << 0 << version
+                                            << QByteArray();
+    QTest::newRow("-dumpidl FILE --help") << QStringList{"-dumpidl", "help.idl", "--help"} << 0 << usage
+                                          << QByteArray();
+    QTest::newRow("-activex with an address and --help")
+        << QStringList{"-activex", "192.168.1.88", "admin", "--help"} << 0 << usage << QByteArray();
 }
 
 // As a user runs it from a terminal without a display: help and the
@@ -309,6 +336,8 @@ void TestStartup::programAnswersItsCommandLine()
     QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
+    const QString idl = m_dir.filePath(QStringLiteral("help.idl"));
+    QFile::remove(idl);
     const Run run = runProgram(args, false);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
@@ -316,6 +345,7 @@ void TestStartup::programAnswersItsCommandLine()
     // The display's and the settings' own notes of Qt may come first.
     QVERIFY2(run.err.endsWith(err), run.err.constData());
     QVERIFY2(!run.probed, "no window may start");
+    QVERIFY2(!QFile::exists(idl), "no switch may run");
 }
 
 void TestStartup::loggedInWindowFitsTheScreen_data()
@@ -604,6 +634,11 @@ void TestStartup::windowsShown_data()
     QTest::newRow("-embedding") << QStringList{QStringLiteral("-embedding")} << QStringList{};
     QTest::newRow("-ActiveX with an address")
         << QStringList{QStringLiteral("-ActiveX"), QStringLiteral("192.168.1.88")} << QStringList{};
+    // After "--" it is the password, and the switch before it serves.
+    QTest::newRow("-activex, --help after --")
+        << QStringList{QStringLiteral("-activex"), QStringLiteral("--"), QStringLiteral("192.168.1.88"),
+                       QStringLiteral("admin"), QStringLiteral("--help")}
+        << QStringList{};
     QTest::newRow("standalone, no argument")
         << QStringList{} << QStringList{QStringLiteral("Coravel 600 482")};
     QTest::newRow("standalone, an address")

@@ -1,4 +1,5 @@
 #include "common/TextHelpers.h"
+#include "platform/common/EscapedControls.h"
 
 #include <QtTest>
 
@@ -14,6 +15,10 @@ private slots:
     void toGbkHex();
     void xmlEscaped_data();
     void xmlEscaped();
+    void controlsEscaped_data();
+    void controlsEscaped();
+    void utf8EscapesEndWithTheRoom_data();
+    void utf8EscapesEndWithTheRoom();
 };
 
 void TestTextHelpers::hexToBytes_data()
@@ -117,6 +122,62 @@ void TestTextHelpers::xmlEscaped()
     QFETCH(QByteArray, value);
     QFETCH(QByteArray, escaped);
     QCOMPARE(::xmlEscaped(value, options), escaped);
+}
+
+void TestTextHelpers::controlsEscaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QStringLiteral("nvr.local") << QStringLiteral("nvr.local");
+    QTest::newRow("tab, line feed, return") << QStringLiteral("a\tb\nc\rd") << QStringLiteral("a\\tb\\nc\\rd");
+    QTest::newRow("an escape sequence") << QStringLiteral("\x1b[31mred") << QStringLiteral("\\x1b[31mred");
+    QTest::newRow("NUL and BEL") << QString(QChar(0)) + QStringLiteral("\x07") << QStringLiteral("\\x00\\x07");
+    QTest::newRow("DEL") << QStringLiteral("a\x7f") << QStringLiteral("a\\x7f");
+    QTest::newRow("C1: CSI") << QString(QChar(0x9b)) + QStringLiteral("2J") << QStringLiteral("\\x9b2J");
+    QTest::newRow("C1: first and last") << QString(QChar(0x80)) + QChar(0x9f) << QStringLiteral("\\x80\\x9f");
+    // Their UTF-8 holds bytes 80 to 9F that are no C1 character.
+    QTest::newRow("no control") << QString::fromUtf8("\xc2\xa0\xc3\xa9\xe5\xbd\x95\xe2\x80\x9c")
+                                << QString::fromUtf8("\xc2\xa0\xc3\xa9\xe5\xbd\x95\xe2\x80\x9c");
+}
+
+// One rule for what reaches a terminal or a log line, whether the text is
+// held as UTF-16 or as UTF-8 bytes.
+void TestTextHelpers::controlsEscaped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(platformtext::escapedControls(text), shown);
+    const QByteArray utf8 = text.toUtf8();
+    char out[256];
+    const size_t n = platformtext::escapeControlsUtf8(utf8.constData(), size_t(utf8.size()), out, sizeof(out));
+    QCOMPARE(QByteArray(out, int(n)), shown.toUtf8());
+    QCOMPARE(out[n], '\0');
+}
+
+void TestTextHelpers::utf8EscapesEndWithTheRoom_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("all fits") << QByteArray("ab\x1b") << 7 << QByteArray("ab\\x1b");
+    QTest::newRow("no room for the escape") << QByteArray("ab\x1b") << 6 << QByteArray("ab");
+    QTest::newRow("no room for a C1 escape") << QByteArray("ab\xc2\x9b") << 5 << QByteArray("ab");
+    QTest::newRow("plain bytes up to the room") << QByteArray("abcdef") << 4 << QByteArray("abc");
+    QTest::newRow("room for the zero alone") << QByteArray("\n") << 1 << QByteArray();
+}
+
+void TestTextHelpers::utf8EscapesEndWithTheRoom()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, capacity);
+    QFETCH(QByteArray, kept);
+    char out[16];
+    std::memset(out, 0x55, sizeof(out));
+    const size_t n = platformtext::escapeControlsUtf8(text.constData(), size_t(text.size()), out, size_t(capacity));
+    QCOMPARE(QByteArray(out, int(n)), kept);
+    QCOMPARE(out[n], '\0');
+    for (size_t i = size_t(capacity); i < sizeof(out); ++i)
+        QCOMPARE(out[i], char(0x55));
 }
 
 QTEST_GUILESS_MAIN(TestTextHelpers)

@@ -46,6 +46,29 @@ protected:
     }
 };
 
+// Counts a grid's hides that come from the window system and the ticks of
+// its repaint timer.
+class GridTap : public QObject {
+public:
+    explicit GridTap(MainviewVideoWidget* grid) : m_grid(grid) { grid->installEventFilter(this); }
+    int spontaneousHides = 0;
+    int ticks = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && event->spontaneous())
+            ++spontaneousHides;
+        else if (event->type() == QEvent::Timer
+                 && static_cast<QTimerEvent*>(event)->timerId() == m_grid->repaintTimerId())
+            ++ticks;
+        return false;
+    }
+
+private:
+    MainviewVideoWidget* m_grid;
+};
+
 struct Cell {
     int c, r, sc, sr;
 };
@@ -743,7 +766,8 @@ void TestTileGrid::tilesInFullScreen()
 }
 
 // No tile plays: the page's grid and the full-screen one paint nothing on
-// their ticks. A grid that is not shown has no tick at all.
+// their ticks. A grid that is not shown has no tick at all; a minimised
+// window's grid ticks on (its tiles' silence watches run on the ticks).
 void TestTileGrid::idleGridsPaintNothingAndHiddenOnesDoNotTick()
 {
     PaintCounter paints;
@@ -781,6 +805,16 @@ void TestTileGrid::idleGridsPaintNothingAndHiddenOnesDoNotTick()
     page->show();
     QVERIFY(g->repaintTimerId() != 0);
     QCOMPARE(g->repaintIntervalMs(), 40);
+
+    // Minimised, the grid has a hide of the window system's own.
+    GridTap tap(g);
+    m_f->control->showMinimized();
+    QCOMPARE(tap.spontaneousHides, 1);
+    QVERIFY(g->repaintTimerId() != 0);
+    const int ticked = tap.ticks;
+    QTRY_VERIFY(tap.ticks > ticked); // its timer runs
+    m_f->control->showNormal();
+    QVERIFY(g->repaintTimerId() != 0);
 }
 
 QTEST_MAIN(TestTileGrid)

@@ -189,6 +189,7 @@ private slots:
     void saveWritesPlayableMp4();
     void noCallbackAfterStopUnregisterOrCleanup();
     void initAndCleanupRepeat();
+    void relativeProfileOutlivesAFolderChange();
     void channelScheduleAndDroppedLogin();
     void replyFaults();
     void streamFaults();
@@ -796,6 +797,48 @@ void TestVexanet::initAndCleanupRepeat()
             QVERIFY(startStream(h, 1, 1, &c) > 0);
         }
     }
+}
+
+// The playback window makes the application folder current: the next
+// VX_Init still reads the profile a relative name gave at the start.
+void TestVexanet::relativeProfileOutlivesAFolderChange()
+{
+    m_session.end();
+    QTemporaryDir profileDir;
+    QTemporaryDir elsewhere;
+    QVERIFY(profileDir.isValid() && elsewhere.isValid());
+    const QString path = profileDir.filePath(QStringLiteral("profile.json"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray json = R"({"channels": 5, "keepState": false, )" + QByteArray(kFastDelays) + "}";
+        QCOMPARE(file.write(json), qint64(json.size()));
+    }
+    const QString relative = QDir::current().relativeFilePath(path);
+    QVERIFY2(QDir::isRelativePath(relative), qPrintable(relative));
+    const QString before = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        VX_Cleanup();
+        QDir::setCurrent(before);
+        qunsetenv("VEXANET_SIM_PROFILE");
+    });
+    qputenv("VEXANET_SIM_PROFILE", QFile::encodeName(relative));
+    auto channels = [this] {
+        VX_Init();
+        VX_SetStatusCallback(Events::onStatus, nullptr);
+        const int h = loginOk();
+        Event e;
+        m_events.waitFor([h](const Event& x) { return !x.reply && x.handle == h && x.code == 50; }, &e);
+        return e.text;
+    };
+    QCOMPARE(channels(), QByteArray("5"));
+    // Deep enough that the relative name's ".." do not climb back to the
+    // profile from there.
+    const QString deep = elsewhere.path() + QStringLiteral("/d").repeated(relative.count(QLatin1String("..")) + 1);
+    QVERIFY(QDir().mkpath(deep));
+    QVERIFY(QDir::setCurrent(deep));
+    QCOMPARE(VX_Cleanup(), 0);
+    QCOMPARE(channels(), QByteArray("5"));
 }
 
 void TestVexanet::channelScheduleAndDroppedLogin()

@@ -2,10 +2,12 @@
 #include "qaxfactory.h"
 #include "qaxidl.h"
 
+#include "EscapedControls.h"
+#include "SwitchesEnd.h"
+
 #include <QRegularExpression>
 
 #include <cstdio>
-#include <cstring>
 #include <strings.h>
 
 int qAxUserMain(int argc, char* argv[]);
@@ -29,14 +31,7 @@ bool isSwitch(const char* arg, const char* name)
 // its control characters escaped.
 QByteArray printable(const QString& text)
 {
-    QString out;
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out.toLocal8Bit();
+    return platformtext::escapedControls(text).toLocal8Bit();
 }
 
 QByteArray printable(const char* text)
@@ -83,10 +78,12 @@ int dumpIdlAndExit(int end, char* argv[], int at)
 
 int main(int argc, char* argv[])
 {
+    // The usage and the version win over every switch: the program prints
+    // them, without a display.
+    if (platformargs::asksHelpOrVersion(argc, argv))
+        return qAxUserMain(argc, argv);
     // "--" ends the switches: what follows is the program's own.
-    int end = 1;
-    while (end < argc && std::strcmp(argv[end], "--") != 0)
-        ++end;
+    const int end = platformargs::switchesEnd(argc, argv);
     for (int i = 1; i < end; ++i) {
         if (isSwitch(argv[i], "regserver") || isSwitch(argv[i], "unregserver")) {
             say(QByteArray("this platform has no COM registry; nothing was ")

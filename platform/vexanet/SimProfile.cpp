@@ -3,6 +3,7 @@
 #include "coravel_defaults.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -237,6 +238,16 @@ SimClock clockOf(const QJsonObject& c, SimClock clock, std::vector<std::string>*
     return clock;
 }
 
+// The folder current at the library's first start. A relative profile name
+// is taken from there, so that the process reads one profile for its whole
+// life, also after the program makes another folder current (the playback
+// window makes the application folder current).
+const QString& startFolder()
+{
+    static const QString folder = QDir::currentPath();
+    return folder;
+}
+
 } // namespace
 
 SimProfile SimProfile::defaults()
@@ -272,10 +283,12 @@ SimProfile SimProfile::defaults()
 SimProfile SimProfile::load(std::vector<std::string>* warnings, std::string* text)
 {
     SimProfile p = defaults();
+    // Taken at the first start, a profile named or not.
+    const QString& folder = startFolder();
     const char* path = std::getenv("VEXANET_SIM_PROFILE");
     if (!path || !*path)
         return p;
-    QFile file(QString::fromLocal8Bit(path));
+    QFile file(QDir(folder).absoluteFilePath(QString::fromLocal8Bit(path)));
     if (!file.open(QIODevice::ReadOnly)) {
         warn(warnings, "profile not readable, defaults used");
         return p;

@@ -207,8 +207,10 @@ struct SimProfile {
     SimStreams streams;
     SimRecordings recordings;
 
-    // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set.
-    // Problems with the file go to warnings; what could be read is kept.
+    // The defaults, then the JSON file named by VEXANET_SIM_PROFILE when set
+    // (a relative name from the folder current at the first load, which is
+    // the library's first VX_Init). Problems with the file go to warnings;
+    // what could be read is kept.
     // text, when given, receives what the file held (empty without one).
     static SimProfile load(std::vector<std::string>* warnings, std::string* text = nullptr);
     static SimProfile defaults();
