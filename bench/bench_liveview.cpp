@@ -1138,6 +1138,7 @@ double recordOnNormalDisk(MainviewVideoWidget* grid, SimSetup& setup, const Opti
     std::vector<double> stops;
     int stopped = -1;
     stops.push_back(pressRecord(tile, &stopped));
+    waitFor([] { return VX_GetWritingFileCount() == 0; }, 30); // its file closed after the Stop
     const double rate = std::max<qint64>(0, newestRecordingSize(setup.recordingFolder())) / f.seconds;
     for (int i = 0; i < 4 && started == 0; ++i) {
         pressRecord(tile);

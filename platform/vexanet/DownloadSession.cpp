@@ -1,10 +1,10 @@
 #include "DownloadSession.h"
 
 #include "CallbackRegistry.h"
+#include "LocalDisk.h"
 #include "LoopCache.h"
 #include "QueuedSaver.h"
 #include "SaveFile.h"
-#include "LocalDisk.h"
 #include "StreamMaterial.h"
 #include "StreamSaver.h"
 #include "ThreadEnd.h"

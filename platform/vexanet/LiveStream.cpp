@@ -1,9 +1,9 @@
 #include "LiveStream.h"
 
 #include "CallbackRegistry.h"
+#include "LocalDisk.h"
 #include "LoopCache.h"
 #include "QueuedSaver.h"
-#include "LocalDisk.h"
 #include "StreamMaterial.h"
 #include "ThreadEnd.h"
 #include "vexanet_sim.h"

@@ -4,8 +4,8 @@
 #include "vexanet_sim.h"
 
 #include "CallbackRegistry.h"
-#include "Recorder.h"
 #include "LocalDisk.h"
+#include "Recorder.h"
 #include "WritingFiles.h"
 
 #include <algorithm>
