@@ -88,6 +88,7 @@ enum Status {
     kStatusChannelStates = 51,
     kStatusLoginEnded = 57,
     kStatusSaveFailed = 60, // a live recording ended by itself: its writing failed
+    kStatusSaveEnded = 61,  // a stopped recording's file is closed, with its result
 };
 
 enum Command {
@@ -591,6 +592,12 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
     case kStatusSaveFailed:
         onRecordingFailed(DeviceReplyParser::parseLiveHandle(text));
         break;
+    case kStatusSaveEnded: {
+        int handle = 0, saved = 0;
+        if (m_mainView && DeviceReplyParser::parseSaveEnd(text, &handle, &saved))
+            m_mainView->onRecordingSaved(handle, saved);
+        break;
+    }
     default:
         break;
     }

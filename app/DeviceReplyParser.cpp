@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 bool DeviceReplyParser::parseCapabilities(const char* xml, CapabilityFlags* out)
 {
@@ -95,6 +96,20 @@ int DeviceReplyParser::parseLiveHandle(const char* text)
             return 0;
     }
     return int(value);
+}
+
+bool DeviceReplyParser::parseSaveEnd(const char* text, int* handle, int* result)
+{
+    const char* space = text ? std::strchr(text, ' ') : nullptr;
+    if (!space || (std::strcmp(space + 1, "0") != 0 && std::strcmp(space + 1, "-1") != 0))
+        return false;
+    const std::string first(text, size_t(space - text));
+    const int h = parseLiveHandle(first.c_str());
+    if (h <= 0)
+        return false;
+    *handle = h;
+    *result = space[1] == '0' ? 0 : -1;
+    return true;
 }
 
 int DeviceReplyParser::channelState(const DeviceRecord& rec, int channel)

@@ -37,6 +37,9 @@ public:
     // Status 60: the live handle whose recording failed, as plain decimal
     // digits (no sign, blank or leading zero). 0 for anything else.
     static int parseLiveHandle(const char* text);
+    // Status 61: "HANDLE RESULT", a live handle as parseLiveHandle reads it
+    // and 0 or -1; false for anything else.
+    static bool parseSaveEnd(const char* text, int* handle, int* result);
     // The state of channel 1..n from the record's states: the digit's value,
     // 0 for any other character and for channels the text does not reach.
     static int channelState(const DeviceRecord& rec, int channel);

@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/Coravel.h"
 #include "app/StandaloneStart.h"
+#include "app/TerminationSignal.h"
 #include "common/HeapRelease.h"
 #include "common/ProgramFont.h"
+#include "device/DeviceManager.h"
 #include "platform/common/SwitchesEnd.h"
 
 #include "qaxfactory.h"
@@ -11,6 +13,13 @@
 #include <QApplication>
 
 #include <vector>
+
+namespace {
+
+// How long a quit waits in all for the files still being written.
+constexpr int kQuitWaitMs = 30000;
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -36,16 +45,19 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, qtArgv.data());
     ProgramFont::apply(dpiFixed);
 
-    // Started to serve: the host creates the controls through the factory.
-    if (QAxFactory::isServer())
-        return app.exec();
+    const TerminationSignal terminate;
 
-    const StandaloneStart start = StandaloneStart::fromCommandLine(line);
     int result = 0;
-    {
+    if (QAxFactory::isServer()) {
+        // Started to serve: the host creates the controls through the factory.
+        result = app.exec();
+    } else {
+        const StandaloneStart start = StandaloneStart::fromCommandLine(line);
         Coravel control(nullptr);
         start.open(control);
         result = app.exec();
     }
+    // The window is gone; what the recordings queued still goes to the disk.
+    DeviceManager::finishWritingFiles(kQuitWaitMs);
     return result;
 }

@@ -21,9 +21,13 @@
 // stream, with sound; --recording 0: none): on the normal disk for S
 // seconds and four more short ones, each Stop timed; then on a disk slowed
 // to half the rate the recording wrote there (the recorder's profile fault
-// writeBytesPerSecond, after a logout and a login), until the tile says
-// "Failure!" (its writer's queue full) or 40 s, and one stopped after 5 s.
-// Each prints the recorded tile's pictures, the slowest other tile and the
+// writeBytesPerSecond, after a logout and a login): recordings of 5 s ended
+// by a Stop, a tile close, a split change and a logout, each end's hold of
+// the GUI thread and the time until its file was closed (the Stop: its
+// box); the same with the disk held from the end on for 2 s (vxsim_hold_disk);
+// and one that runs until the tile says "Failure!" (its writer's queue full)
+// or 40 s, with what its file holds once the queue is written. The full
+// runs print the recorded tile's pictures, the slowest other tile and the
 // spread of the window's update intervals, to read beside the layouts'.
 //
 // --pictures textured gives the cameras textured, moving pictures at the
@@ -58,6 +62,7 @@
 #include "BareSurfaceRun.h"
 #include "FfmpegDecode.h"
 #include "LiveViewSetup.h"
+#include "support/Mp4ReadBack.h"
 
 #include "app/Coravel.h"
 #include "common/QCoravelMessageBox.h"
@@ -68,6 +73,7 @@
 #include "liveview/VideoForm.h"
 
 #include "strevo.h"
+#include "vexanet.h"
 #include "vexanet_sim.h"
 
 #include <QApplication>
@@ -77,6 +83,7 @@
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPointer>
 #include <QScreen>
 
 extern "C" {
@@ -739,9 +746,14 @@ public:
 
     void close()
     {
+        release();
+        m_tiles.stop();
+    }
+    // The tiles go on as the program's own, to be ended by it.
+    void release()
+    {
         m_tiles.untap();
         m_watch.reset();
-        m_tiles.stop();
     }
 
     VideoForm* tile(int i) const { return m_tiles.tile(i); }
@@ -1003,6 +1015,8 @@ void runLong(MainviewVideoWidget* grid, const Options& options)
 // one.
 
 constexpr double kSlowDiskLimitSeconds = 40;
+// A recording on the slowed disk that is ended: its queue holds half of it.
+constexpr double kEndRecordSeconds = 5;
 
 bool showsFailure(VideoForm* tile)
 {
@@ -1030,8 +1044,8 @@ double pressRecord(VideoForm* tile, int* result = nullptr)
     return ms;
 }
 
-// The size of the newest recording below the folder; -1 for none.
-qint64 newestRecordingSize(const QString& folder)
+// The newest recording below the folder; empty for none.
+QString newestRecording(const QString& folder)
 {
     QDirIterator it(folder, {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
     QFileInfo newest;
@@ -1040,7 +1054,14 @@ qint64 newestRecordingSize(const QString& folder)
         if (!newest.exists() || it.fileInfo().fileName() > newest.fileName())
             newest = it.fileInfo();
     }
-    return newest.exists() ? newest.size() : -1;
+    return newest.exists() ? newest.filePath() : QString();
+}
+
+// Its size; -1 for none.
+qint64 newestRecordingSize(const QString& folder)
+{
+    const QString file = newestRecording(folder);
+    return file.isEmpty() ? -1 : QFileInfo(file).size();
 }
 
 // What the recorded tile (the first), the others and the window did while
@@ -1117,6 +1138,7 @@ double recordOnNormalDisk(MainviewVideoWidget* grid, SimSetup& setup, const Opti
     std::vector<double> stops;
     int stopped = -1;
     stops.push_back(pressRecord(tile, &stopped));
+    waitFor([] { return VX_GetWritingFileCount() == 0; }, 30); // its file closed after the Stop
     const double rate = std::max<qint64>(0, newestRecordingSize(setup.recordingFolder())) / f.seconds;
     for (int i = 0; i < 4 && started == 0; ++i) {
         pressRecord(tile);
@@ -1138,7 +1160,100 @@ double recordOnNormalDisk(MainviewVideoWidget* grid, SimSetup& setup, const Opti
     return started == 0 ? rate : 0;
 }
 
-void recordOnSlowDisk(MainviewVideoWidget* grid, int bytesPerSecond, const Options& options)
+// How a recording of the first tile ends.
+enum class RecordingEnd { Stop, TileClose, SplitChange, Logout };
+
+const char* nameOf(RecordingEnd end)
+{
+    switch (end) {
+    case RecordingEnd::Stop: return "Stop";
+    case RecordingEnd::TileClose: return "tile close";
+    case RecordingEnd::SplitChange: return "split change";
+    case RecordingEnd::Logout: return "logout";
+    }
+    return "";
+}
+
+QString boxOf(VideoForm* tile)
+{
+    QCoravelMessageBox* box = tile ? tile->messageBox() : nullptr;
+    const QLabel* text = box ? box->findChild<QLabel*>(QStringLiteral("m_labelText")) : nullptr;
+    return box && box->isVisible() && text ? text->text() : QString();
+}
+
+struct EndFigures {
+    double heldMs = -1;  // the end's call on the GUI thread
+    double closedS = -1; // from the end until its file was closed (a Stop: its box)
+    QString box;         // what the tile said by then
+};
+
+// A recording of recordSeconds ended one way, on the disk as the profile
+// slows it; held: the disk takes nothing for a while from the end on.
+EndFigures timeEnd(Coravel* control, MainviewVideoWidget* grid, RecordingEnd end, double recordSeconds, bool held,
+                   const Options& options)
+{
+    EndFigures f;
+    Session session(grid, options.recordingTiles, options);
+    if (!session.open()) {
+        session.close();
+        return f;
+    }
+    QPointer<VideoForm> tile = session.tile(0);
+    int started = -1;
+    pressRecord(tile, &started);
+    if (started != 0) {
+        session.close();
+        return f;
+    }
+    runFor(recordSeconds);
+    session.release(); // a tile that the end stops or takes away is untapped first
+    if (held)
+        vxsim_hold_disk(1);
+    const long long begin = nowNs();
+    switch (end) {
+    case RecordingEnd::Stop:
+        tile->toggleRecord();
+        break;
+    case RecordingEnd::TileClose:
+        tile->onStop();
+        break;
+    case RecordingEnd::SplitChange:
+        grid->setSplitCount(options.recordingTiles == 9 ? 16 : 9);
+        break;
+    case RecordingEnd::Logout:
+        control->onTabClicked(Coravel::kTabLogout);
+        break;
+    }
+    f.heldMs = (nowNs() - begin) / 1e6;
+    if (held) {
+        runFor(2.0);
+        vxsim_hold_disk(0);
+    }
+    const bool closed = waitFor(
+        [&] { return end == RecordingEnd::Stop ? !boxOf(tile).isEmpty() : VX_GetWritingFileCount() == 0; }, 300);
+    if (closed)
+        f.closedS = (nowNs() - begin) / 1e9;
+    f.box = boxOf(tile);
+    if (tile)
+        tile->messageBox()->hide();
+    if (end == RecordingEnd::SplitChange)
+        grid->setSplitCount(options.recordingTiles);
+    if (end != RecordingEnd::Logout)
+        session.close();
+    return f;
+}
+
+void printEnd(RecordingEnd end, const EndFigures& f)
+{
+    std::printf("     %-12s held the GUI thread %7.1f ms; file closed %s after%s%s\n", nameOf(end), f.heldMs,
+                f.closedS < 0 ? "never" : QByteArray::number(f.closedS, 'f', 1).append(" s").constData(),
+                f.box.isEmpty() ? "" : ", the box: ", f.box.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// What the first tile's recording wrote until its queue was full, and
+// after: the queue is still written.
+void fillTheQueue(MainviewVideoWidget* grid, SimSetup& setup, const Options& options)
 {
     Session session(grid, options.recordingTiles, options);
     if (!session.open()) {
@@ -1156,23 +1271,43 @@ void recordOnSlowDisk(MainviewVideoWidget* grid, int bytesPerSecond, const Optio
             failedAfter = (nowNs() - begin) / 1e9;
     });
     const bool stillOn = recording(tile);
-    const double stopMs = stillOn ? pressRecord(tile) : -1;
     tile->messageBox()->hide();
-    const QByteArray what = "slowed disk (" + QByteArray::number(bytesPerSecond) + " B/s)";
-    printRecorded(what.constData(), f);
-    if (failedAfter >= 0)
+    printRecorded("slowed disk", f);
+    if (failedAfter < 0) {
+        std::printf("     start %d; no \"Failure!\" in %.0f s\n", started, kSlowDiskLimitSeconds);
+        pressRecord(tile);
+    } else {
         std::printf("     start %d; \"Failure!\" after %.1f s, the recording %s\n", started, failedAfter,
                     stillOn ? "still ON" : "ended (its mark off)");
-    else
-        std::printf("     start %d; no \"Failure!\" in %.0f s; its Stop then held the GUI thread %.1f ms\n",
-                    started, kSlowDiskLimitSeconds, stopMs);
-    // Stopped before its queue is full: the stop waits for what is queued.
-    pressRecord(tile);
-    runFor(5);
-    std::printf("     a recording stopped after 5 s there: Stop held the GUI thread %.1f ms\n",
-                pressRecord(tile));
-    std::fflush(stdout);
+    }
     session.close();
+    const long long begin = nowNs();
+    waitFor([] { return VX_GetWritingFileCount() == 0; }, 300);
+    const QString file = newestRecording(setup.recordingFolder());
+    const FileFacts held = readBack(file);
+    std::printf("     what was queued written %.1f s after; the file holds %.1f s, %d pictures%s\n",
+                (nowNs() - begin) / 1e9, held.seconds, held.pictures, file.isEmpty() ? " (none)" : "");
+    std::fflush(stdout);
+}
+
+void recordOnSlowDisk(Coravel* control, MainviewVideoWidget* grid, SimSetup& setup, int bytesPerSecond,
+                      const Options& options)
+{
+    std::printf("   slowed disk (%d B/s), each recording %.0f s:\n", bytesPerSecond, kEndRecordSeconds);
+    for (bool held : {false, true}) {
+        if (held)
+            std::printf("   the same with the disk held (it takes nothing) for 2 s from the end on:\n");
+        for (RecordingEnd end : {RecordingEnd::Stop, RecordingEnd::TileClose, RecordingEnd::SplitChange,
+                                 RecordingEnd::Logout}) {
+            printEnd(end, timeEnd(control, grid, end, kEndRecordSeconds, held, options));
+            if (end == RecordingEnd::Logout) {
+                grid = logInWith(control, setup, "\"writeBytesPerSecond\": " + QByteArray::number(bytesPerSecond));
+                if (!grid)
+                    return;
+            }
+        }
+    }
+    fillTheQueue(grid, setup, options);
 }
 
 void runRecordings(Coravel* control, SimSetup& setup, const Options& options)
@@ -1189,7 +1324,7 @@ void runRecordings(Coravel* control, SimSetup& setup, const Options& options)
         std::printf("   no login with the slowed disk\n");
         return;
     }
-    recordOnSlowDisk(grid, slowed, options);
+    recordOnSlowDisk(control, grid, setup, slowed, options);
     logInWith(control, setup, QByteArray());
 }
 

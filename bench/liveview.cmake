@@ -26,6 +26,10 @@ target_link_libraries(bench_bare_surface PRIVATE Qt5::Widgets)
 # and a seek, the cursor's rate, four cells' pictures and decoders.
 add_executable(bench_playback bench_playback.cpp)
 target_link_libraries(bench_playback PRIVATE liveview_bench_setup)
+# Downloads through the playback window on a slow disk: the GUI thread's
+# holds at End Download and a stall's restart, and how long downloads end.
+add_executable(bench_download bench_download.cpp)
+target_link_libraries(bench_download PRIVATE liveview_bench_setup)
 # The playback window, downloads, the channel and configuration windows for
 # a long time with the recorder's faults, with bench_soak's harness.
 add_executable(bench_soak_playback bench_soak_playback.cpp)

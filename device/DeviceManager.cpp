@@ -7,14 +7,17 @@
 #include "device/LiveControl.h"
 #include "device/PlaybackEntries.h"
 #include "device/PtzControl.h"
+#include "platform/common/EscapedControls.h"
 
 #include "strevo.h"
 #include "vexanet.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcPlayer, "korvana.player")
@@ -69,6 +72,22 @@ DeviceManager::~DeviceManager()
     m_ptzControl.reset();
     DeviceManager* self = this;
     g_manager.compare_exchange_strong(self, nullptr);
+}
+
+void DeviceManager::finishWritingFiles(int timeoutMs)
+{
+    const int count = VX_GetWritingFileCount();
+    if (count <= 0)
+        return;
+    std::fprintf(stderr, "coravel: %d %s still being written; waiting for %s at most %d s\n", count,
+                 count == 1 ? "file is" : "files are", count == 1 ? "it" : "them", (timeoutMs + 999) / 1000);
+    VX_FinishWritingFiles(
+        timeoutMs,
+        [](const char* path, void*) {
+            const QByteArray shown = platformtext::escapedControls(QFile::decodeName(path)).toLocal8Bit();
+            std::fprintf(stderr, "coravel: cut back to what reached the disk: %s\n", shown.constData());
+        },
+        nullptr);
 }
 
 DeviceManager* DeviceManager::instance()

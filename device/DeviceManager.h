@@ -35,6 +35,11 @@ public:
     static void setPlaybackEntries(PlaybackEntries* entries);
     static PlaybackEntries* playbackEntries();
 
+    // The process quits: the files the device library still writes (ended
+    // recordings on a slow disk) get at most timeoutMs in all, said on
+    // stderr; each one then cut is named there too.
+    static void finishWritingFiles(int timeoutMs);
+
     static int statusCallback(int loginHandle, int status, const void* data, void* user);
     static int auxResponseCallback(int loginHandle, int type, const char* text, void* user);
     static void playLogCallback(int level, const char* text);

@@ -106,6 +106,17 @@ void MainView::onRecordingFailed(DeviceRecord* rec, int stream)
     updateDeviceIcon(rec);
 }
 
+void MainView::onRecordingSaved(int realHandle, int result)
+{
+    for (MainviewVideoWidget* grid : {m_videoWidget, m_fullGrid}) {
+        for (int i = 0; grid && i < grid->tileCount(); ++i) {
+            VideoForm* tile = grid->getTile(i);
+            if (tile && tile->onRecordingSaved(realHandle, result))
+                return;
+        }
+    }
+}
+
 void MainView::restartIdleTiles()
 {
     for (MainviewVideoWidget* grid : {m_videoWidget, m_fullGrid}) {

@@ -30,6 +30,9 @@ public:
     // The recording of the record's stream ended by itself: the tiles that
     // show it (in either grid) say so, and the record's icon follows.
     void onRecordingFailed(DeviceRecord* rec, int stream);
+    // The file of a recording that a tile stopped is closed: its tile says
+    // how it ended.
+    void onRecordingSaved(int realHandle, int result);
     // The tiles of either grid that play without a live stream start it.
     void restartIdleTiles();
     bool isFullScreen() const { return m_fullScreen; }

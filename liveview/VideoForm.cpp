@@ -214,16 +214,18 @@ int VideoForm::restartStream()
     return 0;
 }
 
-bool VideoForm::endRecording(int* result)
+bool VideoForm::endRecording(bool sayPath, int* result)
 {
     StreamSlot* s = slot();
     LiveControl* live = liveControl();
     if (!s || !live || !s->recording)
         return false;
-    // Over either way. A refused stop is a recording that is not whole (its
-    // last fragment or its folder lost, or a failure whose status has not
-    // come yet): told here whatever ended it, as that status then finds
-    // nothing to end and says nothing.
+    const int handle = s->realHandle;
+    // The folder it was started in, where its files are, whatever day it is now.
+    const QString folder = fieldText(s->recordFolder, sizeof(s->recordFolder));
+    // Over either way. A refused stop is a recording that ended by itself (a
+    // failure whose status has not come yet): told here whatever ended it,
+    // as that status then finds nothing to end and says nothing.
     const int rc = live->stopRecord(m_device, m_stream);
     if (result)
         *result = rc;
@@ -231,8 +233,25 @@ bool VideoForm::endRecording(int* result)
     if (rc != 0) {
         qCDebug(lcLiveTile, "stopRecord return error code=%d", rc);
         showHint(tr("Failure!"));
+    } else {
+        m_pendingSaves.append(PendingSave{handle, folder, sayPath});
     }
     return true;
+}
+
+bool VideoForm::onRecordingSaved(int realHandle, int result)
+{
+    for (int i = 0; i < m_pendingSaves.size(); ++i) {
+        if (m_pendingSaves[i].realHandle != realHandle)
+            continue;
+        const PendingSave saved = m_pendingSaves.takeAt(i);
+        if (result != 0)
+            showHint(tr("Failure!"));
+        else if (saved.sayPath)
+            showHint(tr("Save Path: %1").arg(saved.folder));
+        return true;
+    }
+    return false;
 }
 
 void VideoForm::showRecordMark()
@@ -449,18 +468,13 @@ int VideoForm::beginRecording(const QString& folder)
     return 0;
 }
 
-// The folder named is the one the recording was started in, where its
-// files are, whatever day it is now; the stop makes no folder.
+// The mark goes off at once; "Save Path" comes once the file is closed.
 int VideoForm::finishRecording()
 {
-    const StreamSlot* s = slot();
-    const QString folder = fieldText(s->recordFolder, sizeof(s->recordFolder));
     int rc = -1;
-    if (!endRecording(&rc))
+    if (!endRecording(true, &rc))
         return rc;
     clearRecordMark();
-    if (rc == 0)
-        showHint(tr("Save Path: %1").arg(folder));
     return rc;
 }
 

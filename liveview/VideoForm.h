@@ -3,6 +3,9 @@
 
 #include "liveview/OpenglRender.h"
 
+#include <QList>
+#include <QString>
+
 #include <QDate>
 
 #include <functional>
@@ -50,6 +53,9 @@ public:
     // The library ended the shown stream's recording (its writing failed):
     // the mark goes off as at a stop, and the tile says it failed.
     void onRecordingFailed();
+    // The library closed the file of a recording with that live handle:
+    // true when this tile stopped it, which then says how it ended.
+    bool onRecordingSaved(int realHandle, int result);
 
     DeviceRecord* getDevice() const { return m_device; }
     int getStream() const { return m_stream; }
@@ -104,9 +110,10 @@ private:
     void startStream(DeviceRecord* dev, int stream);
     int halt(bool forget);
     // Ends a running recording of the shown stream; true when it ended,
-    // with the library's result of the stop in `result`. A recording that
-    // did not end whole is told on the tile.
-    bool endRecording(int* result = nullptr);
+    // with the library's result of the stop in `result`. The stop returns
+    // at once: the tile tells a recording that did not end whole once its
+    // file is closed, and with sayPath one that did as well.
+    bool endRecording(bool sayPath = false, int* result = nullptr);
     // The record menu's start into the folder made for it, and its stop.
     int beginRecording(const QString& folder);
     int finishRecording();
@@ -143,6 +150,14 @@ private:
     QAction* m_actTalk = nullptr;
     QAction* m_actVoice = nullptr;
     QAction* m_actConfig = nullptr;
+
+    // Recordings stopped here whose files the library still closes.
+    struct PendingSave {
+        int realHandle;
+        QString folder;
+        bool sayPath;
+    };
+    QList<PendingSave> m_pendingSaves;
 };
 
 #endif // VIDEOFORM_H

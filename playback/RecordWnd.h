@@ -208,7 +208,9 @@ private:
     void onDownloadProgress(const char* xml);
     QString downloadFolder(const PlayerDevice& dev) const;
     bool makeDownloadFolder(const QString& folder);
-    bool callDownload(const QString& folder, const QByteArray& startText);
+    bool callDownload(const QString& folder, int64_t startMs);
+    // The stalled files that the restart from startMs holds whole go.
+    void dropCoveredParts(int64_t startMs);
     void dropDownloadDevice();
     bool stopDownload();
     bool cutDownload();
@@ -224,7 +226,10 @@ private:
         OfSeveralFilesOnly // at its end: said only of a restarted download
     };
     bool finishDownload(SaySuccess say);
+    // Ended by the user's End: the files keep their video under their final names.
     void keepEndedDownload();
+    // Its position reached the end: whole, said as a success of several files.
+    void keepReachedDownload();
     QString downloadSuccessText(int files) const;
 
     // Capture (RecordWndCapture.cpp).
@@ -267,7 +272,13 @@ private:
     int64_t m_downloadPos = 0;
     int64_t m_lastSeenPos = 0;
     QString m_currentFilePath;
-    QStringList m_partFiles; // of the running download, the stalled ones first
+    // The running download's part files, the stalled ones first, each with
+    // the time it starts at.
+    struct PartFile {
+        QString path;
+        int64_t startMs;
+    };
+    QList<PartFile> m_partFiles;
     QString m_lastRestartText;
     bool m_reopening = false; // between the close and the open of a replay
 };

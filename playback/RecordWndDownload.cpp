@@ -98,8 +98,9 @@ void RecordWnd::dropDownloadDevice()
 // as running and not restarted. The name is made right before the call,
 // from the clock; the library makes its ".part" at the call, so that a name
 // another program took meanwhile is refused there and the next one tried.
-bool RecordWnd::callDownload(const QString& folder, const QByteArray& startText)
+bool RecordWnd::callDownload(const QString& folder, int64_t startMs)
 {
+    const QByteArray startText = timeText(startMs);
     const QByteArray endText = timeText(m_downloadEnd);
     const QString base = QDateTime::currentDateTime().toString(QLatin1String(kTimeFormat));
     QString path;
@@ -128,9 +129,21 @@ bool RecordWnd::callDownload(const QString& folder, const QByteArray& startText)
         return false;
     }
     m_currentFilePath = path;
-    m_partFiles << path;
+    m_partFiles << PartFile{path, startMs};
     m_stallTimer->start(kStallMs);
     return true;
+}
+
+// A restart from no later than where a stalled file began holds all of it:
+// two files of one span would be one too many.
+void RecordWnd::dropCoveredParts(int64_t startMs)
+{
+    for (int i = m_partFiles.size() - 2; i >= 0; --i) {
+        if (m_partFiles[i].startMs < startMs)
+            continue;
+        QFile::remove(m_partFiles[i].path);
+        m_partFiles.removeAt(i);
+    }
 }
 
 // Every part file of the download that holds something under its final
@@ -139,9 +152,9 @@ bool RecordWnd::callDownload(const QString& folder, const QByteArray& startText)
 RecordWnd::KeptFiles RecordWnd::keepDownloadFiles()
 {
     KeptFiles kept;
-    for (const QString& part : qAsConst(m_partFiles)) {
-        const QFileInfo info(part);
-        const QString name = info.isFile() && info.size() > 0 ? DownloadFileNames::finish(part) : QString();
+    for (const PartFile& part : qAsConst(m_partFiles)) {
+        const QFileInfo info(part.path);
+        const QString name = info.isFile() && info.size() > 0 ? DownloadFileNames::finish(part.path) : QString();
         if (name.isEmpty()) {
             kept.whole = false;
             continue;
@@ -161,8 +174,8 @@ bool RecordWnd::cutDownload()
     if (!stopDownload())
         return false;
     bool written = false;
-    for (const QString& part : qAsConst(m_partFiles))
-        written = written || QFileInfo::exists(part);
+    for (const PartFile& part : qAsConst(m_partFiles))
+        written = written || QFileInfo::exists(part.path);
     m_partFiles.clear();
     return written;
 }
@@ -188,9 +201,16 @@ bool RecordWnd::finishDownload(SaySuccess say)
     return true;
 }
 
-// Ended by the user's End, or by a stall at the end of what is recorded:
-// the playable files keep their video under their final names.
+// Ended before its end: no success, but a restarted one says where its
+// video is.
 void RecordWnd::keepEndedDownload()
+{
+    const KeptFiles kept = keepDownloadFiles();
+    if (kept.files > 1)
+        showMessage(tr("prompt"), tr("The download was restarted: its video is in %1 files.").arg(kept.files));
+}
+
+void RecordWnd::keepReachedDownload()
 {
     const KeptFiles kept = keepDownloadFiles();
     if (kept.files > 1)
@@ -263,7 +283,7 @@ void RecordWnd::onBtnStartDownoadClicked(bool)
     m_partFiles.clear();
     m_downloadEnd = end.toMSecsSinceEpoch();
     m_downloadStart = m_downloadPos = m_lastSeenPos = start.toMSecsSinceEpoch();
-    if (callDownload(folder, timeText(m_downloadStart)))
+    if (callDownload(folder, m_downloadStart))
         m_lblProgress->setText(tr("Start download"));
 }
 
@@ -329,8 +349,8 @@ void RecordWnd::onDownloadProgress(const char* xml)
     if (percent < 0) {
         if (m_downloadPos <= m_downloadStart - kNoVideoMs) {
             stopDownload();
-            for (const QString& part : qAsConst(m_partFiles))
-                QFile::remove(part);
+            for (const PartFile& part : qAsConst(m_partFiles))
+                QFile::remove(part.path);
             m_partFiles.clear();
             m_currentFilePath.clear();
             showMessage(tr("Hint"), tr("There is no video in this time period."));
@@ -359,8 +379,9 @@ void RecordWnd::onStartDownloadTimeout()
         return;
     // The stalled file stays a part until the download ends; one that held
     // no picture the library has taken away.
-    if (!m_currentFilePath.isEmpty() && !QFileInfo::exists(m_currentFilePath))
-        m_partFiles.removeAll(m_currentFilePath);
+    if (!m_currentFilePath.isEmpty() && !QFileInfo::exists(m_currentFilePath) && !m_partFiles.isEmpty()
+        && m_partFiles.last().path == m_currentFilePath)
+        m_partFiles.removeLast();
     // The download's own recorder and channel, whatever the tree shows now.
     const QString folder = downloadFolder(*m_downloadDevice);
     if (!makeDownloadFolder(folder)) {
@@ -370,7 +391,7 @@ void RecordWnd::onStartDownloadTimeout()
     if (m_downloadPos >= m_downloadEnd) {
         dropDownloadDevice();
         m_lblProgress->setText(tr("download is over"));
-        keepEndedDownload();
+        keepReachedDownload();
         return;
     }
     int64_t restart = m_downloadPos - kRestartBackMs;
@@ -378,17 +399,19 @@ void RecordWnd::onStartDownloadTimeout()
         m_downloadPos = m_downloadStart;
         restart = m_downloadStart;
     }
-    const QByteArray startText = timeText(restart);
-    const QString text = QString::fromLatin1(startText);
+    const QString text = QString::fromLatin1(timeText(restart));
     if (text == m_lastRestartText && m_downloadPos >= m_timeLine->maxEnd() - kNoVideoMs) {
         dropDownloadDevice();
         m_lblProgress->setText(tr("download is over"));
         m_lastRestartText.clear();
-        keepEndedDownload();
+        // Stuck short of its end: what it holds is not the span asked for.
+        m_partFiles.clear();
+        showMessage(tr("prompt"), tr("Download failed, please download again!"));
         return;
     }
     m_lastRestartText = text;
-    callDownload(folder, startText);
+    if (callDownload(folder, restart))
+        dropCoveredParts(restart);
 }
 
 // Status 80 or reply -16: the library wrote the download to its end.

@@ -18,3 +18,6 @@ if(CORAVEL_ASAN)
     set_property(TEST tst_startup APPEND PROPERTY ENVIRONMENT
         "ASAN_OPTIONS=${CORAVEL_ASAN_OPTIONS}:verify_asan_link_order=0")
 endif()
+
+# The quit: SIGTERM, and the wait for the files the library still writes.
+coravel_add_test(tst_quitwait SOURCES tst_quitwait.cpp LIBS coravel_core vexanet LABELS app)

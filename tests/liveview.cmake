@@ -11,7 +11,7 @@ coravel_add_test(tst_liveviewsim SOURCES tst_liveviewsim.cpp LIBS coravel_core v
 coravel_add_test(tst_devicelist SOURCES tst_devicelist.cpp LIBS coravel_core LABELS liveview)
 # Recordings and snapshots on a small disk of the test's own that fills up
 # or turns read-only.
-coravel_add_test(tst_livewritefailures SOURCES tst_livewritefailures.cpp LIBS coravel_core LABELS liveview)
+coravel_add_test(tst_livewritefailures SOURCES tst_livewritefailures.cpp LIBS coravel_core vexanet LABELS liveview)
 coravel_add_test(tst_livepage SOURCES tst_livepage.cpp LIBS coravel_core LABELS liveview)
 coravel_add_test(tst_livepagesim SOURCES tst_livepagesim.cpp LIBS coravel_core vexanet LABELS liveview)
 # The first covers the display that every test shares with full-screen

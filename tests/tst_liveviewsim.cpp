@@ -241,7 +241,8 @@ void TestLiveViewSim::recordingFromTheMenuWritesIntoTheChannelsFolder()
     tile->onRecord();
     QVERIFY(!rec->streamSlots[0].recording);
     QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
-    QCOMPARE(messageOf(tile), QStringLiteral("Save Path: %1").arg(folder));
+    // Said once the file is closed.
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1").arg(folder), kWait);
     QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
     // Sound still plays: its icon alone.
     QVERIFY(status->isVisible());
@@ -285,7 +286,7 @@ void TestLiveViewSim::recordingAcrossMidnightNamesTheFolderItIsIn()
     *day = day->addDays(1);
     tile->onRecord();
     QVERIFY(!rec->streamSlots[0].recording);
-    QCOMPARE(messageOf(tile), QStringLiteral("Save Path: %1").arg(folder));
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1").arg(folder), kWait);
     QCOMPARE(QDir(channelFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"20310506"});
     QCOMPARE(filesIn(folder, "*.mp4").size(), 1);
     g->stopAll();

@@ -1,8 +1,10 @@
 // Live recordings and snapshots on a disk that refuses them, against the
 // simulated recorder: a small tmpfs the test mounts as the local folder
 // fills up or turns read-only, or the day's folder goes while a recording
-// runs, or the disk is slower than the stream (the recorder's fault). Every
+// runs, or the disk takes nothing for a while (the recorder's hold). Every
 // failure reaches the tile's message box, never "Save Path".
+#include "tests/support/FfprobeCheck.h"
+#include "tests/support/FilesWritten.h"
 #include "tests/support/LivePageFixture.h"
 #include "tests/support/PlaybackTestSupport.h"
 #include "tests/support/RecordingFile.h"
@@ -13,8 +15,11 @@
 #include "common/QCoravelMessageBox.h"
 #include "liveview/VideoRecordStatus.h"
 
+#include "vexanet_sim.h"
+
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +66,9 @@ private slots:
     void snapshotThatCannotBeWritten();
     void statusOfAnotherStreamChangesNothing();
     void diskTooSlowForTheStream();
+    void noEndWaitsForAHeldDisk_data();
+    void noEndWaitsForAHeldDisk();
+    void newRecordingWhileTheLastOneDrains();
 
 private:
     // Channel 2 playing in tile 0 with the local folder on the small disk.
@@ -122,7 +130,7 @@ void TestLiveWriteFailures::recordingWhoseWritingFails_data()
     // Said as it happens (status 60), before anybody presses Stop.
     QTest::newRow("disk fills") << QStringLiteral("fill");
     QTest::newRow("day's folder removed") << QStringLiteral("remove");
-    // Stop pressed before the library saw it: the stop says so.
+    // Stop pressed before the library saw it: the file's close says so.
     QTest::newRow("disk fills, found at the stop") << QStringLiteral("fill, stop");
 }
 
@@ -140,12 +148,11 @@ void TestLiveWriteFailures::recordingWhoseWritingFails()
         QVERIFY(m_disk->fill());
     else
         QVERIFY(QDir(dayFolder()).removeRecursively());
-    if (fault.endsWith(QLatin1String("stop"))) {
-        QVERIFY(tile->toggleRecord() != 0);
-    } else {
+    if (fault.endsWith(QLatin1String("stop")))
+        tile->toggleRecord(); // taken at once, or refused had the failure come first
+    else
         QTRY_VERIFY_WITH_TIMEOUT(!tile->getDevice()->streamSlots[0].recording, kWait);
-    }
-    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Failure!"), kWait);
     QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
     verifyNotRecording(tile);
     // A status that comes late finds nothing more to end.
@@ -191,14 +198,16 @@ void TestLiveWriteFailures::failedEndIsToldWhateverEndsIt()
         grid->pauseAll();
     QVERIFY(!slot.recording);
     QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
-    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    // Once the file is closed.
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Failure!"), kWait);
     QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
     if (end == QLatin1String("patrol"))
         QCOMPARE(tile->getDevice(), m_f->channel(1));
-    // Told once: the library's word of the failure, should it come, finds
-    // nothing more to end.
+    // Told once: the library's word of the failure, or of the close again,
+    // should it come, finds nothing more to end.
     tile->messageBox()->hide();
     m_f->status(60, QByteArray::number(liveHandle).constData());
+    m_f->status(61, (QByteArray::number(liveHandle) + " -1").constData());
     QCOMPARE(messageOf(tile), QString());
     QCOMPARE(count.shows, 1);
 }
@@ -263,20 +272,116 @@ void TestLiveWriteFailures::statusOfAnotherStreamChangesNothing()
 }
 
 // The tile plays on while nothing of its recording reaches the disk; once
-// 10 s of the stream wait to be written the recording ends, told as any
-// failed one, and no file is left.
+// 10 s of the stream wait to be written the recording ends, told at once as
+// any failed one, and once the disk takes again its file holds all that was
+// queued, whole.
 void TestLiveWriteFailures::diskTooSlowForTheStream()
 {
-    VideoForm* tile = playingTile(R"({"channels": 4, "faults": {"writeBytesPerSecond": 1}})");
+    VideoForm* tile = playingTile();
     QVERIFY(tile);
     ShowCount count(tile->messageBox());
+    vxsim_hold_disk(1);
     QCOMPARE(tile->toggleRecord(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!tile->getDevice()->streamSlots[0].recording, 30000);
-    QVERIFY(drawing(tile));
-    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
-    QCOMPARE(count.shows, 1);
+    const bool ended =
+        QTest::qWaitFor([tile] { return !tile->getDevice()->streamSlots[0].recording; }, 30000);
+    const bool drew = drawing(tile);
+    const QString said = messageOf(tile);
+    vxsim_hold_disk(0);
+    QVERIFY(ended);
+    QVERIFY(drew);
+    QCOMPARE(said, QStringLiteral("Failure!"));
     verifyNotRecording(tile);
-    QVERIFY(recordingsIn(dayFolder()).isEmpty());
+    QVERIFY(waitFilesWritten());
+    QCOMPARE(count.shows, 1);
+    const QStringList files = recordingsIn(dayFolder());
+    QCOMPARE(files.size(), 1);
+    const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + files.first());
+    QVERIFY2(p.read && p.whole && p.packets >= 9 * 25, qPrintable(describe(p)));
+}
+
+void TestLiveWriteFailures::noEndWaitsForAHeldDisk_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("saysPath"); // only its own Stop names the folder
+    QTest::newRow("Stop") << "stop" << true;
+    QTest::newRow("tile closed") << "close" << false;
+    QTest::newRow("split changed") << "split" << false;
+    QTest::newRow("logout") << "logout" << false;
+}
+
+// The disk takes nothing: every way a recording ends returns to the event
+// loop (here: returns at all), the mark goes off at once, and the box comes
+// once the disk takes again and the file is closed whole: "Save Path" for
+// the Stop, nothing for the others.
+void TestLiveWriteFailures::noEndWaitsForAHeldDisk()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, saysPath);
+    QPointer<VideoForm> tile = playingTile();
+    QVERIFY(tile);
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(dayFolder()), kWait);
+    ShowCount count(tile->messageBox());
+    vxsim_hold_disk(1);
+    QTest::qWait(200); // pictures that wait for the disk: the stream goes on meanwhile
+    if (end == QLatin1String("stop"))
+        tile->toggleRecord();
+    else if (end == QLatin1String("close"))
+        tile->onStop();
+    else if (end == QLatin1String("split"))
+        m_f->grid()->setSplitCount(9);
+    else
+        m_f->control->onTabClicked(Coravel::kTabLogout);
+    // The tile goes with the logout's window.
+    const bool recording = tile && tile->getDevice() && tile->getDevice()->streamSlots[0].recording;
+    const QString said = tile ? messageOf(tile) : QString();
+    const int writing = VX_GetWritingFileCount();
+    vxsim_hold_disk(0);
+    QVERIFY(!recording);
+    QCOMPARE(said, QString());
+    QCOMPARE(writing, 1);
+    QVERIFY(waitFilesWritten());
+    if (saysPath)
+        QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1/").arg(dayFolder()), kWait);
+    else if (tile)
+        QVERIFY(!QTest::qWaitFor([tile] { return !messageOf(tile).isEmpty(); }, 300));
+    QCOMPARE(count.shows, saysPath ? 1 : 0);
+    const QStringList files = recordingsIn(dayFolder());
+    QCOMPARE(files.size(), 1);
+    const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + files.first());
+    QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(describe(p)));
+}
+
+// Recorded again at once after its Stop, while the disk still holds the
+// first file: each file has its own writer and its own box.
+void TestLiveWriteFailures::newRecordingWhileTheLastOneDrains()
+{
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(dayFolder()), kWait);
+    ShowCount count(tile->messageBox());
+    vxsim_hold_disk(1);
+    const int stopped = tile->toggleRecord();
+    const int again = tile->toggleRecord();
+    const QString said = messageOf(tile);
+    vxsim_hold_disk(0);
+    QCOMPARE(stopped, 0);
+    QCOMPARE(again, 0);
+    QCOMPARE(said, QString());
+    QCOMPARE(tile->recordAction()->text(), QStringLiteral("Stop Record"));
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1/").arg(dayFolder()), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingsIn(dayFolder()).size() == 2
+                                 && holdsPictures(dayFolder() + QLatin1Char('/') + recordingsIn(dayFolder()).last()),
+                             kWait);
+    tile->messageBox()->hide();
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1/").arg(dayFolder()), kWait);
+    QCOMPARE(count.shows, 2);
+    for (const QString& file : recordingsIn(dayFolder())) {
+        const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + file);
+        QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(file + ": " + describe(p)));
+    }
 }
 
 QTEST_MAIN(TestLiveWriteFailures)

@@ -14,6 +14,7 @@
 #include "tests/support/SimTestSupport.h"
 #include "tests/support/TmpfsMount.h"
 #include "vexanet.h"
+#include "vexanet_sim.h"
 
 #include "app/Coravel.h"
 #include "app/LoginParentWidget.h"
@@ -27,6 +28,7 @@
 #include "playback/MyCalendar.h"
 #include "playback/MySortFilterProxyModel.h"
 #include "playback/RecordWnd.h"
+#include "playback/TimeLine.h"
 #include "playback/VideoWidget.h"
 #include "playback/VideoWnd.h"
 #include "playback/device/Global.h"
@@ -167,6 +169,9 @@ private slots:
     void downloadWhoseWritingFails_data();
     void downloadWhoseWritingFails();
     void restartFailsTheDownload();
+    void endOnAHeldDiskAndANewDownloadAtOnce();
+    void stalledAtItsStartLeavesOneFile();
+    void stuckShortOfItsEndSaysItFailed();
 
     void captureWritesThePictureShown_data();
     void captureWritesThePictureShown();
@@ -877,6 +882,81 @@ VideoWidget* TestPlaybackDownloadSim::replayingCell()
     VideoWidget* cell = w->grid()->cellAt(0);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(channel(1)->replayState == PlayerDevice::Playing && !cell->lastViewport().isEmpty(), kWait); }();
     return QTest::currentTestFailed() ? nullptr : cell;
+}
+
+// End Download while the disk takes nothing returns at once with what
+// reached the disk under its final name, and the next download starts at
+// once, with a file of its own that ends whole once the disk takes again.
+void TestPlaybackDownloadSim::endOnAHeldDiskAndANewDownloadAtOnce()
+{
+    start(QByteArray(), R"(, "downloadSpeed": 5)");
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(11, 0), true);
+    const QString part = w->currentFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(progress().startsWith(text("downloading...")), kWait);
+    vxsim_hold_disk(1);
+    clickButton("btn_End_Download");
+    const QString ended = progress();
+    const bool dropped = !w->downloadDevice();
+    downloadYesterday(QTime(12, 0), QTime(12, 0, 20), true);
+    const QString next = w->currentFilePath();
+    const QString started = progress();
+    vxsim_hold_disk(0);
+    QCOMPARE(ended, text("download is over"));
+    QVERIFY(dropped);
+    QCOMPARE(started, text("Start download"));
+    QVERIFY(next != part && next.endsWith(".mp4.part"));
+    QVERIFY(!QFileInfo::exists(part));
+    QVERIFY(readBack(part.chopped(5)).pictures > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    const FileFacts f = readBack(next.chopped(5));
+    QVERIFY2(qAbs(f.seconds - 20.0) <= 1.0, qPrintable(QString::number(f.seconds)));
+}
+
+// Stalled before it told any position: the restart from its start holds
+// all that the stalled file held, which goes, so that one file of the
+// span is left, and its success is said as of one file.
+void TestPlaybackDownloadSim::stalledAtItsStartLeavesOneFile()
+{
+    start(R"("downloadStall": {"atPercent": 0, "downloads": 1})", R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(10, 2), true);
+    const QString first = w->currentFilePath();
+    const QString folder = QFileInfo(first).path();
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(first).pictures > 0, kWait);
+    QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout")); // no position: restarted
+    const QString second = w->currentFilePath();
+    QVERIFY(second != first);
+    QVERIFY(!QFileInfo::exists(first));
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(second.chopped(5)).fileName()});
+    QVERIFY(!boxText(w->messageBox()).contains(text("The download was restarted: its video is in %1 files.").arg(2)));
+    const FileFacts f = readBack(second.chopped(5));
+    QVERIFY2(qAbs(f.seconds - 120.0) <= 1.0, qPrintable(QString::number(f.seconds)));
+}
+
+// Stalled again at the same point after its restart, short of its end: no
+// success, "Download failed", and what it wrote keeps its part name.
+void TestPlaybackDownloadSim::stuckShortOfItsEndSaysItFailed()
+{
+    start(R"("downloadStall": {"atPercent": 0, "downloads": 2})", R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    watchMessages();
+    downloadYesterday(QTime(10, 0), QTime(10, 2), true);
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(w->currentFilePath()).pictures > 0, kWait);
+    QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout")); // restarted from the start
+    const QString second = w->currentFilePath();
+    QVERIFY(w->downloadDevice());
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0, kWait);
+    // Nothing shown recorded after it: nothing to come from a restart.
+    w->timeLine()->clear();
+    QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout")); // no further: over
+    QVERIFY(!w->downloadDevice());
+    QCOMPARE(progress(), text("download is over"));
+    QCOMPARE(boxText(w->messageBox()), text("Download failed, please download again!"));
+    QVERIFY(!m_messages.join('\n').contains(text("Download success!")));
+    QVERIFY(QFileInfo::exists(second));
+    QVERIFY(!QFileInfo::exists(second.chopped(5)));
 }
 
 void TestPlaybackDownloadSim::setPictureType(int type)

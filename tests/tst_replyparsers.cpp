@@ -14,6 +14,8 @@ private slots:
     void channelCount();
     void liveHandle_data();
     void liveHandle();
+    void saveEnd_data();
+    void saveEnd();
     void channelStates();
 };
 
@@ -165,6 +167,37 @@ void TestReplyParsers::liveHandle()
     QFETCH(int, handle);
     QCOMPARE(DeviceReplyParser::parseLiveHandle(text.constData()), handle);
     QCOMPARE(DeviceReplyParser::parseLiveHandle(nullptr), 0);
+}
+
+void TestReplyParsers::saveEnd_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("handle"); // 0: refused
+    QTest::addColumn<int>("result");
+    QTest::newRow("whole") << QByteArray("17 0") << 17 << 0;
+    QTest::newRow("not whole") << QByteArray("17 -1") << 17 << -1;
+    QTest::newRow("largest handle") << QByteArray("2147483647 0") << 2147483647 << 0;
+    QTest::newRow("no result") << QByteArray("17") << 0 << 0;
+    QTest::newRow("empty result") << QByteArray("17 ") << 0 << 0;
+    QTest::newRow("other result") << QByteArray("17 -12") << 0 << 0;
+    QTest::newRow("two blanks") << QByteArray("17  0") << 0 << 0;
+    QTest::newRow("trailing text") << QByteArray("17 0x") << 0 << 0;
+    QTest::newRow("bad handle") << QByteArray("017 0") << 0 << 0;
+    QTest::newRow("no handle") << QByteArray(" 0") << 0 << 0;
+}
+
+void TestReplyParsers::saveEnd()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, handle);
+    QFETCH(int, result);
+    int h = 0, r = 7;
+    QCOMPARE(DeviceReplyParser::parseSaveEnd(text.constData(), &h, &r), handle != 0);
+    if (handle != 0) {
+        QCOMPARE(h, handle);
+        QCOMPARE(r, result);
+    }
+    QVERIFY(!DeviceReplyParser::parseSaveEnd(nullptr, &h, &r));
 }
 
 void TestReplyParsers::channelStates()

@@ -79,11 +79,13 @@ private slots:
     void nothingAfterDoubleDashIsASwitch();
     void settingsFileThatIsNoRegularFile_data();
     void settingsFileThatIsNoRegularFile();
+    void terminationEndsTheProgramAsACloseDoes();
 
 private:
     // withDisplay false: as from a terminal without one, where the program
     // must not need Qt's display to answer.
     Run runProgram(const QStringList& args, bool withDisplay = true);
+    QProcessEnvironment programEnvironment(const QString& probeFile) const;
     QTemporaryDir m_dir;
 };
 
@@ -378,13 +380,9 @@ void TestStartup::loggedInWindowFitsTheScreen()
     QCOMPARE(fit.maximised, maximised);
 }
 
-Run TestStartup::runProgram(const QStringList& args, bool withDisplay)
+// The program's environment: the probe preloaded, reporting into probeFile.
+QProcessEnvironment TestStartup::programEnvironment(const QString& probeFile) const
 {
-    Run run;
-    const QString probeFile = m_dir.filePath(QStringLiteral("windows.txt"));
-    QFile::remove(probeFile);
-
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORAVEL_WINDOW_PROBE"), probeFile);
     const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
@@ -394,6 +392,46 @@ Run TestStartup::runProgram(const QStringList& args, bool withDisplay)
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("korvana.debug=false"));
     // Keeps the developer's own coravel.ini out of the program's settings.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    return env;
+}
+
+// SIGTERM to the window at its login screen: the program ends its session
+// and quits normally, as closing the window does, instead of dying of it.
+void TestStartup::terminationEndsTheProgramAsACloseDoes()
+{
+    const QString probeFile = m_dir.filePath(QStringLiteral("windows.txt"));
+    QFile::remove(probeFile);
+    QProcess process;
+    QProcessEnvironment env = programEnvironment(probeFile);
+    env.insert(QStringLiteral("CORAVEL_WINDOW_PROBE_STAYS"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(CORAVEL_EXE), QStringList());
+    QVERIFY(process.waitForStarted(10000));
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            QFile report(probeFile);
+            return report.open(QIODevice::ReadOnly) && report.readAll().endsWith("end\n");
+        },
+        30000);
+    process.terminate();
+    const bool ended = process.waitForFinished(30000);
+    if (!ended)
+        process.kill();
+    QVERIFY(shown);
+    QVERIFY2(ended, "SIGTERM did not end the program");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+Run TestStartup::runProgram(const QStringList& args, bool withDisplay)
+{
+    Run run;
+    const QString probeFile = m_dir.filePath(QStringLiteral("windows.txt"));
+    QFile::remove(probeFile);
+
+    QProcess process;
+    QProcessEnvironment env = programEnvironment(probeFile);
     if (!withDisplay) {
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));

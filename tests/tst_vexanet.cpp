@@ -679,9 +679,13 @@ void TestVexanet::saveWritesPlayableMp4()
     QVERIFY(VX_ForceKeyFrame(h, 1, 4, 0) == 0);
     const int start = c.count(VX_DATA_VIDEO);
     QVERIFY(c.waitCount(VX_DATA_VIDEO, start + 20));
+    const size_t stopped = m_events.mark();
     QCOMPARE(VX_StopSaveRealData(live), 0);
     QCOMPARE(VX_StopSaveRealData(live), -1);
     VX_StopRealPlay(live);
+    int result = -7;
+    QVERIFY(m_events.waitSaveEnded(live, &result, stopped));
+    QCOMPARE(result, 0);
 
     QStringList files = QDir(folder.path()).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
@@ -724,7 +728,9 @@ void TestVexanet::saveWritesPlayableMp4()
     QVERIFY(r.waitCount(VX_DATA_VIDEO, 30));
     VX_ForceKeyFrame(h, 1, 5, 0);
     QVERIFY(r.waitCount(VX_DATA_VIDEO, 35));
-    VX_StopRealPlay(live); // closes the file as well
+    VX_StopRealPlay(live); // ends the recording as well
+    QVERIFY(m_events.waitSaveEnded(live, &result));
+    QCOMPARE(result, 0);
     QCOMPARE(QDir(rolled.path()).entryList(QDir::Files).size(), 2);
 }
 

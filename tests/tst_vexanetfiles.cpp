@@ -214,11 +214,19 @@ int runDownloadOnGo(const char* path)
 std::atomic<int> s_actAtMs{-1};
 std::function<void()> s_act; // set before the download's call
 
+std::atomic<int> s_actedAtMs{-1}; // the position told when it acted
+
 int onStatusActing(int handle, int status, const void* data, void* user)
 {
-    if (status == VX_STATUS_DOWNLOAD_POS && data && s_act
-        && QByteArray(static_cast<const char*>(data)).contains("Timestamp=\"" + QByteArray::number(s_actAtMs.load()) + "\""))
-        s_act();
+    if (status == VX_STATUS_DOWNLOAD_POS && data && s_act) {
+        const QRegularExpression stamp(QStringLiteral("Timestamp=\"(\\d+)\""));
+        const int ms = stamp.match(QString::fromLatin1(static_cast<const char*>(data))).captured(1).toInt();
+        if (ms >= s_actAtMs.load()) {
+            s_actedAtMs = ms;
+            s_act();
+            s_act = nullptr;
+        }
+    }
     return Events::onStatus(handle, status, data, user);
 }
 
@@ -248,6 +256,10 @@ private slots:
     void slowDiskEndsTheRecordingWhenItsQueueIsFull();
     void slowDiskRecordingStoppedHoldsEveryPicture();
     void downloadFollowsASlowDisk();
+    void noCallWaitsForAHeldDisk_data();
+    void noCallWaitsForAHeldDisk();
+    void stoppedRecordingOnADiskThatFills();
+    void recordingsShareOneSlowDisk();
 
 private:
     int startLive(int login, int channel);
@@ -296,8 +308,12 @@ void TestVexanetFiles::recordChannel1(int login, const QString& folder, int pict
     QVERIFY(waitFrames(from + pictures));
     // The pictures sent once the stop is asked are not the recording's.
     const int atStop = s_frames.load();
+    const size_t mark = m_events.mark();
     QCOMPARE(VX_StopSaveRealData(live), 0);
     *sent = atStop - from;
+    int result = -7;
+    QVERIFY(m_events.waitSaveEnded(live, &result, mark, 30000));
+    QCOMPARE(result, 0);
     const QStringList files = filesIn(folder);
     QCOMPARE(files.size(), 1);
     *file = QDir(folder).filePath(files.first());
@@ -577,8 +593,11 @@ void TestVexanetFiles::recordingEndsWhenItsFileFails()
     else
         QVERIFY(QDir(folder).removeRecursively());
     if (how == "removed at stop") {
-        QCOMPARE(VX_StopSaveRealData(live), -1);
-        QVERIFY(waitFrames(s_frames.load() + 10));
+        // Taken at once; the close finds the folder gone.
+        QCOMPARE(VX_StopSaveRealData(live), 0);
+        int result = 0;
+        QVERIFY(m_events.waitSaveEnded(live, &result, mark));
+        QCOMPARE(result, -1);
         QVERIFY(!sawStatus(h, VX_STATUS_SAVE_FAILED, mark));
         QVERIFY(!QFileInfo::exists(folder));
         return;
@@ -635,8 +654,12 @@ void TestVexanetFiles::recordingStoppedBeforeItsFirstPicture()
     }
     QTemporaryDir dir;
     const int before = s_frames.load();
+    const size_t mark = m_events.mark();
     QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
-    QCOMPARE(VX_StopSaveRealData(live), result);
+    QCOMPARE(VX_StopSaveRealData(live), 0);
+    int ended = -7;
+    QVERIFY(m_events.waitSaveEnded(live, &ended, mark));
+    QCOMPARE(ended, result);
     QCOMPARE(s_frames.load(), before);
     const QStringList files = filesIn(dir.path());
     QCOMPARE(files.size(), headerCame ? 1 : 0);
@@ -764,12 +787,12 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("diskBytes");
     QTest::addColumn<bool>("keepsFile");
-    QTest::addColumn<bool>("inLastFragment"); // after the last key frame, before the close
+    QTest::addColumn<bool>("inLastFragment"); // after the last position told, before the close
     QTest::newRow("the disk fills") << "full" << 256 * 1024 << true << false;
     // The header fits, its first fragment does not: no picture, no file.
-    QTest::newRow("the disk full before a picture") << "full" << 8 * 1024 << false << false;
+    QTest::newRow("the disk full before a picture") << "full" << 4 * 1024 << false << false;
     QTest::newRow("the folder removed") << "removed" << 0 << false << false;
-    // Every picture written, but the last fragment or the trailer cannot
+    // Every picture sent, but the last fragments or the trailer cannot
     // follow them at the close: not whole, so failed.
     QTest::newRow("the disk fills in the last fragment") << "full" << 4 * 1024 * 1024 << true << true;
     QTest::newRow("the file unlinked in the last fragment") << "unlinked" << 0 << false << true;
@@ -790,9 +813,8 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
             QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk->error() + "); the test needs root"));
         folder = disk->filePath("CH_01");
     }
-    // A report every five recorded seconds; key frames every two: the one
-    // at 10:00:15 comes after the last key frame (10:00:14) of a span to
-    // 10:00:16, whose pictures the muxer holds until the close.
+    // A report every five recorded seconds: the one near 10:00:15 is the
+    // last before the end of a span to 10:00:16.
     if (inLastFragment)
         QVERIFY(m_session.useProfile(profileWith(10)));
     else if (how == "removed")
@@ -800,7 +822,7 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
     QVERIFY(QDir().mkpath(folder));
     const int h = m_session.loginOk();
     const QString path = QDir(folder).filePath("20250101100000.mp4.part");
-    s_actAtMs = msOf("100015");
+    s_actAtMs = msOf("100014");
     s_act = [&] {
         if (how == "full")
             disk->fill();
@@ -833,9 +855,9 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
     if (keepsFile) {
         const FfprobeFacts p = ffprobe(path);
         QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(describe(p)));
-        // Cut back to the end of its last whole fragment.
+        // Cut back to the end of its last whole fragment: what it told last.
         if (inLastFragment)
-            QVERIFY2(qAbs(p.streamSeconds - 14.0) < 0.5, qPrintable(describe(p)));
+            QVERIFY2(qAbs(p.streamSeconds - (s_actedAtMs - msOf("100000")) / 1000.0) < 0.5, qPrintable(describe(p)));
     }
     QCOMPARE(VX_StopDownload(h, 1), 0);
     QCOMPARE(QFileInfo::exists(path), keepsFile);
@@ -843,95 +865,266 @@ void TestVexanetFiles::downloadEndsWhenItsFileFails()
 
 void TestVexanetFiles::slowDiskEndsTheRecordingWhenItsQueueIsFull_data()
 {
-    QTest::addColumn<int>("bytesPerSecond");
-    QTest::addColumn<bool>("keepsFile");
-    // A third of the sub stream with its sound: its first fragments reach
-    // the disk before the queue is full.
-    QTest::newRow("a disk slower than the stream") << 2000 << true;
-    // Not even the file's header gets there.
-    QTest::newRow("a disk that takes next to nothing") << 1 << false;
+    QTest::addColumn<bool>("released");
+    // The disk takes again: what was queued at the full queue is written.
+    QTest::newRow("the disk takes again") << true;
+    // It never does: the quit cuts the file, and nothing of it was whole.
+    QTest::newRow("the disk never takes again") << false;
 }
 
 // The stream goes on as if nothing were written; the writer's queue holds
 // 10 s of it, and once it is full the recording ends as a failed write
-// does: status 60, the file cut back to its last whole fragment, every
-// picture in it up to there.
+// does, at once (status 60), but what the queue holds is still written:
+// the file then holds every picture up to the end.
 void TestVexanetFiles::slowDiskEndsTheRecordingWhenItsQueueIsFull()
 {
-    QFETCH(int, bytesPerSecond);
-    QFETCH(bool, keepsFile);
-    QVERIFY(m_session.useProfile(slowDiskProfile(bytesPerSecond)));
+    QFETCH(bool, released);
     const int h = m_session.loginOk();
     const int live = startLive(h, 1);
     QVERIFY(live > 0);
     QTemporaryDir dir;
     const size_t mark = m_events.mark();
-    // Its header due at once, but not written by the call.
+    vxsim_hold_disk(1);
     QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
     const int from = s_frames.load();
     VX_ForceKeyFrame(h, 1, 0, 0);
     Event failed;
-    QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_SAVE_FAILED; }, &failed,
-                             mark, 30000));
+    const bool full = m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_SAVE_FAILED; },
+                                       &failed, mark, 30000);
+    const int sent = s_frames.load() - from;
+    if (!full || !released)
+        VX_FinishWritingFiles(0, nullptr, nullptr);
+    vxsim_hold_disk(0);
+    QVERIFY(full);
     QCOMPARE(failed.handle, h);
     QCOMPARE(failed.text, QByteArray::number(live));
     // The stream's thread never waited for the writer: its 10 s are out.
-    const int sent = s_frames.load() - from;
     QVERIFY2(sent >= 10 * VXSIM_FPS, qPrintable(QString::number(sent)));
-    QVERIFY(waitFrames(s_frames.load() + 10));
     QCOMPARE(VX_StopSaveRealData(live), -1);
+    QVERIFY(waitFilesWritten());
+    QVERIFY(!m_events.waitSaveEnded(live, nullptr, mark, 0));
 
     const QStringList files = filesIn(dir.path());
-    QCOMPARE(files.size(), keepsFile ? 1 : 0);
-    if (!keepsFile)
+    QCOMPARE(files.size(), released ? 1 : 0);
+    if (!released)
         return;
     const QString file = dir.filePath(files.first());
     const FfprobeFacts p = ffprobe(file);
     qInfo("%d pictures sent until the queue was full: %s", sent, qPrintable(describe(p)));
-    QVERIFY2(p.read && p.whole && p.packets >= VXSIM_KEY_INTERVAL && p.packets < sent, qPrintable(describe(p)));
+    QVERIFY2(p.read && p.whole && p.packets >= 10 * VXSIM_FPS && p.packets <= sent, qPrintable(describe(p)));
     const QString gaps = gapsIn(file);
     QVERIFY2(gaps.isEmpty(), qPrintable(gaps));
 }
 
-// Stopped before its queue is full: the stop writes what the stream handed
-// over first, and the file holds every picture.
+// Stopped while the disk takes nothing: the stop returns at once, the file
+// is told once the disk takes again, and it holds every picture.
 void TestVexanetFiles::slowDiskRecordingStoppedHoldsEveryPicture()
 {
-    QVERIFY(m_session.useProfile(slowDiskProfile(2000)));
     const int h = m_session.loginOk();
+    const int live = startLive(h, 1);
+    QVERIFY(live > 0);
     QTemporaryDir dir;
-    int sent = 0;
-    QString file;
-    recordChannel1(h, dir.path(), 3 * VXSIM_FPS, &sent, &file);
-    if (QTest::currentTestFailed())
-        return;
+    vxsim_hold_disk(1);
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    const int from = s_frames.load();
+    const bool came = waitFrames(from + 3 * VXSIM_FPS);
+    const int sent = s_frames.load() - from;
+    const size_t mark = m_events.mark();
+    const int stopped = VX_StopSaveRealData(live);
+    const bool toldEarly = m_events.waitSaveEnded(live, nullptr, mark, 100);
+    vxsim_hold_disk(0);
+    QVERIFY(came);
+    QCOMPARE(stopped, 0);
+    QVERIFY(!toldEarly);
+    int result = -7;
+    QVERIFY(m_events.waitSaveEnded(live, &result, mark));
+    QCOMPARE(result, 0);
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), 1);
+    const QString file = dir.filePath(files.first());
     const FfprobeFacts p = ffprobe(file);
-    qInfo("recording of %d pictures sent on the slowed disk: %s", sent, qPrintable(describe(p)));
+    qInfo("recording of %d pictures sent while the disk took nothing: %s", sent, qPrintable(describe(p)));
     QVERIFY2(p.read && p.whole && qAbs(p.packets - sent) <= 3, qPrintable(describe(p)));
     const QString gaps = gapsIn(file);
     QVERIFY2(gaps.isEmpty(), qPrintable(gaps));
 }
 
 // A download is no live stream: it goes at the disk's pace, slower than it
-// would, and ends whole.
+// would (never sooner than its bytes at the disk's rate: a lower bound, which
+// a loaded machine only makes longer), tells what is written at least once a
+// second meanwhile, and ends whole.
 void TestVexanetFiles::downloadFollowsASlowDisk()
 {
-    QVERIFY(m_session.useProfile(slowDiskProfile(200 * 1000)));
+    const int rate = 100 * 1000;
+    QVERIFY(m_session.useProfile(slowDiskProfile(rate)));
     const int h = m_session.loginOk();
     QTemporaryDir dir;
     const QString path = dir.filePath("download.mp4.part");
     const size_t mark = m_events.mark();
+    QElapsedTimer took;
+    took.start();
     // A minute of the main stream: more than the writer's queue holds.
     QCOMPARE(VX_DownloadByTime(h, 1, yesterdayAt("100000"), yesterdayAt("100100"), path.toLocal8Bit()), 0);
     QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_DOWNLOAD_END; }, nullptr,
-                             mark, 30000));
-    for (const Event& e : m_events.all())
+                             mark, 60000));
+    const double seconds = took.elapsed() / 1000.0;
+    const double atRate = QFileInfo(path).size() / double(rate);
+    QVERIFY2(seconds >= 0.8 * atRate, qPrintable(QString("%1 s for %2 s at the disk's rate").arg(seconds).arg(atRate)));
+    // Its positions: what is written, rising, told all along.
+    int lastMs = -1;
+    int told = 0;
+    for (const Event& e : m_events.all()) {
         QVERIFY(!(e.reply && VX_REPLY_CODE(e.code) == 3013));
+        if (e.reply || e.handle != h || e.code != VX_STATUS_DOWNLOAD_POS || e.text.contains("\"100\""))
+            continue;
+        const int ms = QRegularExpression("Timestamp=\"(\\d+)\"").match(QString::fromLatin1(e.text)).captured(1).toInt();
+        QVERIFY2(ms >= lastMs, e.text.constData());
+        lastMs = ms;
+        ++told;
+    }
+    qInfo("%d positions told in %.1f s, %.1f s at the rate", told, seconds, atRate);
+    QVERIFY2(told >= int(atRate / 2), qPrintable(QString::number(told)));
+    QVERIFY(lastMs > msOf("100000"));
     const FfprobeFacts p = ffprobe(path);
-    qInfo("download of 60 s on the slowed disk: %s", qPrintable(describe(p)));
+    qInfo("download of 60 s on the slowed disk in %.1f s: %s", seconds, qPrintable(describe(p)));
     QVERIFY2(p.read && p.whole && qAbs(p.streamSeconds - 60.0) < 0.5, qPrintable(describe(p)));
     const QString gaps = gapsIn(path);
     QVERIFY2(gaps.isEmpty(), qPrintable(gaps));
+}
+
+void TestVexanetFiles::noCallWaitsForAHeldDisk_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("VX_StopSaveRealData") << "stop";
+    QTest::newRow("VX_StopRealPlay") << "stream";
+    QTest::newRow("VX_Logout") << "logout";
+    QTest::newRow("VX_StopDownload") << "download";
+}
+
+// The disk takes nothing at all: each call that ends a file returns (a
+// call that waited would never return here), nothing is told meanwhile,
+// and once the disk takes again the file ends whole and, for a stopped
+// recording, is told. A stopped download gives up what did not reach the
+// disk: its file holds what did.
+void TestVexanetFiles::noCallWaitsForAHeldDisk()
+{
+    QFETCH(QString, call);
+    const int h = m_session.loginOk();
+    QTemporaryDir dir;
+    const bool download = call == "download";
+    const QString path = dir.filePath("download.mp4.part");
+    int live = 0;
+    if (download) {
+        QVERIFY(m_session.useProfile(profileWith(2)));
+        const int d = m_session.loginOk();
+        const size_t mark = m_events.mark();
+        QCOMPARE(VX_DownloadByTime(d, 1, yesterdayAt("100000"), yesterdayAt("110000"), path.toLocal8Bit()), 0);
+        QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_DOWNLOAD_POS; }, nullptr,
+                                 mark, 10000));
+        vxsim_hold_disk(1);
+        QCOMPARE(VX_StopDownload(d, 1), 0);
+        vxsim_hold_disk(0);
+        const FfprobeFacts p = ffprobe(path);
+        QVERIFY2(p.read && p.packets > 0, qPrintable(describe(p)));
+        return;
+    }
+    live = startLive(h, 1);
+    QVERIFY(live > 0);
+    vxsim_hold_disk(1);
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    const bool sent = waitFrames(s_frames.load() + 2 * VXSIM_FPS);
+    const size_t mark = m_events.mark();
+    int result = -7;
+    if (call == "stop")
+        result = VX_StopSaveRealData(live);
+    else if (call == "stream")
+        result = VX_StopRealPlay(live);
+    else
+        result = VX_Logout(h);
+    const bool toldEarly = m_events.waitSaveEnded(live, nullptr, mark, 100);
+    const int writing = VX_GetWritingFileCount();
+    vxsim_hold_disk(0);
+    QVERIFY(sent);
+    QCOMPARE(result, 0);
+    QVERIFY(!toldEarly);
+    QCOMPARE(writing, 1);
+    if (call == "logout") {
+        QVERIFY(waitFilesWritten());
+        QVERIFY(!m_events.waitSaveEnded(live, nullptr, mark, 0)); // nothing of a login after its logout
+    } else {
+        int told = -7;
+        QVERIFY(m_events.waitSaveEnded(live, &told, mark));
+        QCOMPARE(told, 0);
+    }
+    const QStringList files = filesIn(dir.path());
+    QCOMPARE(files.size(), 1);
+    const FfprobeFacts p = ffprobe(dir.filePath(files.first()));
+    QVERIFY2(p.read && p.whole && p.packets >= 2 * VXSIM_FPS - 3, qPrintable(describe(p)));
+    QCOMPARE(VX_GetWritingFileCount(), 0);
+}
+
+// Stopped while its queue waits for the disk, which then fills: the close
+// is not whole and says so (61 with -1), and the recording, ended by its
+// stop, never reads as failed by itself (no 60).
+void TestVexanetFiles::stoppedRecordingOnADiskThatFills()
+{
+    TmpfsMount disk(1024 * 1024);
+    if (!disk.mounted())
+        QSKIP(qPrintable("a tmpfs cannot be mounted here (" + disk.error() + "); the test needs root"));
+    const QString folder = disk.filePath("20250101");
+    QVERIFY(QDir().mkpath(folder));
+    const int h = m_session.loginOk();
+    const int live = startLive(h, 1);
+    QVERIFY(live > 0);
+    QCOMPARE(VX_StartSaveRealData(live, folder.toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    QVERIFY(waitFrames(s_frames.load() + 10));
+    vxsim_hold_disk(1);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    QVERIFY(waitFrames(s_frames.load() + 2 * VXSIM_FPS));
+    const size_t mark = m_events.mark();
+    const int stopped = VX_StopSaveRealData(live);
+    const bool filled = disk.fill();
+    vxsim_hold_disk(0);
+    QCOMPARE(stopped, 0);
+    QVERIFY(filled);
+    int result = 0;
+    QVERIFY(m_events.waitSaveEnded(live, &result, mark));
+    QCOMPARE(result, -1);
+    QVERIFY(waitFrames(s_frames.load() + 10));
+    QVERIFY(!sawStatus(h, VX_STATUS_SAVE_FAILED, mark));
+    const QStringList files = filesIn(folder);
+    QCOMPARE(files.size(), 1);
+    const FfprobeFacts p = ffprobe(QDir(folder).filePath(files.first()));
+    QVERIFY2(p.read && p.whole && p.packets >= 10, qPrintable(describe(p)));
+}
+
+// One disk: four recordings on it at once each get a share of its rate,
+// so that the queues fill as one disk slower than all of them makes them.
+// One and a half times the sub stream's rate with its sound (6 kB/s): one
+// recording would fit, four do not.
+void TestVexanetFiles::recordingsShareOneSlowDisk()
+{
+    QVERIFY(m_session.useProfile(slowDiskProfile(9000)));
+    const int h = m_session.loginOk();
+    QTemporaryDir dir;
+    std::vector<int> lives;
+    const size_t mark = m_events.mark();
+    for (int channel = 1; channel <= 4; ++channel) {
+        const int live = startLive(h, channel);
+        QVERIFY(live > 0);
+        QVERIFY(QDir().mkpath(dir.filePath(QString::number(channel))));
+        QCOMPARE(VX_StartSaveRealData(live, dir.filePath(QString::number(channel)).toLocal8Bit(), 1800, 6000), 0);
+        VX_ForceKeyFrame(h, 1, channel - 1, 0);
+        lives.push_back(live);
+    }
+    QVERIFY(m_events.waitFor([&](const Event& e) { return !e.reply && e.code == VX_STATUS_SAVE_FAILED; }, nullptr,
+                             mark, 60000));
+    for (int live : lives)
+        VX_StopSaveRealData(live);
+    VX_FinishWritingFiles(0, nullptr, nullptr);
 }
 
 int main(int argc, char** argv)

@@ -66,6 +66,18 @@ public:
     {
         return QTest::qWaitFor([&] { return count(type) >= n; }, ms);
     }
+    // A key frame among the packets from index from on.
+    bool waitKeyFrame(size_t from, int ms = 8000) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const std::vector<Packet> all = packets();
+                return std::any_of(all.begin() + std::min(from, all.size()), all.end(), [](const Packet& p) {
+                    return p.type == VX_DATA_VIDEO && p.flag == VX_FRAME_KEY;
+                });
+            },
+            ms);
+    }
     bool onlyHandle(int handle) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -197,11 +209,14 @@ bool TestVexanetReconnect::waitForReply(int login, int code, size_t from, Event*
         from, ms);
 }
 
+// The login's own statuses; a recording's close (61) comes whenever its
+// file is written and is read apart.
 QString TestVexanetReconnect::statusText(int login)
 {
     QStringList codes;
     for (int code : m_events.statuses(login))
-        codes << QString::number(code);
+        if (code != VX_STATUS_SAVE_ENDED)
+            codes << QString::number(code);
     return codes.join(',');
 }
 
@@ -242,9 +257,13 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     Capture c;
     const int live = startStream(h, 1, &c);
     QVERIFY(live > 0);
-    // Recorded from the stream's first key frame.
+    // Recorded from a key frame on, well before the loss: a loaded machine
+    // may have sent the stream's first one before the start.
     QTemporaryDir folder;
+    const size_t recorded = c.packets().size();
     QCOMPARE(VX_StartSaveRealData(live, folder.path().toLocal8Bit(), 0, 0), 0);
+    QCOMPARE(VX_ForceKeyFrame(h, 1, 0, 0), 0);
+    QVERIFY(c.waitKeyFrame(recorded));
     QVERIFY(c.waitCount(VX_DATA_VIDEO, 5));
     // Begun after the first key frame: no picture before the loss (the
     // next key frame is due 2 s after the start).
@@ -287,8 +306,14 @@ void TestVexanetReconnect::lostLoginComesBackOnItsHandle()
     // The stream: silent while away, then the header again and a key frame.
     const int videoBefore = c.count(VX_DATA_VIDEO);
     QVERIFY(c.waitCount(VX_DATA_VIDEO, videoBefore + 10));
+    const size_t stopped = m_events.mark();
     QCOMPARE(VX_StopSaveRealData(live), 0);
     QCOMPARE(VX_StopSaveRealData(lateLive), 0);
+    for (int handle : {live, lateLive}) {
+        int result = -7;
+        QVERIFY(m_events.waitSaveEnded(handle, &result, stopped));
+        QCOMPARE(result, 0);
+    }
     const std::vector<Packet> packets = c.packets();
     QVERIFY(c.onlyHandle(live));
     QCOMPARE(packets.front().type, VX_DATA_HEADER);
@@ -496,6 +521,7 @@ void TestVexanetReconnect::logoutDuringTheOutageEndsEverything()
     QCOMPARE(int(kept.packets().size()) + int(stopped.packets().size()), packets);
     QCOMPARE(VX_StopRealPlay(live), -1);
     QCOMPARE(VX_StopSaveRealData(live), -1);
+    QVERIFY(waitFilesWritten());
 
     const QStringList files = QDir(folder.path()).entryList({"*.mp4"}, QDir::Files);
     QCOMPARE(files.size(), 1);

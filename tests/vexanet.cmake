@@ -32,3 +32,10 @@ coravel_add_test(tst_vexanetfiles SOURCES tst_vexanetfiles.cpp
 # login across them.
 coravel_add_test(tst_vexanetreconnect SOURCES tst_vexanetreconnect.cpp
     LIBS vexanet Qt5::Core LABELS vexanet tsan)
+# Its file writer on its own: the queue, the disk and the quit's wait, with
+# a stand-in saver and a disk held or turned by hand.
+coravel_add_test(tst_queuedsaver SOURCES tst_queuedsaver.cpp
+    ${CMAKE_SOURCE_DIR}/platform/vexanet/QueuedSaver.cpp ${CMAKE_SOURCE_DIR}/platform/vexanet/LocalDisk.cpp
+    ${CMAKE_SOURCE_DIR}/platform/vexanet/WritingFiles.cpp
+    LIBS Qt5::Core Threads::Threads LABELS vexanet tsan)
+target_include_directories(tst_queuedsaver PRIVATE ${CMAKE_SOURCE_DIR}/platform/vexanet)

@@ -1,10 +1,12 @@
 #include "DownloadSession.h"
 
 #include "CallbackRegistry.h"
+#include "LocalDisk.h"
 #include "LoopCache.h"
 #include "QueuedSaver.h"
 #include "SaveFile.h"
 #include "StreamMaterial.h"
+#include "StreamSaver.h"
 #include "ThreadEnd.h"
 #include "vexanet.h"
 #include "vexanet_sim.h"
@@ -17,22 +19,24 @@ using Clock = std::chrono::steady_clock;
 const int kFrameMs = 1000 / VXSIM_FPS;
 const int kKeyMs = VXSIM_KEY_INTERVAL * kFrameMs;
 const int kReportMs = 500;
+// The longest a slow disk keeps the position untold.
+const auto kReportWait = std::chrono::seconds(1);
 const int kDownloadReply = 3013;
 
-std::unique_ptr<QueuedSaver> writerOf(std::unique_ptr<SaveFile> file, bool sound, int bytesPerSecond)
+std::shared_ptr<QueuedSaver> writerOf(std::unique_ptr<SaveFile> file, bool sound)
 {
     QueuedSaver::Setup setup;
     setup.saver = StreamSaver::toFile(std::move(file), sound);
     // Not live: the recorder sends no faster than the disk takes it.
     setup.whenFull = QueuedSaver::WhenFull::Wait;
-    setup.bytesPerSecond = bytesPerSecond;
-    return std::make_unique<QueuedSaver>(std::move(setup));
+    setup.disk = &LocalDisk::instance();
+    return QueuedSaver::start(std::move(setup));
 }
 
 } // namespace
 
 DownloadSession::DownloadSession(Setup setup, std::unique_ptr<SaveFile> file)
-    : m_setup(std::move(setup)), m_writer(writerOf(std::move(file), m_setup.audio, m_setup.writeBytesPerSecond))
+    : m_setup(std::move(setup)), m_writer(writerOf(std::move(file), m_setup.audio))
 {
 }
 
@@ -55,8 +59,9 @@ void DownloadSession::stop()
         m_running = false;
     }
     m_wake.notify_all();
-    // At once: what is still queued goes, a wait for the writer ends.
-    m_writer->cutShort();
+    // At once: what is still queued goes, a wait for the writer ends, and
+    // a write the disk is slow to take is given up.
+    m_writer->cutShort(true);
     endThread(m_thread);
     // The thread has ended, or this is the thread itself inside one of its
     // reports, after which it writes nothing more.
@@ -70,7 +75,7 @@ void DownloadSession::lose()
         m_lost = true;
     }
     m_wake.notify_all();
-    m_writer->cutShort();
+    m_writer->cutShort(false);
 }
 
 bool DownloadSession::running() const
@@ -102,13 +107,40 @@ void DownloadSession::report(const std::string& position, int positionMs)
     CallbackRegistry::instance().status(m_setup.loginHandle, VX_STATUS_DOWNLOAD_POS, text.c_str());
 }
 
+int DownloadSession::percentOf(int positionMs) const
+{
+    const int64_t length = std::max(1, m_setup.endMs - m_setup.startMs);
+    return int(std::max<int64_t>(0, int64_t(positionMs - m_setup.startMs)) * 100 / length);
+}
+
+void DownloadSession::reportWritten()
+{
+    m_nextReport = Clock::now() + kReportWait;
+    const int64_t at = m_writer->writtenMark();
+    if (at >= 0 && !stopping())
+        report(std::to_string(std::min(99, percentOf(int(at)))), int(at));
+}
+
+bool DownloadSession::waitForRoom()
+{
+    while (!m_writer->waitForRoom(m_nextReport)) {
+        if (stopping() || m_writer->ended())
+            return false;
+        reportWritten();
+    }
+    if (Clock::now() >= m_nextReport)
+        reportWritten();
+    return true;
+}
+
 bool DownloadSession::write(const std::shared_ptr<const EncodedLoop>& loop, const RecordedSpan& span, int pos,
                             int64_t fileMs)
 {
     const int loopFrames = static_cast<int>(loop->frames.size());
     const int k = (pos - span.startMs) / kFrameMs % loopFrames;
     const std::vector<uint8_t>& frame = loop->frames[k];
-    if (!m_writer->video(loop, frame.data(), static_cast<int>(frame.size()), loop->key[k], fileMs, loop))
+    if (!waitForRoom()
+        || !m_writer->video(loop, frame.data(), static_cast<int>(frame.size()), loop->key[k], fileMs, loop, pos))
         return false;
     if (m_sound->empty())
         return true;
@@ -203,8 +235,6 @@ void DownloadSession::transfer()
                        ? std::min(m_setup.endMs, RecordingSchedule::nowMs())
                        : m_setup.endMs;
     const std::vector<RecordedSpan> spans = m_setup.schedule->spans(m_setup.channel - 1, m_setup.day);
-    const int64_t length = std::max(1, m_setup.endMs - from);
-    auto percentOf = [&](int pos) { return int(std::max<int64_t>(0, int64_t(pos - from)) * 100 / length); };
 
     Clock::time_point due = Clock::now();
     int64_t fileMs = 0;
@@ -233,10 +263,11 @@ void DownloadSession::transfer()
                     m_wake.wait(lock, [this] { return m_stop || m_lost; });
                     return;
                 }
-                // The position told is of the last picture written.
-                if (!m_writer->waitWritten())
+                // The position told is of the last picture written; a slow
+                // disk holds it back, not the report.
+                if (!m_writer->waitWritten(Clock::now() + kReportWait) && m_writer->ended())
                     return stopping() ? void() : failWriting();
-                report(std::to_string(percent), pos);
+                reportWritten();
             }
             if (stopping())
                 return;
@@ -244,7 +275,15 @@ void DownloadSession::transfer()
                 return stopping() ? void() : failWriting();
         }
     }
-    // The file's end checked before it is reported whole.
+    // The rest written, told as it goes; the file's end checked before it
+    // is reported whole.
+    while (!m_writer->waitWritten(m_nextReport)) {
+        if (stopping())
+            return;
+        if (m_writer->ended())
+            return failWriting();
+        reportWritten();
+    }
     const bool whole = m_writer->close();
     if (stopping())
         return;

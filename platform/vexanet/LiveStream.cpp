@@ -1,6 +1,7 @@
 #include "LiveStream.h"
 
 #include "CallbackRegistry.h"
+#include "LocalDisk.h"
 #include "LoopCache.h"
 #include "QueuedSaver.h"
 #include "StreamMaterial.h"
@@ -22,10 +23,11 @@ LiveStream::LiveStream(Setup setup) : m_setup(std::move(setup)) {}
 
 LiveStream::~LiveStream()
 {
-    if (!m_thread.joinable())
-        return;
-    m_stop = true;
-    endThread(m_thread);
+    if (m_thread.joinable()) {
+        m_stop = true;
+        endThread(m_thread);
+    }
+    stopSaving(); // a recording of a stream whose thread never ran
 }
 
 void LiveStream::start()
@@ -70,7 +72,7 @@ int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMe
     std::lock_guard<std::mutex> lock(m_saverMutex);
     if (m_writer)
         return -1; // another start came first; our file goes with its saver
-    m_writer = std::make_shared<QueuedSaver>(std::move(setup));
+    m_writer = QueuedSaver::start(std::move(setup));
     return 0;
 }
 
@@ -87,16 +89,21 @@ bool LiveStream::makeWayForRecording(std::shared_ptr<const EncodedLoop>* format)
     return true;
 }
 
+// The writer may outlive the stream: what it tells goes through copies.
 QueuedSaver::Setup LiveStream::writerSetup(std::unique_ptr<StreamSaver> saver,
-                                          std::shared_ptr<const EncodedLoop> format)
+                                          std::shared_ptr<const EncodedLoop> format) const
 {
     QueuedSaver::Setup setup;
     setup.saver = std::move(saver);
     setup.format = std::move(format);
-    setup.bytesPerSecond = m_setup.faults.writeBytesPerSecond;
-    setup.failed = [this](QueuedSaver::Failure failure) {
-        reportSaveFailed(failure == QueuedSaver::Failure::QueueFull ? "its disk is slower than the stream"
-                                                                    : "a write failed");
+    setup.disk = &LocalDisk::instance();
+    const std::string name = "live " + std::to_string(m_setup.handle);
+    setup.failed = [log = m_setup.log, told = m_setup.saveFailed, name](QueuedSaver::Failure failure) {
+        log(0, name + ": saving failed, "
+                   + (failure == QueuedSaver::Failure::QueueFull ? "its disk is slower than the stream"
+                                                                 : "a write failed"));
+        if (told)
+            told();
     };
     return setup;
 }
@@ -120,8 +127,14 @@ int LiveStream::stopSaving()
         std::lock_guard<std::mutex> lock(m_saverMutex);
         w = std::move(m_writer);
     }
-    // What the stream handed over before is written first.
-    return w && w->close() ? 0 : -1;
+    // What the stream handed over before is written first, by the writer.
+    auto told = m_setup.saveEnded;
+    return w && w->finish([told](bool whole) {
+        if (told)
+            told(whole ? 0 : -1);
+    })
+               ? 0
+               : -1;
 }
 
 void LiveStream::saveVideo(const uint8_t* garbled, const std::vector<uint8_t>& frame, bool key, int64_t ms,
@@ -146,13 +159,6 @@ void LiveStream::saveAudio(const std::shared_ptr<const std::vector<uint8_t>>& so
         w->audio(sound, sound->data() + at, VXSIM_AUDIO_PACKET, ms);
 }
 
-void LiveStream::reportSaveFailed(const char* why)
-{
-    m_setup.log(0, "live " + std::to_string(m_setup.handle) + ": saving failed, " + why);
-    if (m_setup.saveFailed)
-        m_setup.saveFailed();
-}
-
 void LiveStream::deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms)
 {
     RealFrameInfo info;
@@ -166,6 +172,13 @@ void LiveStream::deliver(int type, const uint8_t* data, int len, uint32_t flag, 
 void LiveStream::run()
 {
     CallbackRegistry::markLibraryThread();
+    play();
+    // The end of the stream ends its recording as a stop does.
+    stopSaving();
+}
+
+void LiveStream::play()
+{
     const std::string name = "live " + std::to_string(m_setup.handle);
     // A real connection takes a moment; the program must hold the handle first.
     while (m_setup.gate && !m_setup.gate->load())
@@ -262,8 +275,6 @@ void LiveStream::run()
         }
         pos = (pos + 1) % loopFrames;
     }
-    // The end of the stream ends its recording as a stop does.
-    stopSaving();
 }
 
 } // namespace vexanet

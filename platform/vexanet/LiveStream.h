@@ -8,6 +8,7 @@
 #include "Dispatcher.h"
 #include "EncodedLoop.h"
 #include "QueuedSaver.h"
+#include "StreamSaver.h"
 #include "SimProfile.h"
 #include "vexanet.h"
 
@@ -41,7 +42,11 @@ public:
         std::shared_ptr<std::atomic<bool>> loginAlive;
         CallGate gate; // the opening call has returned
         Logger log;
-        std::function<void()> saveFailed; // a recording ended by itself
+        // A recording ended by itself (status 60); one whose stop was asked
+        // has its file closed (status 61, with 0 when it is whole). Both are
+        // told from a writer's thread, maybe after the stream is gone.
+        std::function<void()> saveFailed;
+        std::function<void(int result)> saveEnded;
     };
 
     explicit LiveStream(Setup setup);
@@ -58,10 +63,14 @@ public:
     void stop();
     void forceKeyFrame() { m_forceKey = true; }
     int startSaving(const std::string& folder, int maxSeconds, int maxMegabytes);
+    // The recording ends at once; its writer writes what it queued and
+    // closes the file after (status 61). -1 when none runs or it had ended
+    // by itself.
     int stopSaving();
 
 private:
     void run();
+    void play();
     bool sleepUntil(std::chrono::steady_clock::time_point due);
     bool stopping() const;
     void deliver(int type, const uint8_t* data, int len, uint32_t flag, double ms);
@@ -76,7 +85,7 @@ private:
     // No recording runs, or its writer ended by itself and goes: true, with
     // the stream's format when it is known.
     bool makeWayForRecording(std::shared_ptr<const EncodedLoop>* format);
-    QueuedSaver::Setup writerSetup(std::unique_ptr<StreamSaver> saver, std::shared_ptr<const EncodedLoop> format);
+    QueuedSaver::Setup writerSetup(std::unique_ptr<StreamSaver> saver, std::shared_ptr<const EncodedLoop> format) const;
     // The recording's writer, if one runs, taken under the lock; used
     // without it, so that the lock stays a leaf.
     std::shared_ptr<QueuedSaver> writer();
@@ -84,9 +93,6 @@ private:
     // key frame opens the next. A file that does not end whole ends the
     // recording.
     void closeSavedFile();
-    // The recording ended by itself (status 60), told from its writer's
-    // thread; why goes to the log.
-    void reportSaveFailed(const char* why);
 
     Setup m_setup;
     std::thread m_thread;

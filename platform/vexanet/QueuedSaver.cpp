@@ -1,5 +1,8 @@
 #include "QueuedSaver.h"
 
+#include "LocalDisk.h"
+#include "ThreadEnd.h"
+#include "WritingFiles.h"
 #include "vexanet_sim.h"
 
 namespace vexanet {
@@ -11,19 +14,35 @@ const int kQueuedPictures = 10 * VXSIM_FPS;
 
 } // namespace
 
-QueuedSaver::QueuedSaver(Setup setup) : m_setup(std::move(setup)), m_pace(m_setup.bytesPerSecond)
+std::shared_ptr<QueuedSaver> QueuedSaver::start(Setup setup)
 {
-    if (m_pace.on())
-        m_setup.saver->setWriteGate([this](size_t bytes) { return pace(bytes); });
-    m_thread = std::thread([this] { run(); });
+    std::shared_ptr<QueuedSaver> saver(new QueuedSaver(std::move(setup)));
+    WritingFiles::instance().add(saver);
+    // Held until m_thread is set: the thread may end and be joined at once.
+    std::lock_guard<std::mutex> lock(saver->m_mutex);
+    QueuedSaver* raw = saver.get();
+    saver->m_thread = std::thread([raw] {
+        { std::lock_guard<std::mutex> started(raw->m_mutex); }
+        raw->run();
+        WritingFiles::instance().retire(raw);
+    });
+    return saver;
 }
 
+QueuedSaver::QueuedSaver(Setup setup) : m_setup(std::move(setup))
+{
+    if (m_setup.disk)
+        m_setup.saver->setWriteGate([this](size_t bytes) { return pace(bytes); });
+}
+
+// WritingFiles let go of it once its thread had ended.
 QueuedSaver::~QueuedSaver()
 {
-    close();
+    endThread(m_thread);
 }
 
-bool QueuedSaver::video(Keep keep, const uint8_t* data, int len, bool key, int64_t ms, Format format)
+bool QueuedSaver::video(Keep keep, const uint8_t* data, int len, bool key, int64_t ms, Format format,
+                        int64_t mark)
 {
     Frame frame;
     frame.kind = Frame::Video;
@@ -33,6 +52,7 @@ bool QueuedSaver::video(Keep keep, const uint8_t* data, int len, bool key, int64
     frame.len = len;
     frame.key = key;
     frame.ms = ms;
+    frame.mark = mark;
     return push(std::move(frame));
 }
 
@@ -54,24 +74,33 @@ void QueuedSaver::endFile()
     push(std::move(frame));
 }
 
+bool QueuedSaver::takes() const
+{
+    return !m_failed && !m_cutShort && !m_cutNow && !m_finishing;
+}
+
+bool QueuedSaver::full() const
+{
+    return m_pictures >= kQueuedPictures;
+}
+
 bool QueuedSaver::push(Frame frame)
 {
     const bool picture = frame.kind == Frame::Video;
     bool taken = false;
+    bool tell = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        auto full = [&] { return picture && m_pictures >= kQueuedPictures; };
         if (m_setup.whenFull == WhenFull::Wait)
-            m_wake.wait(lock, [&] { return !full() || m_failed || m_cutShort || m_closing; });
-        if (m_failed || m_cutShort || m_closing)
+            m_wake.wait(lock, [&] { return !(picture && full()) || !takes(); });
+        if (!takes())
             return false;
-        if (full()) {
+        if (picture && full()) {
             // The disk is slower than the stream: the file ends as at a
-            // failed write, never with pictures silently left out.
+            // failed write, never with pictures silently left out; what it
+            // holds is still written.
             m_failed = true;
-            m_failure = Failure::QueueFull;
-            m_queue.clear();
-            m_pictures = 0;
+            tell = m_told = m_setup.failed != nullptr;
         } else {
             m_pictures += picture ? 1 : 0;
             m_queue.push_back(std::move(frame));
@@ -79,6 +108,8 @@ bool QueuedSaver::push(Frame frame)
         }
     }
     m_wake.notify_all();
+    if (tell)
+        m_setup.failed(Failure::QueueFull);
     return taken;
 }
 
@@ -88,14 +119,22 @@ bool QueuedSaver::ended() const
     return m_failed;
 }
 
-bool QueuedSaver::waitWritten()
+bool QueuedSaver::waitForRoom(Clock::time_point until)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_wake.wait(lock, [this] { return (m_queue.empty() && !m_busy) || m_failed || m_cutShort; });
-    return !m_failed && !m_cutShort;
+    m_wake.wait_until(lock, until, [this] { return !full() || !takes(); });
+    return !full() && takes();
 }
 
-void QueuedSaver::cutShort()
+bool QueuedSaver::waitWritten(Clock::time_point until)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto written = [this] { return m_queue.empty() && !m_busy; };
+    m_wake.wait_until(lock, until, [&] { return written() || m_failed || m_cutShort || m_cutNow; });
+    return written() && !m_failed && !m_cutShort && !m_cutNow;
+}
+
+void QueuedSaver::cutShort(bool giveUpWrite)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -104,53 +143,112 @@ void QueuedSaver::cutShort()
         m_pictures = 0;
     }
     m_wake.notify_all();
+    if (giveUpWrite)
+        giveUp();
+}
+
+void QueuedSaver::cutNow()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cutNow = true;
+        m_queue.clear();
+        m_pictures = 0;
+    }
+    m_wake.notify_all();
+    giveUp();
+}
+
+void QueuedSaver::giveUp()
+{
+    m_givenUp = true;
+    if (m_setup.disk)
+        m_setup.disk->wake();
+}
+
+std::string QueuedSaver::cutPath() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cutPath;
+}
+
+bool QueuedSaver::done() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ended;
+}
+
+bool QueuedSaver::finish(Done done)
+{
+    bool whole = false;
+    bool now = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_told)
+            return false;
+        if (m_finishing)
+            return true; // asked before: that call's done is the one told
+        m_finishing = true;
+        if (m_ended) {
+            now = true;
+            whole = m_whole;
+        } else {
+            m_done = std::move(done);
+        }
+    }
+    m_wake.notify_all();
+    if (now && done)
+        done(whole);
+    return true;
 }
 
 bool QueuedSaver::close()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_closing = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    finish();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_ended; });
     return m_whole;
 }
 
 bool QueuedSaver::pace(size_t bytes)
 {
-    const WritePace::Clock::time_point done = m_pace.take(bytes);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return !m_wake.wait_until(lock, done, [this] { return m_failed; });
+    return m_setup.disk->take(bytes, [this] { return m_givenUp.load(); });
 }
 
 void QueuedSaver::run()
 {
     bool written = !m_setup.format || m_setup.saver->writeHeader(*m_setup.format);
     m_setup.format.reset();
-    while (written) {
-        Frame frame;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_busy = false;
-            m_wake.notify_all(); // room, or all written
-            m_wake.wait(lock, [this] { return !m_queue.empty() || m_closing || m_failed; });
-            if (m_failed || m_queue.empty())
-                break;
-            frame = std::move(m_queue.front());
-            m_queue.pop_front();
-            m_pictures -= frame.kind == Frame::Video ? 1 : 0;
-            m_busy = true;
-        }
+    Frame frame;
+    while (written && next(&frame)) {
         written = write(frame);
+        if (written && frame.kind == Frame::Video)
+            m_writtenMark = frame.mark;
+        frame = Frame(); // its data may go now
     }
     end(written);
 }
 
+// False once nothing more is to be written: all of it was, or the file
+// was cut short.
+bool QueuedSaver::next(Frame* frame)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_busy = false;
+    m_wake.notify_all(); // room, or all written
+    m_wake.wait(lock, [this] { return !m_queue.empty() || m_finishing || m_failed || m_cutShort || m_cutNow; });
+    if (m_cutShort || m_cutNow || m_queue.empty())
+        return false;
+    *frame = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_pictures -= frame->kind == Frame::Video ? 1 : 0;
+    m_busy = true;
+    return true;
+}
+
 bool QueuedSaver::write(const Frame& frame)
 {
-    StreamSaver& saver = *m_setup.saver;
+    FrameSaver& saver = *m_setup.saver;
     switch (frame.kind) {
     case Frame::Video:
         return saver.video(frame.data, frame.len, frame.key, frame.ms, *frame.format);
@@ -165,27 +263,44 @@ bool QueuedSaver::write(const Frame& frame)
 
 void QueuedSaver::end(bool written)
 {
-    bool failed, tell;
-    Failure failure;
+    bool tell = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_failed = m_failed || !written;
-        failed = m_failed;
-        failure = m_failure;
-        tell = failed && !m_closing;
+        if (!written && !m_failed && !m_givenUp) {
+            // A failed write (a full disk, the file removed).
+            m_failed = true;
+            tell = m_told = !m_finishing && m_setup.failed != nullptr;
+        }
         m_queue.clear();
         m_pictures = 0;
         m_busy = false;
     }
     m_wake.notify_all();
-    if (!failed) {
-        m_whole = m_setup.saver->close();
-        return;
+
+    FrameSaver& saver = *m_setup.saver;
+    bool whole = false;
+    if (written && !m_givenUp)
+        whole = saver.close();
+    else
+        saver.abandon(); // cut back to its last whole fragment
+    const std::string cut = saver.cutPath();
+    // Before anybody hears of it, so that its file is closed by then.
+    if (tell)
+        m_setup.failed(Failure::Write);
+
+    Done done;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_whole = whole;
+        if (m_cutNow)
+            m_cutPath = cut;
+        m_ended = true;
+        done = std::move(m_done);
     }
-    // Cut back to its last whole fragment before anybody hears of it.
-    m_setup.saver->abandon();
-    if (tell && m_setup.failed)
-        m_setup.failed(failure);
+    m_wake.notify_all();
+    m_setup.saver.reset();
+    if (done)
+        done(whole);
 }
 
 } // namespace vexanet

@@ -3,6 +3,7 @@
 #include "CallbackRegistry.h"
 #include "DownloadSession.h"
 #include "LiveStream.h"
+#include "LocalDisk.h"
 #include "ReplayTable.h"
 #include "ReplyFaults.h"
 #include "domains/Accounts.h"
@@ -29,6 +30,8 @@ Recorder::Recorder(std::shared_ptr<RecorderState> state, const std::vector<std::
       m_model(m_state->model), m_dispatcher(std::make_shared<Dispatcher>()),
       m_replays(std::make_unique<ReplayTable>(m_profile.recordings.maxReplays))
 {
+    // One disk for every file, those still written since an earlier start too.
+    LocalDisk::instance().setRate(m_profile.faults.writeBytesPerSecond);
     // Also on stderr: the program's own log callback may drop every line.
     for (const std::string& w : warnings) {
         std::fprintf(stderr, "vexanet: profile: %s\n", w.c_str());
@@ -61,8 +64,10 @@ void Recorder::shutdown()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         streams.swap(m_streams);
-        for (auto& s : m_sessions)
+        for (auto& s : m_sessions) {
             s.second.alive->store(false);
+            s.second.known->store(false);
+        }
     }
     for (auto& s : streams)
         s.second->stop();
@@ -111,6 +116,19 @@ void Recorder::postStatus(int delayMs, int loginHandle, int status, const char* 
             CallbackRegistry::instance().status(loginHandle, status, hasText ? copy.c_str() : nullptr);
         },
         gate);
+}
+
+std::function<void(int, const std::string&)> Recorder::lateStatus(int loginHandle, const Session& s) const
+{
+    std::weak_ptr<Dispatcher> events = m_dispatcher;
+    std::shared_ptr<std::atomic<bool>> known = s.known;
+    return [events, known, loginHandle](int status, const std::string& text) {
+        if (auto d = events.lock())
+            d->post(0, [known, loginHandle, status, text] {
+                if (known->load())
+                    CallbackRegistry::instance().status(loginHandle, status, text.c_str());
+            });
+    };
 }
 
 void Recorder::postChannelStatuses(int delayMs, int loginHandle, const CallGate& gate)
@@ -357,12 +375,10 @@ std::shared_ptr<LiveStream> Recorder::makeStream(int loginHandle, const Session&
         if (auto d = events.lock())
             d->post(0, [level, text] { CallbackRegistry::instance().log(level, text.c_str()); });
     };
-    // A status as any other; the weak pointer tells whether the recorder is
-    // still there for a stream's thread that outlived its stop.
-    setup.saveFailed = [this, events, loginHandle, handle = setup.handle] {
-        if (auto d = events.lock())
-            postStatus(0, loginHandle, VX_STATUS_SAVE_FAILED, std::to_string(handle).c_str(), CallGate());
-    };
+    auto tell = lateStatus(loginHandle, s);
+    const std::string handle = std::to_string(setup.handle);
+    setup.saveFailed = [tell, handle] { tell(VX_STATUS_SAVE_FAILED, handle); };
+    setup.saveEnded = [tell, handle](int result) { tell(VX_STATUS_SAVE_ENDED, handle + " " + std::to_string(result)); };
     return std::make_shared<LiveStream>(std::move(setup));
 }
 

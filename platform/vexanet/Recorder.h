@@ -112,6 +112,8 @@ private:
         unsigned epoch = 0;
         // True while online; the login's live streams pause without it.
         std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(false);
+        // True until the logout: for what a writer tells after that.
+        std::shared_ptr<std::atomic<bool>> known = std::make_shared<std::atomic<bool>>(true);
     };
     struct Lost {
         int handle;
@@ -139,6 +141,9 @@ private:
     // A status for a login that is still known when it is due.
     void postStatus(int delayMs, int loginHandle, int status, const char* text,
                     const CallGate& gate = CallGate());
+    // A status told from a thread that may outlive the recorder (a file's
+    // writer): through the dispatcher while it is there, while the login is.
+    std::function<void(int status, const std::string& text)> lateStatus(int loginHandle, const Session& s) const;
     void postChannelStatuses(int delayMs, int loginHandle, const CallGate& gate);
     void postReplies(int loginHandle, std::vector<Reply> replies, const CallGate& gate);
     void broadcastStates();

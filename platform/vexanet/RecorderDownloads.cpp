@@ -108,7 +108,6 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
             setup.failPercent = f.downloadResultPercent;
             setup.noTimestamp = f.downloadNoTimestamp;
             setup.timestampShiftMs = f.downloadTimestampShiftMs;
-            setup.writeBytesPerSecond = f.writeBytesPerSecond;
             if (it != m_downloads.end()) {
                 ended = it->second;
                 m_downloads.erase(it);

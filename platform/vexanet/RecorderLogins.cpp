@@ -277,6 +277,7 @@ int Recorder::logout(int loginHandle)
         if (it == m_sessions.end())
             return -1;
         it->second.alive->store(false);
+        it->second.known->store(false);
         m_sessions.erase(it);
         for (auto s = m_streams.begin(); s != m_streams.end();) {
             if (s->second->loginHandle() == loginHandle) {

@@ -88,9 +88,10 @@
  *                               each result in turn at that percentage
  *     "downloadTimestamp": "missing" or {"shiftMs": -90000}
  *                               status 55 without its Timestamp, or shifted
- *     "writeBytesPerSecond": 4000   every file written (recordings,
- *                               downloads) takes at most that many bytes a
- *                               second, as on a slow disk
+ *     "writeBytesPerSecond": 4000   the disk takes at most that many bytes
+ *                               a second, shared by every file written at
+ *                               once (recordings, downloads), as a slow
+ *                               disk does
  *   }
  *   The LAN's keys ("lanCameras", "channelProtocols", "lanSearch"): SimLan.cpp.
  *   The channels' encoding ("streamCaps", "bestParameters"): SimStreams.cpp.

@@ -36,6 +36,7 @@ std::unique_ptr<StreamSaver> StreamSaver::toFile(std::unique_ptr<SaveFile> file,
     auto saver = std::make_unique<StreamSaver>(std::string(), 0, 0, sound);
     saver->m_fixedPath = file->path();
     saver->m_file = std::move(file);
+    saver->m_fragmentMs = 200;
     return saver;
 }
 
@@ -44,7 +45,7 @@ StreamSaver::~StreamSaver()
     close();
 }
 
-void StreamSaver::setWriteGate(SaveFile::WriteGate gate)
+void StreamSaver::setWriteGate(WriteGate gate)
 {
     m_gate = std::move(gate);
     if (m_file)
@@ -115,6 +116,8 @@ bool StreamSaver::open(const EncodedLoop& format)
     // reached the disk plays, even without the trailer.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    if (m_fragmentMs > 0)
+        av_dict_set_int(&options, "frag_duration", m_fragmentMs * 1000, 0);
     const int header = avformat_write_header(m_out.get(), &options);
     av_dict_free(&options);
     if (header < 0 || !m_file->flush())
@@ -287,6 +290,8 @@ bool StreamSaver::endFile()
 
 bool StreamSaver::fail()
 {
+    if (m_file && !m_failed)
+        m_cutPath = m_file->path();
     m_failed = true;
     endFile();
     return false;

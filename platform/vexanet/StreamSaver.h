@@ -8,6 +8,7 @@
 
 #include "EncodedLoop.h"
 #include "FfmpegHolders.h"
+#include "FrameSaver.h"
 #include "SaveFile.h"
 
 #include <cstdint>
@@ -17,20 +18,22 @@
 
 namespace vexanet {
 
-class StreamSaver {
+class StreamSaver : public FrameSaver {
 public:
     // maxSeconds and maxMegabytes bound one file (0 or less: no bound); the
     // next file starts at the key frame after the bound. sound: the stream
     // carries A-law sound.
     StreamSaver(std::string folder, int maxSeconds, int maxMegabytes, bool sound);
-    ~StreamSaver();
+    ~StreamSaver() override;
 
     // Into this one file, unbounded (a download, whose call made the file).
     // It is closed as the saver's own: removed when no picture reached it.
+    // Its fragments are short, so that what reaches a slow disk, and the
+    // position told of it, moves on within a second.
     static std::unique_ptr<StreamSaver> toFile(std::unique_ptr<SaveFile> file, bool sound);
 
     // Asked before each write into each of its files.
-    void setWriteGate(SaveFile::WriteGate gate);
+    void setWriteGate(WriteGate gate) override;
 
     // Makes the first file at once; its header is writeHeader's. When that
     // is due at once (the stream's format is known already), a disk without
@@ -38,22 +41,23 @@ public:
     bool begin(const EncodedLoop* format);
     // Writes the current file's header to the disk, from the stream's
     // format (its loop's size and SPS and PPS). False as for video.
-    bool writeHeader(const EncodedLoop& format);
+    bool writeHeader(const EncodedLoop& format) override;
     // Frames before the first key frame are dropped: a file starts with one,
     // and with its header when that was not written yet. False once writing
     // failed or the file was found removed; the file is then closed, and
     // nothing more is written.
-    bool video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format);
-    bool audio(const uint8_t* alaw, int len, int64_t ms);
+    bool video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format) override;
+    bool audio(const uint8_t* alaw, int len, int64_t ms) override;
     // Ends the file. True when it is whole; otherwise it is cut back to its
     // last fragment, or removed when no picture of it reached the disk. A
     // recording's file whose header alone is written is whole, a download's
     // is not.
-    bool close();
+    bool close() override;
     // Ends the file as a failed write does; nothing more is written.
-    void abandon() { fail(); }
+    void abandon() override { fail(); }
     // The current file holds a picture.
-    bool holdsPictures() const { return m_file && m_pictures > 0; }
+    bool holdsPictures() const override { return m_file && m_pictures > 0; }
+    std::string cutPath() const override { return m_cutPath; }
 
 private:
     bool openFile();
@@ -69,7 +73,8 @@ private:
     int64_t m_maxMs;
     int64_t m_maxBytes;
     bool m_sound;
-    SaveFile::WriteGate m_gate;
+    WriteGate m_gate;
+    int64_t m_fragmentMs = 0; // 0: a fragment from key frame to key frame
     std::unique_ptr<SaveFile> m_file;
     OutputFormatPtr m_out;
     AVStream* m_video = nullptr;
@@ -86,6 +91,7 @@ private:
     int64_t m_headerEnd = -1; // the current file's header on the disk up to here
     bool m_lastWhole = false;
     bool m_failed = false;
+    std::string m_cutPath;
 };
 
 } // namespace vexanet

@@ -4,9 +4,12 @@
 #include "vexanet_sim.h"
 
 #include "CallbackRegistry.h"
+#include "LocalDisk.h"
 #include "Recorder.h"
+#include "WritingFiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -295,6 +298,20 @@ int VX_StopDownload(int loginHandle, int channelNo)
     return r ? r->stopDownload(loginHandle, channelNo) : -1;
 }
 
+int VX_GetWritingFileCount(void)
+{
+    return vexanet::WritingFiles::instance().count();
+}
+
+int VX_FinishWritingFiles(int timeoutMs, VX_FileCallback cut, void* user)
+{
+    const auto until = vexanet::WritingFiles::Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    return vexanet::WritingFiles::instance().finish(until, [cut, user](const std::string& path) {
+        if (cut)
+            cut(path.c_str(), user);
+    });
+}
+
 // Recordings are replayed by time only (the program replays recorder
 // channels); there are no local record files and no cloud yet.
 int VX_PlayBackByName(int, const char*) { return -1; }
@@ -391,6 +408,11 @@ int vxsim_login_count(void)
 {
     auto r = current();
     return r ? r->loginCount() : -1;
+}
+
+void vxsim_hold_disk(int held)
+{
+    vexanet::LocalDisk::instance().hold(held != 0);
 }
 
 int vxsim_recorder_phase(VXSIM_RECORDER_PHASE* out)

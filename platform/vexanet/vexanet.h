@@ -47,10 +47,15 @@ extern "C" {
 #define VX_STATUS_CHANNEL_STATES 51
 #define VX_STATUS_DOWNLOAD_POS 55
 #define VX_STATUS_LOGIN_ENDED 57 /* the recorder ended the login */
-/* A live recording ended by itself: a write failed (disk full, I/O error)
-   or its file was removed. On the live stream's login; data is the live
-   handle as decimal text. VX_StopSaveRealData then returns -1. */
+/* A live recording ended by itself: a write failed (disk full, I/O error),
+   its file was removed, or its disk is too slow for the stream. On the live
+   stream's login; data is the live handle as decimal text.
+   VX_StopSaveRealData then returns -1. */
 #define VX_STATUS_SAVE_FAILED 60
+/* A live recording whose end was asked (VX_StopSaveRealData, or its stream
+   stopped) has its file closed: data is "HANDLE RESULT", the live handle
+   and 0 when the recording is whole, -1 when not, as decimal texts. */
+#define VX_STATUS_SAVE_ENDED 61
 #define VX_STATUS_DOWNLOAD_END 80
 
 #define VX_STATUS_BLOCK_SIZE 168
@@ -161,7 +166,9 @@ VX_API int VX_SetReplayDataCallback(VX_DataCallback cb, void* user);
    lost) ends the recording with status 60, as a failed write does. A
    replay on the login ends with reply 3010 and -1, a download with reply
    3013 and -1 (its file closed whole); both may be started again once the
-   login is back. Nothing of a login is reported after VX_Logout. */
+   login is back. Nothing of a login is reported after VX_Logout.
+   VX_Logout never waits for a disk: the login's recordings end as at
+   VX_StopRealPlay, their downloads as at VX_StopDownload. */
 VX_API int VX_Login(const char* address, int port, const char* user, const char* password,
                     int reserved);
 VX_API int VX_Logout(int loginHandle);
@@ -183,6 +190,8 @@ VX_API int VX_TextCommand(int loginHandle, const char* text);
 VX_API int VX_RealPlayEx(int loginHandle, const char* url, const char* user,
                          const char* password, VX_DataCallback cb, RealPlayRequest* request);
 VX_API int VX_RealPlay(int loginHandle, VX_DataCallback cb, RealPlayRequest* request);
+/* A recording of the stream ends as at VX_StopSaveRealData (status 61
+   follows on the login); the call does not wait for its file. */
 VX_API int VX_StopRealPlay(int realHandle);
 /* The next frame of that stream is a key frame. */
 VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int reserved);
@@ -191,12 +200,16 @@ VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int r
    never opened); maxSeconds and maxMegabytes bound one file. -1 when the
    file cannot be made (or its disk is full). The file is written by a
    thread of the library's own, never the caller's or the stream's; a disk
-   too slow for the stream ends the recording as a failed write does
-   (VX_STATUS_SAVE_FAILED). VX_StopSaveRealData returns once what the
-   stream gave is written and the file closed: 0 when the recording is
-   whole (stopped before its first picture, the file holds its header
-   alone), -1 when it failed (VX_STATUS_SAVE_FAILED), when not even its
-   header could be written (no file is left) or there is none. */
+   too slow for the stream ends the recording (VX_STATUS_SAVE_FAILED at
+   once), and what the stream gave until then is still written.
+   VX_StopSaveRealData ends the recording at once and returns 0; the file
+   is closed once what the stream gave is written, and status 61 then
+   tells the result: 0 when the recording is whole (stopped before its
+   first picture, the file holds its header alone), -1 when it is not (a
+   write failed meanwhile, or not even its header could be written: no
+   file is left). The call returns -1 when there is none, or when it had
+   ended by itself (status 60). A new recording may start on the stream
+   at once. */
 VX_API int VX_StartSaveRealData(int realHandle, const char* folder, int maxSeconds,
                                 int maxMegabytes);
 VX_API int VX_StopSaveRealData(int realHandle);
@@ -226,7 +239,20 @@ VX_API int VX_PlayBackControlEx(int loginHandle, int channelNo, int command, int
    result -1. */
 VX_API int VX_DownloadByTime(int loginHandle, int channelNo, const char* start,
                              const char* end, const char* filePath);
+/* Returns at once, the file closed: what reached the disk whole stays,
+   what is queued and the write under way are given up. */
 VX_API int VX_StopDownload(int loginHandle, int channelNo);
+/* Files still being written: a recording that ended hands what it queued
+   to its writer, which closes the file once it is all on the disk, after
+   VX_Cleanup too. VX_GetWritingFileCount tells how many there are;
+   VX_FinishWritingFiles waits for them at most timeoutMs, then cuts each
+   one still written back to what reached the disk whole (removed when that
+   is nothing), and calls cut with its path, on the caller's thread.
+   Returns how many were cut. */
+typedef void (*VX_FileCallback)(const char* path, void* user);
+VX_API int VX_GetWritingFileCount(void);
+VX_API int VX_FinishWritingFiles(int timeoutMs, VX_FileCallback cut, void* user);
+
 /* Length in seconds of a recording file on the local disk; negative on error. */
 VX_API int VX_GetRecordTimeFromFile(const char* path);
 

@@ -150,6 +150,11 @@ VXSIM_API int vxsim_last_record_query(VXSIM_RECORD_QUERY* out);
 /* Logins handed out since VX_Init; -1 without a recorder. */
 VXSIM_API int vxsim_login_count(void);
 
+/* A disk that takes nothing: while held (1), every write of every file the
+   library writes waits, whatever VX_Init; 0 releases it. Tests show with it
+   that no call waits for a file, and that the files end whole after. */
+VXSIM_API void vxsim_hold_disk(int held);
+
 /*
  * Whether the recorder answers: it is away while it restarts (the profile's
  * faults.restart, VX_FullRecovery) and back once its time away is over.

@@ -1,5 +1,6 @@
-// The texts of status 50 (channel count), 51 (channel states) and 60 (the
-// live handle whose recording failed) through DeviceReplyParser's readers.
+// The texts of status 50 (channel count), 51 (channel states), 60 (the
+// live handle whose recording failed) and 61 (a recording's handle and the
+// result of its close) through DeviceReplyParser's readers.
 #include "FuzzCheck.h"
 
 #include "app/DeviceReplyParser.h"
@@ -20,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int handle = DeviceReplyParser::parseLiveHandle(text.c_str());
     FUZZ_CHECK(handle >= 0);
     FUZZ_CHECK(handle == 0 || std::to_string(handle) == text.c_str());
+
+    // A close is the handle's one form, a blank, then 0 or -1, nothing more.
+    int saved = 0, result = 7;
+    if (DeviceReplyParser::parseSaveEnd(text.c_str(), &saved, &result)) {
+        FUZZ_CHECK(saved > 0 && (result == 0 || result == -1));
+        FUZZ_CHECK(std::to_string(saved) + ' ' + std::to_string(result) == text.c_str());
+    }
 
     auto rec = std::make_unique<DeviceRecord>();
     DeviceReplyParser::parseChannelStates(text.c_str(), rec.get());

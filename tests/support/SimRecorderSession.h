@@ -8,6 +8,7 @@
 #include "vexanet_sim.h"
 
 #include "coravel_defaults.h"
+#include "tests/support/FilesWritten.h"
 #include "tests/support/SimProfileFile.h"
 
 #include <QByteArray>
@@ -108,6 +109,19 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_events;
+    }
+    // Status 61 of that live handle (its recording's file is closed) at or
+    // after index from; its result.
+    bool waitSaveEnded(int live, int* result = nullptr, size_t from = 0, int ms = 10000)
+    {
+        const QByteArray prefix = QByteArray::number(live) + ' ';
+        Event e;
+        if (!waitFor([&](const Event& x) { return !x.reply && x.code == VX_STATUS_SAVE_ENDED && x.text.startsWith(prefix); },
+                     &e, from, ms))
+            return false;
+        if (result)
+            *result = e.text.mid(prefix.size()).toInt();
+        return true;
     }
     QList<int> statuses(int handle)
     {

@@ -2,6 +2,7 @@
 // loop runs, it writes the visible top-level widgets ("class width height",
 // one a line) to the file named by CORAVEL_WINDOW_PROBE and ends the loop,
 // so that a test sees what a user would see without the program running on.
+// With CORAVEL_WINDOW_PROBE_STAYS the program runs on, for the test to end.
 #include <QApplication>
 #include <QFile>
 #include <QThread>
@@ -28,7 +29,8 @@ void report()
         }
         out.write("end\n");
     }
-    QCoreApplication::exit(0);
+    if (!qEnvironmentVariableIsSet("CORAVEL_WINDOW_PROBE_STAYS"))
+        QCoreApplication::exit(0);
 }
 
 void start()

@@ -1,0 +1,82 @@
+#include "LocalDisk.h"
+
+#include <algorithm>
+
+namespace vexanet {
+
+LocalDisk& LocalDisk::instance()
+{
+    static LocalDisk disk;
+    return disk;
+}
+
+LocalDisk::LocalDisk(Time* time) : m_time(time) {}
+
+void LocalDisk::setRate(int bytesPerSecond)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_rate = std::max(0, bytesPerSecond);
+    }
+    m_wake.notify_all();
+}
+
+void LocalDisk::hold(bool held)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = held;
+    }
+    m_wake.notify_all();
+}
+
+void LocalDisk::wake()
+{
+    // Taken, so that a take between its look and its wait hears it.
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    m_wake.notify_all();
+}
+
+LocalDisk::Clock::time_point LocalDisk::now()
+{
+    return m_time ? m_time->now() : Clock::now();
+}
+
+void LocalDisk::waitUntil(std::unique_lock<std::mutex>& lock, Clock::time_point due)
+{
+    if (m_time)
+        m_time->waitUntil(lock, m_wake, due);
+    else
+        m_wake.wait_until(lock, due);
+}
+
+bool LocalDisk::take(size_t bytes, const std::function<bool()>& giveUp)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        if (giveUp && giveUp())
+            return false;
+        if (!m_held)
+            break;
+        m_wake.wait(lock);
+    }
+    if (m_rate <= 0)
+        return true;
+    const auto takes = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(double(bytes) / double(m_rate)));
+    // After what the other files asked for before: one disk, one rate.
+    m_free = std::max(m_free, now()) + takes;
+    const Clock::time_point done = m_free;
+    for (;;) {
+        if (giveUp && giveUp())
+            return false;
+        if (m_held)
+            m_wake.wait(lock);
+        else if (now() < done)
+            waitUntil(lock, done);
+        else
+            return true;
+    }
+}
+
+} // namespace vexanet
