@@ -239,6 +239,10 @@ void downloadWhole(Bench& bench, int rate, int span)
     bench.start(span);
     waitFor([w] { return !w->downloadDevice(); }, 4 * 3600);
     const double took = (nowNs() - begin) / 1e9;
+    runFor(0.1); // a box shown at the end
+    watch.stop();
+    if (!boxText(w).isEmpty() && (said.isEmpty() || said.last() != boxText(w)))
+        said << boxText(w);
     std::printf("   %3d s span on %3d kB/s: %s after %.0f s; said \"%s\"; longest hold of the GUI thread %.1f ms"
                 " (the window's pauses aside)\n     files: %s\n",
                 span, rate / 1000, qPrintable(w->progressLabel()->text()), took,
