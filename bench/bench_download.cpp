@@ -206,15 +206,16 @@ void endAndStartAgain(Bench& bench, bool held)
     if (held)
         vxsim_hold_disk(1);
     const double ended = bench.end();
-    const double again = bench.start(20, 12);
+    const double again = bench.start(20, 13);
     if (held) {
         runFor(2.0);
         vxsim_hold_disk(0);
     }
     std::printf("   %s: Start held the GUI thread %.1f ms; End Download %.1f ms (the window's own pause: 1000 ms"
-                " each), the Start right after it %.1f ms (\"%s\")\n",
+                " each), the Start right after it %.1f ms (\"%s\"%s%s)\n",
                 held ? "the disk held from the End on for 2 s" : "slowed disk", started, ended, again,
-                qPrintable(bench.window()->progressLabel()->text()));
+                qPrintable(bench.window()->progressLabel()->text()), boxText(bench.window()).isEmpty() ? "" : ", said: ",
+                qPrintable(boxText(bench.window())));
     bench.end();
     std::printf("     files: %s\n", qPrintable(filesIn(bench.folder())));
     std::fflush(stdout);
@@ -238,6 +239,10 @@ void downloadWhole(Bench& bench, int rate, int span)
     bench.start(span);
     waitFor([w] { return !w->downloadDevice(); }, 4 * 3600);
     const double took = (nowNs() - begin) / 1e9;
+    runFor(0.1); // a box shown at the end
+    watch.stop();
+    if (!boxText(w).isEmpty() && (said.isEmpty() || said.last() != boxText(w)))
+        said << boxText(w);
     std::printf("   %3d s span on %3d kB/s: %s after %.0f s; said \"%s\"; longest hold of the GUI thread %.1f ms"
                 " (the window's pauses aside)\n     files: %s\n",
                 span, rate / 1000, qPrintable(w->progressLabel()->text()), took,
@@ -308,6 +313,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no login to the simulated recorder\n");
         return 1;
     }
+    // The channel's click starts its replay: the Start's question, asked
+    // then, is answered as the user who wants the download would.
+    RecordWnd::setQuestionHook([](const QString&, const QString&) { return true; });
     Bench bench(control.get(), setup, pictures);
     std::printf("downloads of channel 1's main stream, %s pictures\n", pictures.constData());
     const int slowest = *std::min_element(rates.begin(), rates.end());

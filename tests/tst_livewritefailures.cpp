@@ -323,7 +323,6 @@ void TestLiveWriteFailures::noEndWaitsForAHeldDisk()
     QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(dayFolder()), kWait);
     ShowCount count(tile->messageBox());
     vxsim_hold_disk(1);
-    QTest::qWait(200); // pictures that wait for the disk: the stream goes on meanwhile
     if (end == QLatin1String("stop"))
         tile->toggleRecord();
     else if (end == QLatin1String("close"))
