@@ -4,6 +4,7 @@
 #include "common/AppFolder.h"
 #include "common/AppSettings.h"
 #include "common/HeapRelease.h"
+#include "common/QCoravelMessageBox.h"
 #include "config/PasswordWarningDlg.h"
 #include "device/DeviceManager.h"
 #include "device/DeviceRecord.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
@@ -422,6 +424,12 @@ std::unique_ptr<Coravel> makeControl(const QSize& size)
     control->resize(size);
     control->show();
     return control;
+}
+
+QString shownMessage(QCoravelMessageBox* box)
+{
+    const QLabel* text = box ? box->findChild<QLabel*>(QStringLiteral("m_labelText")) : nullptr;
+    return box && box->isVisible() && text ? text->text() : QString();
 }
 
 bool logIn(Coravel* control, double seconds)

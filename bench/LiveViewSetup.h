@@ -25,6 +25,7 @@
 
 class Coravel;
 class MainviewVideoWidget;
+class QCoravelMessageBox;
 class VideoForm;
 struct DeviceRecord;
 
@@ -178,6 +179,8 @@ std::unique_ptr<Coravel> makeControl(const QSize& size);
 // Logs in and waits until every channel is online; the password warning
 // goes out of the way of the tiles.
 bool logIn(Coravel* control, double seconds);
+// The text the box shows; empty while it is hidden.
+QString shownMessage(QCoravelMessageBox* box);
 
 // The first count tiles of the grid, each playing its channel (tile i
 // channel i + 1).

@@ -109,9 +109,7 @@ PlayerDevicePtr channelDevice(int index)
 
 QString boxText(RecordWnd* w)
 {
-    QCoravelMessageBox* box = w->messageBox();
-    const QLabel* text = box->findChild<QLabel*>(QStringLiteral("m_labelText"));
-    return box->isVisible() && text ? text->text() : QString();
+    return shownMessage(w->messageBox());
 }
 
 // The files below the folder and the seconds each holds.

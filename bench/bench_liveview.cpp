@@ -1020,9 +1020,7 @@ constexpr double kEndRecordSeconds = 5;
 
 bool showsFailure(VideoForm* tile)
 {
-    QCoravelMessageBox* box = tile->messageBox();
-    const QLabel* text = box->findChild<QLabel*>(QStringLiteral("m_labelText"));
-    return box->isVisible() && text && text->text() == QStringLiteral("Failure!");
+    return shownMessage(tile->messageBox()) == QStringLiteral("Failure!");
 }
 
 bool recording(VideoForm* tile)
@@ -1176,9 +1174,7 @@ const char* nameOf(RecordingEnd end)
 
 QString boxOf(VideoForm* tile)
 {
-    QCoravelMessageBox* box = tile ? tile->messageBox() : nullptr;
-    const QLabel* text = box ? box->findChild<QLabel*>(QStringLiteral("m_labelText")) : nullptr;
-    return box && box->isVisible() && text ? text->text() : QString();
+    return shownMessage(tile ? tile->messageBox() : nullptr);
 }
 
 struct EndFigures {

@@ -231,6 +231,8 @@ private:
     // Its position reached the end: whole, said as a success of several files.
     void keepReachedDownload();
     QString downloadSuccessText(int files) const;
+    // Where a restarted download's video is.
+    QString restartedText(int files) const;
 
     // Capture (RecordWndCapture.cpp).
     void captureToFile(const PlayerDevicePtr& dev);

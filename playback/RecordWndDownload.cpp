@@ -184,8 +184,13 @@ QString RecordWnd::downloadSuccessText(int files) const
 {
     QString text = tr("Download success!");
     if (files > 1)
-        text += QLatin1Char('\n') + tr("The download was restarted: its video is in %1 files.").arg(files);
+        text += QLatin1Char('\n') + restartedText(files);
     return text;
+}
+
+QString RecordWnd::restartedText(int files) const
+{
+    return tr("The download was restarted: its video is in %1 files.").arg(files);
 }
 
 // A download that ended well: said so only of files that are there whole.
@@ -207,7 +212,7 @@ void RecordWnd::keepEndedDownload()
 {
     const KeptFiles kept = keepDownloadFiles();
     if (kept.files > 1)
-        showMessage(tr("prompt"), tr("The download was restarted: its video is in %1 files.").arg(kept.files));
+        showMessage(tr("prompt"), restartedText(kept.files));
 }
 
 void RecordWnd::keepReachedDownload()

@@ -157,6 +157,8 @@ private slots:
 private:
     std::shared_ptr<QueuedSaver> startWriter(QueuedSaver::WhenFull whenFull = QueuedSaver::WhenFull::Fail);
     bool give(int64_t ms);
+    // The writer's finish(), its result noted in m_told.
+    bool finishTold();
 
     std::shared_ptr<EncodedLoop> m_format = std::make_shared<EncodedLoop>();
     std::vector<uint8_t> m_picture = std::vector<uint8_t>(1000, 0x42);
@@ -197,6 +199,15 @@ std::shared_ptr<QueuedSaver> TestQueuedSaver::startWriter(QueuedSaver::WhenFull 
     return m_writer;
 }
 
+bool TestQueuedSaver::finishTold()
+{
+    Told* told = m_told.get();
+    return m_writer->finish([told](bool whole) {
+        told->whole = whole;
+        ++told->done;
+    });
+}
+
 bool TestQueuedSaver::give(int64_t ms)
 {
     return m_writer->video(m_format, m_picture.data(), int(m_picture.size()), true, ms, m_format, ms);
@@ -212,10 +223,7 @@ void TestQueuedSaver::closeWhileAWriteIsUnderWay()
     for (int ms = 0; ms < 400; ms += 40)
         QVERIFY(give(ms));
     Told* told = m_told.get();
-    QVERIFY(m_writer->finish([told](bool whole) {
-        told->whole = whole;
-        ++told->done;
-    }));
+    QVERIFY(finishTold());
     QVERIFY(!give(400)); // nothing more once its end is asked
     QVERIFY(m_writer->finish()); // asked again: still one result
     QCOMPARE(m_told->done.load(), 0);
@@ -244,7 +252,7 @@ void TestQueuedSaver::failureBeforeTheCloseIsToldOnce()
     QVERIFY(waitUntil([told] { return told->failures.load() > 0; }));
     QVERIFY(m_writer->ended());
     QVERIFY(!give(200));
-    QVERIFY(!m_writer->finish([told](bool) { ++told->done; }));
+    QVERIFY(!finishTold());
     QVERIFY(waitUntil([this] { return m_writer->done(); }));
     QCOMPARE(m_told->failures.load(), 1);
     QCOMPARE(m_told->done.load(), 0);
@@ -262,10 +270,7 @@ void TestQueuedSaver::failureAfterTheCloseIsTheCloseResult()
     for (int ms = 0; ms < 200; ms += 40)
         QVERIFY(give(ms));
     Told* told = m_told.get();
-    QVERIFY(m_writer->finish([told](bool whole) {
-        told->whole = whole;
-        ++told->done;
-    }));
+    QVERIFY(finishTold());
     m_disk->hold(false);
     QVERIFY(waitUntil([told] { return told->done.load() > 0; }));
     QCOMPARE(m_told->whole.load(), 0);

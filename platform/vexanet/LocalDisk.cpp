@@ -53,29 +53,27 @@ void LocalDisk::waitUntil(std::unique_lock<std::mutex>& lock, Clock::time_point 
 bool LocalDisk::take(size_t bytes, const std::function<bool()>& giveUp)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    bool booked = false;
+    Clock::time_point done;
     for (;;) {
         if (giveUp && giveUp())
             return false;
-        if (!m_held)
-            break;
-        m_wake.wait(lock);
-    }
-    if (m_rate <= 0)
-        return true;
-    const auto takes = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(double(bytes) / double(m_rate)));
-    // After what the other files asked for before: one disk, one rate.
-    m_free = std::max(m_free, now()) + takes;
-    const Clock::time_point done = m_free;
-    for (;;) {
-        if (giveUp && giveUp())
-            return false;
-        if (m_held)
+        if (m_held) {
             m_wake.wait(lock);
-        else if (now() < done)
-            waitUntil(lock, done);
-        else
+            continue;
+        }
+        if (!booked) {
+            if (m_rate <= 0)
+                return true;
+            // After what the other files asked for before: one disk, one rate.
+            const auto takes = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(double(bytes) / double(m_rate)));
+            done = m_free = std::max(m_free, now()) + takes;
+            booked = true;
+        }
+        if (now() >= done)
             return true;
+        waitUntil(lock, done);
     }
 }
 
