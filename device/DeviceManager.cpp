@@ -83,9 +83,11 @@ void DeviceManager::finishWritingFiles(int timeoutMs)
                  count == 1 ? "file is" : "files are", count == 1 ? "it" : "them", (timeoutMs + 999) / 1000);
     VX_FinishWritingFiles(
         timeoutMs,
-        [](const char* path, void*) {
+        [](const char* path, int removed, void*) {
             const QByteArray shown = platformtext::escapedControls(QFile::decodeName(path)).toLocal8Bit();
-            std::fprintf(stderr, "coravel: cut back to what reached the disk: %s\n", shown.constData());
+            std::fprintf(stderr, removed ? "coravel: removed, nothing reached the disk: %s\n"
+                                         : "coravel: cut back to what reached the disk: %s\n",
+                         shown.constData());
         },
         nullptr);
 }

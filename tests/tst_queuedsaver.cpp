@@ -69,7 +69,7 @@ public:
     }
     void abandon() override { fail(); }
     bool holdsPictures() const override { return true; }
-    std::string cutPath() const override { return m_failed ? "/fake/file.mp4" : std::string(); }
+    Cut cut() const override { return Cut{m_failed ? "/fake/file.mp4" : std::string(), false}; }
 
 private:
     bool fail()
@@ -366,7 +366,7 @@ void TestQueuedSaver::quitCutsWhatStillWrites()
     QVERIFY(waitUntil([] { return WritingFiles::instance().count() == 1; }));
     std::vector<std::string> cut;
     const int n = WritingFiles::instance().finish(WritingFiles::Clock::now() + std::chrono::milliseconds(50),
-                                                  [&cut](const std::string& path) { cut.push_back(path); });
+                                                  [&cut](const std::string& path, bool) { cut.push_back(path); });
     QCOMPARE(n, 1);
     QCOMPARE(cut, std::vector<std::string>{"/fake/file.mp4"});
     QVERIFY(m_log->wasAbandoned());

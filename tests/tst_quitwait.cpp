@@ -148,12 +148,15 @@ void TestQuitWait::quitWaitsForTheFilesStillWritten()
         return;
     }
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.value(1), "coravel: cut back to what reached the disk: " + QFile::encodeName(file));
-    // What reached the disk whole stays, readable; nothing did: no file.
-    if (QFileInfo::exists(file)) {
-        const FfprobeFacts p = ffprobe(file);
-        QVERIFY2(p.read && p.whole, qPrintable(describe(p)));
+    // What reached the disk whole stays, readable; nothing did: no file,
+    // and the line says so.
+    if (!QFileInfo::exists(file)) {
+        QCOMPARE(lines.value(1), "coravel: removed, nothing reached the disk: " + QFile::encodeName(file));
+        return;
     }
+    QCOMPARE(lines.value(1), "coravel: cut back to what reached the disk: " + QFile::encodeName(file));
+    const FfprobeFacts p = ffprobe(file);
+    QVERIFY2(p.read && p.whole, qPrintable(describe(p)));
 }
 
 QTEST_GUILESS_MAIN(TestQuitWait)

@@ -31,9 +31,13 @@ public:
     virtual void abandon() = 0;
     // The current file holds a picture.
     virtual bool holdsPictures() const = 0;
-    // The file that a failed write or abandon() cut back (or removed, when
-    // nothing of it was whole); empty when none was open.
-    virtual std::string cutPath() const = 0;
+    // The file that a failed write or abandon() cut back, or removed when
+    // nothing of it was whole; an empty path when none was open.
+    struct Cut {
+        std::string path;
+        bool removed = false;
+    };
+    virtual Cut cut() const = 0;
 };
 
 } // namespace vexanet

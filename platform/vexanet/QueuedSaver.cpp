@@ -166,10 +166,10 @@ void QueuedSaver::giveUp()
         m_setup.disk->wake();
 }
 
-std::string QueuedSaver::cutPath() const
+FrameSaver::Cut QueuedSaver::cut() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_cutPath;
+    return m_cut;
 }
 
 bool QueuedSaver::done() const
@@ -283,7 +283,7 @@ void QueuedSaver::end(bool written)
         whole = saver.close();
     else
         saver.abandon(); // cut back to its last whole fragment
-    const std::string cut = saver.cutPath();
+    const FrameSaver::Cut cut = saver.cut();
     // Before anybody hears of it, so that its file is closed by then.
     if (tell)
         m_setup.failed(Failure::Write);
@@ -293,7 +293,7 @@ void QueuedSaver::end(bool written)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_whole = whole;
         if (m_cutNow)
-            m_cutPath = cut;
+            m_cut = cut;
         m_ended = true;
         done = std::move(m_done);
     }

@@ -96,9 +96,9 @@ public:
     // The process quits: the write under way is given up, nothing more is
     // written, and the file ends with what reached the disk whole.
     void cutNow();
-    // After cutNow(), once the writer ended: the file it cut; empty when
-    // there was none or it had written everything.
-    std::string cutPath() const;
+    // After cutNow(), once the writer ended: the file it cut or removed; an
+    // empty path when there was none or it had written everything.
+    FrameSaver::Cut cut() const;
     // Its writer thread has ended.
     bool done() const;
 
@@ -143,7 +143,7 @@ private:
     bool m_cutNow = false;
     bool m_ended = false; // the writer thread is through
     bool m_whole = false;
-    std::string m_cutPath;
+    FrameSaver::Cut m_cut;
     std::thread m_thread;
 };
 

@@ -280,8 +280,10 @@ bool StreamSaver::endFile()
             whole = m_file->keep(kept);
         else if (m_headerEnd >= 0 && kept > m_headerEnd)
             m_file->keep(kept);
-        else
+        else {
             m_file->remove();
+            m_cut.removed = m_failed;
+        }
         m_file.reset();
     }
     m_lastWhole = whole;
@@ -291,7 +293,7 @@ bool StreamSaver::endFile()
 bool StreamSaver::fail()
 {
     if (m_file && !m_failed)
-        m_cutPath = m_file->path();
+        m_cut.path = m_file->path();
     m_failed = true;
     endFile();
     return false;

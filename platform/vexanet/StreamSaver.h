@@ -57,7 +57,7 @@ public:
     void abandon() override { fail(); }
     // The current file holds a picture.
     bool holdsPictures() const override { return m_file && m_pictures > 0; }
-    std::string cutPath() const override { return m_cutPath; }
+    Cut cut() const override { return m_cut; }
 
 private:
     bool openFile();
@@ -91,7 +91,7 @@ private:
     int64_t m_headerEnd = -1; // the current file's header on the disk up to here
     bool m_lastWhole = false;
     bool m_failed = false;
-    std::string m_cutPath;
+    Cut m_cut;
 };
 
 } // namespace vexanet

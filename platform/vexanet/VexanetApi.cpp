@@ -306,10 +306,15 @@ int VX_GetWritingFileCount(void)
 int VX_FinishWritingFiles(int timeoutMs, VX_FileCallback cut, void* user)
 {
     const auto until = vexanet::WritingFiles::Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
-    return vexanet::WritingFiles::instance().finish(until, [cut, user](const std::string& path) {
+    return vexanet::WritingFiles::instance().finish(until, [cut, user](const std::string& path, bool removed) {
         if (cut)
-            cut(path.c_str(), user);
+            cut(path.c_str(), removed ? 1 : 0, user);
     });
+}
+
+void VX_CutWritingFiles(void)
+{
+    vexanet::WritingFiles::instance().cutAtOnce();
 }
 
 // Recordings are replayed by time only (the program replays recorder

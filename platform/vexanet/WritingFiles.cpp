@@ -52,12 +52,19 @@ int WritingFiles::count()
     return int(m_writing.size());
 }
 
-int WritingFiles::finish(Clock::time_point until, const std::function<void(const std::string&)>& cut)
+void WritingFiles::cutAtOnce()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_atOnce = true;
+    m_changed.notify_all();
+}
+
+int WritingFiles::finish(Clock::time_point until, const std::function<void(const std::string&, bool)>& cut)
 {
     std::vector<std::shared_ptr<QueuedSaver>> late;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_until(lock, until, [this] { return m_writing.empty(); });
+        m_changed.wait_until(lock, until, [this] { return m_writing.empty() || m_atOnce; });
         late = m_writing;
     }
     for (const std::shared_ptr<QueuedSaver>& w : late)
@@ -73,12 +80,12 @@ int WritingFiles::finish(Clock::time_point until, const std::function<void(const
     }
     int n = 0;
     for (const std::shared_ptr<QueuedSaver>& w : late) {
-        const std::string path = w->cutPath();
-        if (path.empty())
+        const FrameSaver::Cut c = w->cut();
+        if (c.path.empty())
             continue;
         ++n;
         if (cut)
-            cut(path);
+            cut(c.path, c.removed);
     }
     late.clear();
     takeRetired();

@@ -32,19 +32,23 @@ public:
     void retire(const QueuedSaver* writer);
     // The files still being written.
     int count();
-    // Waits for them until `until`; each one still written then is cut back
-    // to what reached the disk whole, and cut is told its path (on the
-    // caller's thread). Returns how many were cut.
-    int finish(Clock::time_point until, const std::function<void(const std::string& path)>& cut);
+    // Waits for them until `until` or cutAtOnce(); each one still written
+    // then is cut back to what reached the disk whole, and cut is told its
+    // path and whether it was removed (on the caller's thread). Returns how
+    // many were cut or removed.
+    int finish(Clock::time_point until, const std::function<void(const std::string& path, bool removed)>& cut);
+    // A finish() under way waits no more, nor does any later one.
+    void cutAtOnce();
 
 private:
     // The writers whose threads have ended, to be joined outside the lock.
     std::vector<std::shared_ptr<QueuedSaver>> takeRetired();
 
-    std::mutex m_mutex; // guards the two lists
+    std::mutex m_mutex; // guards the two lists and m_atOnce
     std::condition_variable m_changed;
     std::vector<std::shared_ptr<QueuedSaver>> m_writing;
     std::vector<std::shared_ptr<QueuedSaver>> m_retired;
+    bool m_atOnce = false;
 };
 
 } // namespace vexanet

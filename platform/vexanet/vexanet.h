@@ -246,12 +246,16 @@ VX_API int VX_StopDownload(int loginHandle, int channelNo);
    to its writer, which closes the file once it is all on the disk, after
    VX_Cleanup too. VX_GetWritingFileCount tells how many there are;
    VX_FinishWritingFiles waits for them at most timeoutMs, then cuts each
-   one still written back to what reached the disk whole (removed when that
-   is nothing), and calls cut with its path, on the caller's thread.
-   Returns how many were cut. */
-typedef void (*VX_FileCallback)(const char* path, void* user);
+   one still written back to what reached the disk whole, and calls cut with
+   its path, on the caller's thread; removed is 1 when nothing of it had
+   reached the disk whole and the file is gone. Returns how many were cut
+   or removed. VX_CutWritingFiles, from any thread (not from a signal
+   handler), ends a wait of VX_FinishWritingFiles under way at once, so that
+   it cuts then, and a later one cuts without waiting. */
+typedef void (*VX_FileCallback)(const char* path, int removed, void* user);
 VX_API int VX_GetWritingFileCount(void);
 VX_API int VX_FinishWritingFiles(int timeoutMs, VX_FileCallback cut, void* user);
+VX_API void VX_CutWritingFiles(void);
 
 /* Length in seconds of a recording file on the local disk; negative on error. */
 VX_API int VX_GetRecordTimeFromFile(const char* path);
