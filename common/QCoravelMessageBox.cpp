@@ -98,6 +98,7 @@ void QCoravelMessageBox::setMessage(const QString& text)
     for (const QString& line : qAsConst(lines))
         m_textWidth = qMax(m_textWidth, metrics.horizontalAdvance(line));
     m_lines = int(lines.size());
+    m_message = text;
     placeParts();
     ui->m_labelText->setText(lines.join(QLatin1Char('\n')));
 }
@@ -107,6 +108,17 @@ void QCoravelMessageBox::showCancel(bool show)
     ui->m_btnCancel->setVisible(show);
     if (m_textWidth > 0)
         placeParts();
+}
+
+void QCoravelMessageBox::showResult(const QString& title, const QString& text)
+{
+    if (isVisible()) {
+        setMessage(m_message + QLatin1Char('\n') + text);
+        return;
+    }
+    setTitle(title);
+    setMessage(text);
+    show();
 }
 
 void QCoravelMessageBox::placeParts()

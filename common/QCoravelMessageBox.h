@@ -26,6 +26,10 @@ public:
     void setMessage(const QString& text);
     // A question's box is also wide enough for the Cancel button.
     void showCancel(bool show);
+    // Shows a result without blocking. While the box shows already, the
+    // text goes on a line of its own under what it shows (the title stays),
+    // so that no result hides another until the user closes the box.
+    void showResult(const QString& title, const QString& text);
 
     // Blocks until answered; with an answer hook set, the hook answers
     // instead of the user and nothing is shown.
@@ -50,6 +54,7 @@ private:
     Ui::QCoravelMessageBox* ui;
     int m_textWidth = 0; // of the last message, 0 before the first
     int m_lines = 1;     // of the last message
+    QString m_message;   // the last message as given, before any wrapping
 };
 
 #endif // QCORAVELMESSAGEBOX_H

@@ -21,6 +21,7 @@ private slots:
     void questionTellsTheButton();
     void answerHookAnswersWithoutShowing();
     void hintDoesNotBlock();
+    void resultsMeetingInTheBoxAreEachShown();
     void dragFollowsTheLeftButtonOnly();
 };
 
@@ -193,6 +194,27 @@ void TestMessageBox::hintDoesNotBlock()
     QVERIFY(box.isVisible());
     QVERIFY(!button(&box, "m_btnCancel")->isVisible());
     QVERIFY(!box.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+// A result that comes while the box shows goes under the ones it shows, in
+// the order they came; once closed, the box starts anew.
+void TestMessageBox::resultsMeetingInTheBoxAreEachShown()
+{
+    QCoravelMessageBox box;
+    QLabel* label = box.findChild<QLabel*>("m_labelText");
+    box.showResult(QStringLiteral("Hint"), QStringLiteral("Failure!"));
+    box.showResult(QStringLiteral("prompt"), QStringLiteral("Save Path: /a/b\nsecond line"));
+    box.showResult(QStringLiteral("Hint"), QStringLiteral("Failure!"));
+    QVERIFY(box.isVisible());
+    QCOMPARE(box.windowTitle(), QStringLiteral("Hint"));
+    QCOMPARE(label->text(), QStringLiteral("Failure!\nSave Path: /a/b\nsecond line\nFailure!"));
+    QCOMPARE(box.height(), 70 + 3 * 20);
+    button(&box, "m_btnOK")->click();
+    QVERIFY(!box.isVisible());
+    box.showResult(QStringLiteral("prompt"), QStringLiteral("Save Path: /c"));
+    QCOMPARE(box.windowTitle(), QStringLiteral("prompt"));
+    QCOMPARE(label->text(), QStringLiteral("Save Path: /c"));
+    QCOMPARE(box.height(), 70);
 }
 
 void TestMessageBox::dragFollowsTheLeftButtonOnly()
