@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "common/LoginFields.h"
 #include "device/DeviceRecord.h"
 #include "platform/common/EscapedControls.h"
 #include "platform/common/SwitchesEnd.h"
@@ -100,26 +101,21 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The argument that the recorder's record cannot hold whole, or empty: a
-// cut user or password would fail as a wrong one, a cut address would be
-// another recorder. The address is held as the control keeps it, in lower
-// case.
+// What the settings check too is measured against the record itself.
+static_assert(sizeof(DeviceRecord::address) - 1 == LoginFields::kMaxBytes, "the address field");
+static_assert(sizeof(DeviceRecord::user) - 1 == LoginFields::kMaxBytes, "the user field");
+static_assert(sizeof(DeviceRecord::password) - 1 == LoginFields::kMaxBytes, "the password field");
+
+// The user or password that the recorder's record cannot hold whole, or
+// empty (the address is checked with its host).
 QString tooLong(const QStringList& positional)
 {
-    const struct {
-        const char* what;
-        int max;
-    } fields[] = {
-        {"the recorder address", int(sizeof(DeviceRecord::address)) - 1},
-        {"the user", int(sizeof(DeviceRecord::user)) - 1},
-        {"the password", int(sizeof(DeviceRecord::password)) - 1},
-    };
-    for (int i = 0; i < positional.size() && i < 3; ++i) {
-        const QString held = i == 0 ? positional[i].toLower() : positional[i];
-        if (held.toUtf8().size() > fields[i].max)
+    const char* const what[] = {"the user", "the password"};
+    for (int i = 1; i < positional.size() && i < 3; ++i) {
+        if (!LoginFields::fits(positional[i]))
             return QStringLiteral("%1 is longer than %2 bytes (UTF-8), more than a login takes")
-                .arg(QLatin1String(fields[i].what))
-                .arg(fields[i].max);
+                .arg(QLatin1String(what[i - 1]))
+                .arg(LoginFields::kMaxBytes);
     }
     return QString();
 }
@@ -155,7 +151,7 @@ CommandLine CommandLine::parse(const QStringList& args)
         positional << args.mid(end + 1);
     if (!positional.isEmpty()) {
         QString host;
-        if (!recorderHost(positional.first(), &host, &line.error)) {
+        if (!LoginFields::recorderHost(positional.first(), &host, &line.error)) {
             line.action = Refused;
             return line;
         }
@@ -210,45 +206,6 @@ QStringList CommandLine::argumentsOf(int argc, const char* const argv[])
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
-}
-
-bool CommandLine::recorderHost(const QString& address, QString* host, QString* error)
-{
-    for (const QChar c : address) {
-        if (c.isSpace() || c.category() == QChar::Other_Control) {
-            *error = quoted(address) + QStringLiteral(": a recorder address has no blanks in it");
-            return false;
-        }
-    }
-    QString rest = address;
-    if (rest.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-        rest = rest.mid(7);
-    if (rest.endsWith(QLatin1Char('/')))
-        rest.chop(1);
-    if (rest.isEmpty()) {
-        *error = QStringLiteral("the recorder address is empty");
-        return false;
-    }
-    if (rest.startsWith(QLatin1Char('[')) || rest.count(QLatin1Char(':')) > 1) {
-        *error = quoted(address)
-            + QStringLiteral(": an IPv6 address cannot be given; give the recorder's IPv4 address or host name");
-        return false;
-    }
-    const int colon = rest.indexOf(QLatin1Char(':'));
-    bool isPort = false;
-    if (colon >= 0)
-        rest.mid(colon + 1).toUShort(&isPort);
-    if (colon > 0 && isPort) {
-        *error = quoted(address)
-            + QStringLiteral(": no port can be given; the login always uses the recorder's port 555");
-        return false;
-    }
-    if (colon >= 0 || rest.contains(QLatin1Char('/')) || rest.contains(QLatin1Char('\\'))) {
-        *error = quoted(address) + QStringLiteral(": not a recorder address (ADDRESS or http://ADDRESS/)");
-        return false;
-    }
-    *host = rest;
-    return true;
 }
 
 QString CommandLine::usage()
