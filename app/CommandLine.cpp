@@ -80,7 +80,7 @@ const char* const kQtFlags[] = {
 QString optionName(const QString& arg, bool* inlineValue)
 {
     *inlineValue = false;
-    if (!isOption(arg) || arg == QLatin1String("--"))
+    if (!isOption(arg) || platformargs::endsSwitches(arg))
         return QString();
     QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
     const int eq = name.indexOf(QLatin1Char('='));
@@ -125,8 +125,8 @@ QString tooLong(const QStringList& positional)
 CommandLine CommandLine::parse(const QStringList& args)
 {
     CommandLine line;
-    const int end = args.indexOf(QStringLiteral("--"));
-    const QStringList options = end < 0 ? args : QStringList(args.mid(0, end));
+    const int end = platformargs::switchesEnd(args, 0, int(args.size()));
+    const QStringList options = args.mid(0, end);
     // Help and the version win wherever they stand, as with other programs.
     for (const QString& arg : options) {
         if (arg == QLatin1String(platformargs::kHelpShort) || arg == QLatin1String(platformargs::kHelp)) {
@@ -147,8 +147,7 @@ CommandLine CommandLine::parse(const QStringList& args)
         }
         positional << arg;
     }
-    if (end >= 0)
-        positional << args.mid(end + 1);
+    positional << args.mid(end + 1);
     if (!positional.isEmpty()) {
         QString host;
         if (!LoginFields::recorderHost(positional.first(), &host, &line.error)) {
@@ -175,11 +174,8 @@ CommandLine CommandLine::parse(const QStringList& args)
 QStringList CommandLine::withoutQtOptions(const QStringList& args)
 {
     QStringList kept;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--")) {
-            kept << args.mid(i);
-            break;
-        }
+    const int end = platformargs::switchesEnd(args, 0, int(args.size()));
+    for (int i = 0; i < end; ++i) {
         bool inlineValue;
         const QString name = optionName(args[i], &inlineValue);
         // The program's own -h, --help and --version stay, whatever Qt knows.
@@ -190,14 +186,13 @@ QStringList CommandLine::withoutQtOptions(const QStringList& args)
             if (!listed(name, std::begin(kQtOptionsWithInlineValue), std::end(kQtOptionsWithInlineValue)))
                 kept << args[i];
         } else if (listed(name, std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue))) {
-            // Its value, unless that is "--", which ends the options.
-            if (args.value(i + 1) != QLatin1String("--"))
-                ++i;
+            // Its value; a "--" after it is none, and is kept below.
+            ++i;
         } else if (!listed(name, std::begin(kQtFlags), std::end(kQtFlags))) {
             kept << args[i];
         }
     }
-    return kept;
+    return kept << args.mid(end);
 }
 
 QStringList CommandLine::argumentsOf(int argc, const char* const argv[])
