@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "common/LoginFields.h"
 #include "device/DeviceRecord.h"
 #include "platform/common/EscapedControls.h"
 #include "platform/common/SwitchesEnd.h"
@@ -79,7 +80,7 @@ const char* const kQtFlags[] = {
 QString optionName(const QString& arg, bool* inlineValue)
 {
     *inlineValue = false;
-    if (!isOption(arg) || arg == QLatin1String("--"))
+    if (!isOption(arg) || platformargs::endsSwitches(arg))
         return QString();
     QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
     const int eq = name.indexOf(QLatin1Char('='));
@@ -100,26 +101,21 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The argument that the recorder's record cannot hold whole, or empty: a
-// cut user or password would fail as a wrong one, a cut address would be
-// another recorder. The address is held as the control keeps it, in lower
-// case.
+// What the settings check too is measured against the record itself.
+static_assert(sizeof(DeviceRecord::address) - 1 == LoginFields::kMaxBytes, "the address field");
+static_assert(sizeof(DeviceRecord::user) - 1 == LoginFields::kMaxBytes, "the user field");
+static_assert(sizeof(DeviceRecord::password) - 1 == LoginFields::kMaxBytes, "the password field");
+
+// The user or password that the recorder's record cannot hold whole, or
+// empty (the address is checked with its host).
 QString tooLong(const QStringList& positional)
 {
-    const struct {
-        const char* what;
-        int max;
-    } fields[] = {
-        {"the recorder address", int(sizeof(DeviceRecord::address)) - 1},
-        {"the user", int(sizeof(DeviceRecord::user)) - 1},
-        {"the password", int(sizeof(DeviceRecord::password)) - 1},
-    };
-    for (int i = 0; i < positional.size() && i < 3; ++i) {
-        const QString held = i == 0 ? positional[i].toLower() : positional[i];
-        if (held.toUtf8().size() > fields[i].max)
+    const char* const what[] = {"the user", "the password"};
+    for (int i = 1; i < positional.size() && i < 3; ++i) {
+        if (!LoginFields::fits(positional[i]))
             return QStringLiteral("%1 is longer than %2 bytes (UTF-8), more than a login takes")
-                .arg(QLatin1String(fields[i].what))
-                .arg(fields[i].max);
+                .arg(QLatin1String(what[i - 1]))
+                .arg(LoginFields::kMaxBytes);
     }
     return QString();
 }
@@ -129,8 +125,8 @@ QString tooLong(const QStringList& positional)
 CommandLine CommandLine::parse(const QStringList& args)
 {
     CommandLine line;
-    const int end = args.indexOf(QStringLiteral("--"));
-    const QStringList options = end < 0 ? args : QStringList(args.mid(0, end));
+    const int end = platformargs::switchesEnd(args, 0, int(args.size()));
+    const QStringList options = args.mid(0, end);
     // Help and the version win wherever they stand, as with other programs.
     for (const QString& arg : options) {
         if (arg == QLatin1String(platformargs::kHelpShort) || arg == QLatin1String(platformargs::kHelp)) {
@@ -151,11 +147,10 @@ CommandLine CommandLine::parse(const QStringList& args)
         }
         positional << arg;
     }
-    if (end >= 0)
-        positional << args.mid(end + 1);
+    positional << args.mid(end + 1);
     if (!positional.isEmpty()) {
         QString host;
-        if (!recorderHost(positional.first(), &host, &line.error)) {
+        if (!LoginFields::recorderHost(positional.first(), &host, &line.error)) {
             line.action = Refused;
             return line;
         }
@@ -179,11 +174,8 @@ CommandLine CommandLine::parse(const QStringList& args)
 QStringList CommandLine::withoutQtOptions(const QStringList& args)
 {
     QStringList kept;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--")) {
-            kept << args.mid(i);
-            break;
-        }
+    const int end = platformargs::switchesEnd(args, 0, int(args.size()));
+    for (int i = 0; i < end; ++i) {
         bool inlineValue;
         const QString name = optionName(args[i], &inlineValue);
         // The program's own -h, --help and --version stay, whatever Qt knows.
@@ -194,14 +186,13 @@ QStringList CommandLine::withoutQtOptions(const QStringList& args)
             if (!listed(name, std::begin(kQtOptionsWithInlineValue), std::end(kQtOptionsWithInlineValue)))
                 kept << args[i];
         } else if (listed(name, std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue))) {
-            // Its value, unless that is "--", which ends the options.
-            if (args.value(i + 1) != QLatin1String("--"))
-                ++i;
+            // Its value; a "--" after it is none, and is kept below.
+            ++i;
         } else if (!listed(name, std::begin(kQtFlags), std::end(kQtFlags))) {
             kept << args[i];
         }
     }
-    return kept;
+    return kept << args.mid(end);
 }
 
 QStringList CommandLine::argumentsOf(int argc, const char* const argv[])
@@ -210,45 +201,6 @@ QStringList CommandLine::argumentsOf(int argc, const char* const argv[])
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
-}
-
-bool CommandLine::recorderHost(const QString& address, QString* host, QString* error)
-{
-    for (const QChar c : address) {
-        if (c.isSpace() || c.category() == QChar::Other_Control) {
-            *error = quoted(address) + QStringLiteral(": a recorder address has no blanks in it");
-            return false;
-        }
-    }
-    QString rest = address;
-    if (rest.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-        rest = rest.mid(7);
-    if (rest.endsWith(QLatin1Char('/')))
-        rest.chop(1);
-    if (rest.isEmpty()) {
-        *error = QStringLiteral("the recorder address is empty");
-        return false;
-    }
-    if (rest.startsWith(QLatin1Char('[')) || rest.count(QLatin1Char(':')) > 1) {
-        *error = quoted(address)
-            + QStringLiteral(": an IPv6 address cannot be given; give the recorder's IPv4 address or host name");
-        return false;
-    }
-    const int colon = rest.indexOf(QLatin1Char(':'));
-    bool isPort = false;
-    if (colon >= 0)
-        rest.mid(colon + 1).toUShort(&isPort);
-    if (colon > 0 && isPort) {
-        *error = quoted(address)
-            + QStringLiteral(": no port can be given; the login always uses the recorder's port 555");
-        return false;
-    }
-    if (colon >= 0 || rest.contains(QLatin1Char('/')) || rest.contains(QLatin1Char('\\'))) {
-        *error = quoted(address) + QStringLiteral(": not a recorder address (ADDRESS or http://ADDRESS/)");
-        return false;
-    }
-    *host = rest;
-    return true;
 }
 
 QString CommandLine::usage()

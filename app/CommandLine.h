@@ -32,12 +32,6 @@ struct CommandLine {
     // that an unknown option needs no display to be told.
     static QStringList withoutQtOptions(const QStringList& args);
 
-    // The host of an address as the user may write it (ADDRESS or
-    // http://ADDRESS/), or false with the reason. The login always uses the
-    // recorder's own port, so neither a port nor an IPv6 address in
-    // brackets can be given.
-    static bool recorderHost(const QString& address, QString* host, QString* error);
-
     static QString usage();
     static QString version();
 

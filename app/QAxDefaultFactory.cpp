@@ -1,5 +1,6 @@
 #include "app/QAxDefaultFactory.h"
 
+#include "app/CommandLine.h"
 #include "app/Coravel.h"
 
 #include "coravel_defaults.h"
@@ -41,6 +42,11 @@ QUuid QAxDefaultFactory::interfaceID(const QString& key) const
 QUuid QAxDefaultFactory::eventsID(const QString& key) const
 {
     return key == m_className ? QUuid(QStringLiteral(CORAVEL_EVENTSID)) : QUuid();
+}
+
+QString QAxDefaultFactory::usage() const
+{
+    return CommandLine::usage();
 }
 
 QAXFACTORY_EXPORT(QAxDefaultFactory, CORAVEL_TYPELIBID, CORAVEL_APPID)

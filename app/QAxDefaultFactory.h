@@ -15,6 +15,8 @@ public:
     QUuid classID(const QString& key) const override;
     QUuid interfaceID(const QString& key) const override;
     QUuid eventsID(const QString& key) const override;
+    // As --help prints it.
+    QString usage() const override;
 
 private:
     const QString m_className;

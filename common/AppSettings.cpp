@@ -1,5 +1,6 @@
 #include "common/AppSettings.h"
 
+#include "common/LoginFields.h"
 #include "common/SettingsFileCheck.h"
 
 #include "coravel_defaults.h"
@@ -88,7 +89,11 @@ QString AppSettings::exampleEmail()
 
 QString AppSettings::defaultRecorderIp()
 {
-    return value("device/defaultAddress", CORAVEL_DEFAULT_RECORDER_IP);
+    // The file's value passed the check when it was read; written
+    // http://ADDRESS/, its host is what the login takes.
+    const QString address = value("device/defaultAddress", CORAVEL_DEFAULT_RECORDER_IP);
+    QString host, error;
+    return LoginFields::recorderHost(address, &host, &error) ? host : address;
 }
 
 QString AppSettings::defaultRecorderAddress()

@@ -30,7 +30,7 @@ public:
     static QString defaultPassword();        // device/defaultPassword
     static QString reservedPassword();       // device/reservedPassword, never for "admin"
     static QString exampleEmail();           // device/exampleEmail, of the e-mail hint
-    static QString defaultRecorderIp();      // device/defaultAddress
+    static QString defaultRecorderIp();      // device/defaultAddress, its host alone
     static QString defaultRecorderAddress(); // "http://" + ip + "/"
     static QString installerServer();        // links/installerServer
     static QString cloudHost();              // cloud/host

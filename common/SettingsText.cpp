@@ -1,5 +1,7 @@
 #include "common/SettingsText.h"
 
+#include "common/LoginFields.h"
+
 #include <QTextCodec>
 
 namespace {
@@ -79,6 +81,37 @@ QString keyName(const QString& section, const QString& key)
     return unescapedName(section) + QLatin1Char('/') + key;
 }
 
+// "\x" and its hexadecimal digits from written[i]: the whole code point,
+// as many digits as follow. -1 for none, one beyond Unicode or a lone
+// surrogate, which no UTF-8 can hold.
+int hexEscape(const QString& written, int i, QString* out)
+{
+    if (i >= written.size() || hexDigit(written.at(i)) < 0)
+        return -1;
+    uint code = 0;
+    for (; i < written.size() && hexDigit(written.at(i)) >= 0; ++i) {
+        code = (code << 4) | uint(hexDigit(written.at(i)));
+        if (code > 0x10ffff)
+            return -1;
+    }
+    if (QChar::isSurrogate(code))
+        return -1;
+    *out += QString::fromUcs4(&code, 1);
+    return i;
+}
+
+// An octal escape from its first digit at written[i]: three digits at most,
+// as in C, so "\1011" is "A1".
+int octalEscape(const QString& written, int i, QString* out)
+{
+    int code = 0;
+    const int end = qMin(i + 3, written.size());
+    for (; i < end && written.at(i) >= QLatin1Char('0') && written.at(i) <= QLatin1Char('7'); ++i)
+        code = code * 8 + (written.at(i).unicode() - '0');
+    *out += QChar(ushort(code));
+    return i;
+}
+
 // The escape after a backslash at written[i]: appends what it stands for
 // and returns where the text goes on, or -1 for a backslash that starts
 // none (nothing after it, "\x" without a digit, any other character): it
@@ -88,29 +121,18 @@ int unescape(const QString& written, int i, QString* out)
     static const char kSimple[] = "a\ab\bf\fn\nr\rt\tv\v\"\"?\?''\\\\";
     if (i >= written.size())
         return -1;
-    const QChar c = written.at(i++);
+    const QChar c = written.at(i);
     for (const char* p = kSimple; *p; p += 2) {
         if (c == QLatin1Char(p[0])) {
             *out += QLatin1Char(p[1]);
-            return i;
+            return i + 1;
         }
     }
-    const bool hex = c == QLatin1Char('x');
-    const bool octal = c >= QLatin1Char('0') && c <= QLatin1Char('7');
-    if (hex && (i >= written.size() || hexDigit(written.at(i)) < 0))
-        return -1;
-    if (!hex && !octal)
-        return -1;
-    // As many digits as follow; a code beyond 16 bits keeps its low ones.
-    int code = hex ? 0 : c.unicode() - '0';
-    for (; i < written.size(); ++i) {
-        const int digit = hexDigit(written.at(i));
-        if (digit < 0 || (!hex && digit > 7))
-            break;
-        code = ((code << (hex ? 4 : 3)) | digit) & 0xffff;
-    }
-    *out += QChar(ushort(code));
-    return i;
+    if (c == QLatin1Char('x'))
+        return hexEscape(written, i + 1, out);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('7'))
+        return octalEscape(written, i, out);
+    return -1;
 }
 
 // A line that a backslash at its end carries on to the next: an odd run of
@@ -168,6 +190,9 @@ bool SettingsText::value(const QString& written, QString* value)
             ++i;
         }
     }
+    // An unclosed quote: where the writer meant it to end is a guess.
+    if (inQuotes)
+        return false;
     // A quoted value keeps its blanks, wherever they are.
     if (!quoted) {
         int end = out.size();
@@ -183,9 +208,24 @@ bool SettingsText::value(const QString& written, QString* value)
     return true;
 }
 
-bool SettingsText::isFolderKey(const QString& name)
+bool SettingsText::isUsable(const QString& name, const QString& value)
 {
-    return name == QLatin1String("local/defaultFolder");
+    // A folder of no name, or of blanks alone, is none a user chose.
+    if (name == QLatin1String("local/defaultFolder"))
+        return !value.trimmed().isEmpty();
+    // As the command line reads it: a port, a path or a second word would
+    // otherwise reach the login as another recorder.
+    if (name == QLatin1String("device/defaultAddress")) {
+        QString host, error;
+        return LoginFields::recorderHost(value, &host, &error);
+    }
+    // A login text cut to its field would fail as a wrong one.
+    static const char* const kLoginKeys[] = {"device/defaultPassword", "cloud/user", "cloud/password"};
+    for (const char* key : kLoginKeys) {
+        if (name == QLatin1String(key))
+            return LoginFields::fits(value);
+    }
+    return true;
 }
 
 SettingsText::Parsed SettingsText::parse(const QByteArray& bytes)
@@ -195,7 +235,11 @@ SettingsText::Parsed SettingsText::parse(const QByteArray& bytes)
         data.remove(0, 3);
     data.replace("\r\n", "\n");
     data.replace('\r', '\n');
-    const QList<QByteArray> lines = data.split('\n');
+    QList<QByteArray> lines = data.split('\n');
+    // The last line break ends the last line and starts none: a backslash
+    // before it ends the file, as one without it does.
+    if (data.endsWith('\n'))
+        lines.removeLast();
 
     Parsed parsed;
     QString section;
@@ -230,8 +274,7 @@ SettingsText::Parsed SettingsText::parse(const QByteArray& bytes)
             // quote was, as the files have always been read.
             const QString written = text.mid(text.indexOf(QLatin1Char('=')) + 1) + trailingBlanks(line);
             QString read;
-            // A folder of no name, or of blanks alone, is none a user chose.
-            if (value(written, &read) && !(isFolderKey(name) && read.trimmed().isEmpty())) {
+            if (value(written, &read) && isUsable(name, read)) {
                 parsed.values.insert(name, read);
                 continue;
             }

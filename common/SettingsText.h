@@ -10,8 +10,8 @@
 // A settings file's text read as its user wrote it: lines of [section] and
 // key=value in UTF-8, ";" or "#" lines as comments. The whole text after "="
 // is the value, so ",", ";" and "#" in it are text; quotes and backslash
-// escapes read as they always have, and a value they cannot give as
-// written makes its line one that cannot be understood.
+// escapes read as in C, and a value they cannot give as written, or one
+// its key cannot take, makes its line one that cannot be understood.
 class SettingsText {
 public:
     struct Parsed {
@@ -30,13 +30,16 @@ public:
     // The value of a line, as written after its "=": blanks at its ends
     // trimmed unless quoted, backslash escapes as in C, everything else
     // (a leading "@" too) as it stands. False for a backslash that starts
-    // no escape of those, and for an escape that stands for a NUL or a
-    // control character other than the tab.
+    // no escape of those, for an escape that stands for a NUL, a control
+    // character other than the tab, a lone surrogate or nothing in Unicode,
+    // and for a quote left open.
     static bool value(const QString& written, QString* value);
 
-    // Keys whose value names a folder: one empty or of blanks alone after
-    // its quotes makes its line one that cannot be understood.
-    static bool isFolderKey(const QString& name);
+    // Whether the program can take the value for its key as it stands: a
+    // folder that names one, a recorder address as the command line takes
+    // it, a password or user that the login holds whole. Any other value
+    // makes its line one that cannot be understood.
+    static bool isUsable(const QString& name, const QString& value);
 };
 
 #endif // SETTINGSTEXT_H

@@ -127,6 +127,20 @@ private:
     int m_status = 0;
 };
 
+// The setting of a key, as the program asks for it.
+QString settingOf(const QString& key)
+{
+    if (key == QLatin1String("local/defaultFolder"))
+        return AppSettings::defaultLocalFolder();
+    if (key == QLatin1String("device/defaultAddress"))
+        return AppSettings::defaultRecorderIp();
+    if (key == QLatin1String("cloud/user"))
+        return AppSettings::cloudUser();
+    if (key == QLatin1String("cloud/password"))
+        return AppSettings::cloudPassword();
+    return AppSettings::defaultPassword();
+}
+
 QString recordFolder()
 {
     SYSCNF_LOCAL_CONFIG_INFO info;
@@ -154,6 +168,8 @@ private slots:
     void linesThatCannotBeUnderstood();
     void valuesThatCannotBeUnderstood_data();
     void valuesThatCannotBeUnderstood();
+    void addressWrittenAsTheCommandLineTakesIt_data();
+    void addressWrittenAsTheCommandLineTakesIt();
     void controlCharactersAreEscaped_data();
     void controlCharactersAreEscaped();
     void fileThatCannotBeRead();
@@ -223,7 +239,8 @@ void TestAppSettings::userKeysWin_data()
     QTest::newRow("folder only") << folder << QString() << folder;
     QTest::newRow("user only") << QString() << user << user;
     QTest::newRow("both: the user's") << folder << user << user;
-    QTest::newRow("an empty user value wins too") << folder << QStringLiteral("") << QString();
+    // No address is none the login can take: the folder's stands.
+    QTest::newRow("an empty user value is refused") << folder << QStringLiteral("") << folder;
 }
 
 void TestAppSettings::userKeysWin()
@@ -327,7 +344,11 @@ void TestAppSettings::valuesReadAsWritten_data()
     row("quoted: comma and semicolon", "defaultPassword=\"a,b;c\"", "a,b;c", true);
     row("quoted, blanks after it", "defaultPassword=\"ab\"  ", "ab", true);
     row("escapes", "defaultPassword=a\\\\b\\\"c\\x41\\t.", "a\\b\"cA\t.", true);
-    row("an escape beyond 16 bits", "defaultPassword=\\x1F600", QString(QChar(0xF600)), true);
+    // The whole code point, as many digits as follow.
+    row("an escape beyond 16 bits", "defaultPassword=\\x1F600", QString::fromUtf8("\xf0\x9f\x98\x80"), false);
+    row("an escape of five digits", "defaultPassword=\\x10041", QString::fromUcs4(U"\U00010041"), false);
+    row("the last code point", "defaultPassword=\\x10FFFF", QString::fromUcs4(U"\U0010FFFF"), false);
+    row("leading zeros", "defaultPassword=\\x0000041", "A", false);
     row("UTF-8", "defaultPassword=\xe5\xbd\x95\xc3\xa9", QString::fromUtf8("\xe5\xbd\x95\xc3\xa9"), true);
     row("an equals sign", "defaultPassword=a=b", "a=b", true);
     row("empty", "defaultPassword=", "", true);
@@ -339,8 +360,17 @@ void TestAppSettings::valuesReadAsWritten_data()
     row("carried on with a backslash", "defaultPassword=ab\\\n  cd", "ab  cd", true);
     row("an escaped blank at the end", "defaultPassword=ab\\x20", "ab ", true);
     row("an escaped backslash at the end", "defaultPassword=ab\\\\", "ab\\", true);
-    row("an escaped backslash, then the next key", "defaultAddress=ab\\\\\ndefaultPassword=cd", "cd", true);
+    row("an escaped backslash, then the next key", "exampleEmail=ab\\\\\ndefaultPassword=cd", "cd", true);
     row("an octal escape", "defaultPassword=\\101b", "Ab", true);
+    // Three octal digits at most, as in C.
+    row("an octal escape, then a digit", "defaultPassword=\\1011", "A1", false);
+    row("a short octal escape", "defaultPassword=\\11x", "\tx", true);
+    row("carried on over an empty line", "defaultPassword=ab\\\n\ndefaultAddress=10.0.0.9", "ab", false);
+    // What the login holds: 63 bytes of UTF-8.
+    row("a password of 63 bytes", "defaultPassword=" + QByteArray("\xc3\xa9").repeated(31) + "x",
+        QString(31, QChar(0xe9)) + "x", true);
+    row("a password of 63 bytes in escapes", "defaultPassword=" + QByteArray("\\x10041").repeated(15) + "xyz",
+        QString::fromUcs4(U"\U00010041").repeated(15) + "xyz", false);
     row("a hash comment without an equals sign", "# the recorder at the gate\ndefaultPassword=ab", "ab", true);
     row("a comment line", "; defaultPassword=ab", builtIn, true);
     row("a hash comment line", "#defaultPassword=ab", builtIn, true);
@@ -415,11 +445,12 @@ void TestAppSettings::linesThatCannotBeUnderstood()
 
 void TestAppSettings::valuesThatCannotBeUnderstood_data()
 {
-    // A line of the user's file, under [device] or [local] as its key says.
+    // A line of the user's file, under the section its key names.
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("line");
     const QString password = QStringLiteral("device/defaultPassword");
     const QString folder = QStringLiteral("local/defaultFolder");
+    const QString address = QStringLiteral("device/defaultAddress");
     auto row = [](const char* name, const QString& key, const QByteArray& line) {
         QTest::newRow(name) << key << line;
     };
@@ -429,6 +460,18 @@ void TestAppSettings::valuesThatCannotBeUnderstood_data()
     row("a digit that is not octal", password, "defaultPassword=ab\\8");
     row("\\x without a digit", password, "defaultPassword=ab\\xyz");
     row("a backslash at the end of the file", password, "defaultPassword=ab\\");
+    row("a backslash before the last line break", password, "defaultPassword=ab\\\n");
+    row("a backslash before the last CR LF", password, "defaultPassword=ab\\\r\n");
+    row("beyond U+10FFFF", password, "defaultPassword=\\x110000");
+    row("far beyond U+10FFFF", password, "defaultPassword=\\x100000000041");
+    row("a lone high surrogate", password, "defaultPassword=ab\\xD800");
+    row("a lone low surrogate", password, "defaultPassword=\\xdfff");
+    row("a pair of surrogate escapes", password, "defaultPassword=\\xD83D\\xDE00");
+    // Where an open quote was meant to end is a guess.
+    row("an unclosed quote", password, "defaultPassword=\"abc");
+    row("three quotes", password, "defaultPassword=\"\"\"");
+    row("a third quote", password, "defaultPassword=\"a\"b\"c");
+    row("an unclosed quote in a folder", folder, "defaultFolder=\"/data/cam");
     // Each would end the value early or reach a terminal.
     row("\\x00", password, "defaultPassword=Pass1234\\x00junk");
     row("\\0", password, "defaultPassword=Pass1234\\0junk");
@@ -442,25 +485,81 @@ void TestAppSettings::valuesThatCannotBeUnderstood_data()
     row("an empty quoted folder", folder, "defaultFolder=\"\"");
     row("a folder of blanks", folder, "defaultFolder=\"   \"");
     row("a folder of escaped blanks", folder, "defaultFolder=\\x20\\t");
+    // An address the command line refuses would log in elsewhere, or to
+    // nothing.
+    row("an address with a port", address, "defaultAddress=192.168.1.88:9999");
+    row("a written address with a port", address, "defaultAddress=http://192.168.1.88:9999/");
+    row("an address and a word", address, "defaultAddress=192.168.1.88 junk");
+    row("an address with an escaped tab", address, "defaultAddress=192.168.1.88\\t");
+    row("IPv6 with a port", address, "defaultAddress=[::1]:555");
+    row("bare IPv6", address, "defaultAddress=fe80::1");
+    row("a path", address, "defaultAddress=http://192.168.1.88/path/x");
+    row("a backslash", address, "defaultAddress=192.168.1.88\\\\x");
+    row("another scheme", address, "defaultAddress=https://192.168.1.88/");
+    row("an empty address", address, "defaultAddress=");
+    row("an empty quoted address", address, "defaultAddress=\"\"");
+    row("the scheme alone", address, "defaultAddress=http://");
+    row("an address of 64 bytes", address, "defaultAddress=" + QByteArray(60, 'h') + ".lan");
+    // U+023A takes two bytes, its small letter three: 44 bytes as written.
+    row("an address of 66 bytes in lower case", address, "defaultAddress=" + QByteArray("\xc8\xba").repeated(22));
+    // Cut to the login's 63 bytes, perhaps inside a character, it would
+    // fail as a wrong one.
+    row("a password of 64 bytes", password, "defaultPassword=" + QByteArray(64, 'p'));
+    row("a password of 64 bytes of UTF-8", password, "defaultPassword=" + QByteArray("\xc3\xa9").repeated(32));
+    row("a password of 64 bytes in escapes", password, "defaultPassword=" + QByteArray("\\x10041").repeated(16));
+    row("a cloud user of 64 bytes", QStringLiteral("cloud/user"), "user=" + QByteArray(64, 'u'));
+    row("a cloud password of 64 bytes", QStringLiteral("cloud/password"), "password=" + QByteArray(64, 'p'));
 }
 
 // The key of such a line is ignored in that file alone: the file beside the
-// executable gives it, and the user's other keys still apply.
+// executable gives it, and the user's other keys still apply. One line
+// names the file and the key, however often the key is read.
 void TestAppSettings::valuesThatCannotBeUnderstood()
 {
     QFETCH(QString, key);
     QFETCH(QByteArray, line);
-    const bool isFolder = key == QLatin1String("local/defaultFolder");
-    const QString beside = isFolder ? QStringLiteral("/srv/beside/") : QStringLiteral("654321");
+    const QString beside = key == QLatin1String("local/defaultFolder")  ? QStringLiteral("/srv/beside/")
+                           : key == QLatin1String("device/defaultAddress") ? QStringLiteral("10.0.0.20")
+                                                                           : QStringLiteral("654321");
     write(m_folderFile, key, beside);
     const QByteArray section = key.section(QLatin1Char('/'), 0, 0).toLatin1();
-    // No line break after the last line: a backslash there ends the file.
-    writeBytes(m_userFile, "[cloud]\nuser=viewer\n[" + section + "]\n" + line);
+    // No line break after the last line unless the row has one: a backslash
+    // there ends the file.
+    writeBytes(m_userFile, "[info]\nmoreAddress=www.user.example\n[" + section + "]\n" + line);
     StderrCapture err;
-    QCOMPARE(isFolder ? AppSettings::defaultLocalFolder() : AppSettings::defaultPassword(), beside);
-    QCOMPARE(AppSettings::cloudUser(), QStringLiteral("viewer"));
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(settingOf(key), beside);
+        QCOMPARE(AppSettings::moreInfoAddress(), QStringLiteral("www.user.example"));
+    }
     QCOMPARE(err.lines(), QStringList(QStringLiteral("coravel: %1: line 4: key %2 cannot be understood and is ignored")
                                           .arg(m_userFile, key)));
+}
+
+void TestAppSettings::addressWrittenAsTheCommandLineTakesIt_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("host");
+    const QString host63 = QString(59, 'h') + QStringLiteral(".lan");
+    QTest::newRow("bare") << QByteArray("192.168.7.9") << QStringLiteral("192.168.7.9");
+    QTest::newRow("as the README writes it") << QByteArray("http://192.168.7.9/") << QStringLiteral("192.168.7.9");
+    QTest::newRow("scheme in capitals, no closing slash")
+        << QByteArray("HTTP://nvr.local") << QStringLiteral("nvr.local");
+    QTest::newRow("quoted, blanks around it") << QByteArray("  \"http://nvr.local/\"  ") << QStringLiteral("nvr.local");
+    QTest::newRow("63 bytes") << ("http://" + host63.toLatin1() + "/") << host63;
+}
+
+// The settings' address is the command line's: the same forms, the same
+// host for the login.
+void TestAppSettings::addressWrittenAsTheCommandLineTakesIt()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, host);
+    writeBytes(m_userFile, "[device]\ndefaultAddress=" + line + "\n");
+    StderrCapture err;
+    QCOMPARE(AppSettings::defaultRecorderIp(), host);
+    QCOMPARE(AppSettings::defaultRecorderAddress(), "http://" + host + "/");
+    const QStringList lines = err.lines();
+    QVERIFY2(lines.isEmpty(), qPrintable(lines.join('|')));
 }
 
 void TestAppSettings::controlCharactersAreEscaped_data()

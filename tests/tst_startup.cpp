@@ -325,6 +325,15 @@ void TestStartup::programAnswersItsCommandLine_data()
                                           << QByteArray();
     QTest::newRow("-activex with an address and --help")
         << QStringList{"-activex", "192.168.1.88", "admin", "--help"} << 0 << usage << QByteArray();
+    // The server switches' refusals are answered alike, without a display.
+    QTest::newRow("-dumpidl without a file") << QStringList{"-dumpidl"} << 2 << QByteArray()
+                                             << "coravel: -dumpidl needs an output file name\n\n" + usage;
+    QTest::newRow("-version without a number")
+        << QStringList{"-DumpIdl", "help.idl", "-version"} << 2 << QByteArray()
+        << "coravel: -version needs a version number\n\n" + usage;
+    QTest::newRow("a -version that is no MAJOR.MINOR")
+        << QStringList{"-dumpidl", "help.idl", "-Version", "2"} << 2 << QByteArray()
+        << "coravel: -version: \"2\" is not of the form major.minor\n\n" + usage;
 }
 
 // As a user runs it from a terminal without a display: help and the
@@ -532,39 +541,51 @@ void TestStartup::dumpIdlRefusesBadArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
+    // A line the switch cannot take is answered as every refused line is,
+    // with the usage; a file that cannot be written is no such line.
+    QTest::addColumn<bool>("usage");
     const QString out = QStringLiteral("bad.idl");
-    QTest::newRow("no file") << QStringList{QStringLiteral("-dumpidl")} << QStringLiteral("file name");
+    QTest::newRow("no file") << QStringList{QStringLiteral("-dumpidl")} << QStringLiteral("file name") << true;
     QTest::newRow("no version") << QStringList{QStringLiteral("-dumpidl"), out, QStringLiteral("-version")}
-                                << QStringLiteral("version number");
+                                << QStringLiteral("version number") << true;
     QTest::newRow("malformed version")
         << QStringList{QStringLiteral("-dumpidl"), out, QStringLiteral("-version"), QStringLiteral("1.0\")]")}
-        << QStringLiteral("major.minor");
+        << QStringLiteral("major.minor") << true;
     QTest::newRow("unwritable")
         << QStringList{QStringLiteral("-dumpidl"), QStringLiteral("no/such/folder/x.idl")}
-        << QStringLiteral("no/such/folder/x.idl");
+        << QStringLiteral("no/such/folder/x.idl") << false;
     QTest::newRow("the file after --")
-        << QStringList{QStringLiteral("-dumpidl"), QStringLiteral("--"), out} << QStringLiteral("file name");
+        << QStringList{QStringLiteral("-dumpidl"), QStringLiteral("--"), out} << QStringLiteral("file name") << true;
     QTest::newRow("the version after --")
         << QStringList{QStringLiteral("-dumpidl"), out, QStringLiteral("-version"), QStringLiteral("--"),
                        QStringLiteral("2.0")}
-        << QStringLiteral("version number");
+        << QStringLiteral("version number") << true;
     QTest::newRow("control characters in the version")
         << QStringList{QStringLiteral("-dumpidl"), out, QStringLiteral("-version"), QStringLiteral("1.\x1b[2J")}
-        << QStringLiteral("-version: \"1.\\x1b[2J\" is not of the form major.minor");
+        << QStringLiteral("-version: \"1.\\x1b[2J\" is not of the form major.minor") << true;
     QTest::newRow("control characters in the file")
         << QStringList{QStringLiteral("-dumpidl"), QStringLiteral("no/such/\x1b[2J/x.idl")}
-        << QStringLiteral("-dumpidl: no/such/\\x1b[2J/x.idl: ");
+        << QStringLiteral("-dumpidl: no/such/\\x1b[2J/x.idl: ") << false;
 }
 
 void TestStartup::dumpIdlRefusesBadArguments()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
+    QFETCH(bool, usage);
     const Run run = runProgram(args);
     QVERIFY(run.finished);
-    QVERIFY(run.exitCode != 0);
-    QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
-    QVERIFY2(saidAsTheProgram(run.err), run.err.constData());
+    QCOMPARE(run.exitCode, 2);
+    QByteArray said = run.err;
+    if (usage) {
+        // The usage as --help prints it, after the one line of what is wrong.
+        const QByteArray text = "\n" + CommandLine::usage().toUtf8();
+        QVERIFY2(said.endsWith(text), run.err.constData());
+        said.chop(text.size());
+    }
+    QVERIFY2(said.contains(message.toUtf8()), run.err.constData());
+    QVERIFY2(saidAsTheProgram(said), run.err.constData());
+    QCOMPARE(said.count('\n'), 1);
     QVERIFY(!run.probed);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("bad.idl"))));
 }

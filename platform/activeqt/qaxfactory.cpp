@@ -29,6 +29,11 @@ QUuid QAxFactory::eventsID(const QString&) const
     return QUuid();
 }
 
+QString QAxFactory::usage() const
+{
+    return QString();
+}
+
 bool QAxFactory::isServer()
 {
     return g_isServer.load();

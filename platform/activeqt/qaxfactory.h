@@ -25,6 +25,10 @@ public:
     virtual QUuid typeLibID() const { return m_libId; }
     virtual QUuid appID() const { return m_appId; }
 
+    // The program's usage, which the start routine prints after a switch
+    // it refuses; empty for none.
+    virtual QString usage() const;
+
     // True when the process was started to serve instances (-activex,
     // -embedding).
     static bool isServer();

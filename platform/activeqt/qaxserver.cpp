@@ -44,27 +44,32 @@ void say(const QByteArray& line)
     std::fprintf(stderr, "%s: %s\n", kName, line.constData());
 }
 
+// A command line the switch cannot take: what is wrong and the usage, and
+// status 2, as the program answers every line it refuses.
+int refuse(const QByteArray& line)
+{
+    say(line);
+    const QByteArray usage = qAxFactory()->usage().toLocal8Bit();
+    if (!usage.isEmpty())
+        std::fprintf(stderr, "\n%s", usage.constData());
+    return 2;
+}
+
 // The switch's arguments are those before end: nothing after "--" is one.
 int dumpIdlAndExit(int end, char* argv[], int at)
 {
-    if (at + 1 >= end) {
-        say("-dumpidl needs an output file name");
-        return 1;
-    }
+    if (at + 1 >= end)
+        return refuse("-dumpidl needs an output file name");
     const char* file = argv[at + 1];
     QString version = QStringLiteral("1.0");
     if (at + 2 < end && isSwitch(argv[at + 2], "version")) {
-        if (at + 3 >= end) {
-            say("-version needs a version number");
-            return 1;
-        }
+        if (at + 3 >= end)
+            return refuse("-version needs a version number");
         version = QString::fromLocal8Bit(argv[at + 3]);
         // A type library version is "major.minor" and nothing else.
         static const QRegularExpression form(QStringLiteral("^[0-9]{1,5}\\.[0-9]{1,5}$"));
-        if (!form.match(version).hasMatch()) {
-            say("-version: \"" + printable(argv[at + 3]) + "\" is not of the form major.minor");
-            return 1;
-        }
+        if (!form.match(version).hasMatch())
+            return refuse("-version: \"" + printable(argv[at + 3]) + "\" is not of the form major.minor");
     }
     QString error;
     if (!qAxDumpIdl(qAxFactory(), QString::fromLocal8Bit(file), version, &error)) {

@@ -9,15 +9,37 @@
 
 namespace platformargs {
 
-// Where "--" stands in argv, or argc: nothing after it is an option or a
-// switch, for the program, its server module or Qt.
-inline int switchesEnd(int argc, const char* const argv[])
+constexpr const char* kSwitchesEnd = "--";
+
+inline bool endsSwitches(const char* arg)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
+    return std::strcmp(arg, kSwitchesEnd) == 0;
+}
+
+// A text of the program's own (QString) compared as text.
+template <typename Text>
+bool endsSwitches(const Text& arg)
+{
+    return arg == kSwitchesEnd;
+}
+
+// Where "--" stands among args[first] to args[count - 1], or count: nothing
+// after it is an option or a switch, for the program, its server module or
+// Qt.
+template <typename Args>
+int switchesEnd(const Args& args, int first, int count)
+{
+    for (int i = first; i < count; ++i) {
+        if (endsSwitches(args[i]))
             return i;
     }
-    return argc;
+    return count;
+}
+
+// The same in argv, past the program's name.
+inline int switchesEnd(int argc, const char* const argv[])
+{
+    return switchesEnd(argv, 1, argc);
 }
 
 constexpr const char* kHelpShort = "-h";
