@@ -341,6 +341,9 @@ void MainView::moveStreamsBack()
         VideoForm* fullTile = m_fullGrid->getTile(i);
         if (!pageTile || !fullTile)
             continue;
+        // The full-screen tile goes with its grid: what it still has to
+        // tell, or tells, is told by the page's tile.
+        fullTile->handResultsTo(pageTile);
         if (fullTile->isPlaying()) {
             // A page tile that plays by now (a patrol step ran meanwhile)
             // lets its own stream go before it takes this one.

@@ -164,11 +164,25 @@ void VideoForm::refreshIcon()
         list->updateDeviceIcon(m_device);
 }
 
-void VideoForm::showHint(const QString& text)
+void VideoForm::showResult(const QString& text)
 {
-    m_msgBox->setTitle(tr("Hint"));
-    m_msgBox->setMessage(text);
-    m_msgBox->show();
+    if (!m_msgBox->isVisible())
+        m_shownResults.clear();
+    m_shownResults << text;
+    m_msgBox->showResult(tr("Hint"), text);
+}
+
+void VideoForm::handResultsTo(VideoForm* next)
+{
+    if (!next || next == this)
+        return;
+    next->m_pendingSaves += m_pendingSaves;
+    m_pendingSaves.clear();
+    if (!m_msgBox->isVisible())
+        return;
+    for (const QString& text : qAsConst(m_shownResults))
+        next->showResult(text);
+    m_msgBox->hide();
 }
 
 void VideoForm::showStatusAt(int height)
@@ -232,7 +246,7 @@ bool VideoForm::endRecording(bool sayPath, int* result)
     m_actRecord->setText(tr("Manual recording"));
     if (rc != 0) {
         qCDebug(lcLiveTile, "stopRecord return error code=%d", rc);
-        showHint(tr("Failure!"));
+        showResult(tr("Failure!"));
     } else {
         m_pendingSaves.append(PendingSave{handle, folder, sayPath});
     }
@@ -246,9 +260,9 @@ bool VideoForm::onRecordingSaved(int realHandle, int result)
             continue;
         const PendingSave saved = m_pendingSaves.takeAt(i);
         if (result != 0)
-            showHint(tr("Failure!"));
+            showResult(tr("Failure!"));
         else if (saved.sayPath)
-            showHint(tr("Save Path: %1").arg(saved.folder));
+            showResult(tr("Save Path: %1").arg(saved.folder));
         return true;
     }
     return false;
@@ -282,7 +296,7 @@ void VideoForm::onRecordingFailed()
 {
     clearRecordMark();
     refreshIcon();
-    showHint(tr("Failure!"));
+    showResult(tr("Failure!"));
 }
 
 int VideoForm::halt(bool forget)
@@ -442,7 +456,7 @@ int VideoForm::toggleRecord()
         const QDate today = g_dateSource ? g_dateSource() : QDate::currentDate();
         const QString folder = recordFolder(m_device, config, today);
         if (!makeDirPath(folder.toUtf8().constData())) {
-            showHint(tr("Failed to create file directory"));
+            showResult(tr("Failed to create file directory"));
             return -1;
         }
         rc = beginRecording(folder);
@@ -460,7 +474,7 @@ int VideoForm::beginRecording(const QString& folder)
     const int rc = live->startRecord(m_device, m_stream, folder.toUtf8().constData());
     if (rc != 0) {
         // A folder it cannot write into, a full disk: said, not silent.
-        showHint(tr("Failure!"));
+        showResult(tr("Failure!"));
         return rc;
     }
     m_actRecord->setText(tr("Stop Record"));
@@ -488,7 +502,7 @@ int VideoForm::toggleSound()
         return 0;
     }
     if (!m_device->hasAudio) {
-        showHint(tr("The device does not support audio!"));
+        showResult(tr("The device does not support audio!"));
         return 0;
     }
     if (s->soundOn)
@@ -523,13 +537,13 @@ int VideoForm::capture()
     const QString folder = snapshotFolder(m_device, config);
     const QByteArray path = folder.toUtf8();
     if (!makeDirPath(path.constData())) {
-        showHint(tr("Failed to create file directory"));
+        showResult(tr("Failed to create file directory"));
         return -1;
     }
     LiveControl* live = liveControl();
     const int rc =
         live ? live->capturePicture(m_device, m_stream, config.pictureType, path.constData()) : -1;
-    showHint(rc == 0 ? tr("Save Path: %1").arg(folder) : tr("Failure!"));
+    showResult(rc == 0 ? tr("Save Path: %1").arg(folder) : tr("Failure!"));
     return rc;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QDate>
 
@@ -56,6 +57,9 @@ public:
     // The library closed the file of a recording with that live handle:
     // true when this tile stopped it, which then says how it ended.
     bool onRecordingSaved(int realHandle, int result);
+    // The tile goes (its full-screen grid closes) while results of its
+    // recordings are still to come or shown: `next` tells them instead.
+    void handResultsTo(VideoForm* next);
 
     DeviceRecord* getDevice() const { return m_device; }
     int getStream() const { return m_stream; }
@@ -128,7 +132,9 @@ private:
     DeviceRecord* recorder() const;
     MainviewDeviceList* deviceList() const;
     void refreshIcon();
-    void showHint(const QString& text);
+    // Every text of the tile's box, hints too: one that comes while the box
+    // shows is added under it, so that none hides a result still shown.
+    void showResult(const QString& text);
     void showStatusAt(int height);
 
     int m_tileIndex;
@@ -141,6 +147,7 @@ private:
     VideoFormConsole* m_console = nullptr;
     VideoRecordStatus* m_status = nullptr;
     QCoravelMessageBox* m_msgBox = nullptr;
+    QStringList m_shownResults; // the texts the box shows, in their order
     QMenu* m_menu = nullptr;
     QAction* m_actChannel = nullptr;
     QAction* m_actStop = nullptr;

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -89,6 +90,8 @@ private slots:
     void recordingAcrossMidnightNamesTheFolderItIsIn();
     void snapshotFromTheMenuWritesIntoTheChannelsFolder();
     void savedSettingsTakeTheNextRecordingAndSnapshot();
+    void resultsReachTheTileOfEitherGrid_data();
+    void resultsReachTheTileOfEitherGrid();
 
 private:
     MainviewVideoWidget* grid() const { return m_control->mainView()->videoWidget(); }
@@ -303,8 +306,10 @@ void TestLiveViewSim::snapshotFromTheMenuWritesIntoTheChannelsFolder()
     QTRY_VERIFY_WITH_TIMEOUT(channel(5)->streamSlots[1].playerRunning, kWait);
     const QString folder =
         m_out + QStringLiteral("/") + AppSettings::defaultRecorderIp() + QStringLiteral("/CH_05/");
-    // Until a picture is decoded there is nothing to write.
-    QTRY_VERIFY_WITH_TIMEOUT((tile->onSnap(), !filesIn(folder, "*.jpg").isEmpty()), kWait);
+    // Until a picture is decoded there is nothing to write ("Failure!",
+    // closed before the next try).
+    QTRY_VERIFY_WITH_TIMEOUT((tile->messageBox()->close(), tile->onSnap(), !filesIn(folder, "*.jpg").isEmpty()),
+                             kWait);
     QCOMPARE(messageOf(tile), QStringLiteral("Save Path: %1").arg(folder));
     const QImage picture(folder + filesIn(folder, "*.jpg").first());
     QCOMPARE(picture.size(), QSize(VXSIM_SUB_WIDTH, VXSIM_SUB_HEIGHT));
@@ -349,6 +354,67 @@ void TestLiveViewSim::savedSettingsTakeTheNextRecordingAndSnapshot()
     QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(recordFolder), kWait);
     tile->onRecord();
     QVERIFY(!QDir(m_out + channelPart).exists());
+    g->stopAll();
+}
+
+void TestLiveViewSim::resultsReachTheTileOfEitherGrid_data()
+{
+    QTest::addColumn<bool>("fails"); // the day's folder goes while it records
+    QTest::addColumn<bool>("leave"); // full screen is left before the result is read
+    QTest::newRow("stopped in full screen") << false << false;
+    QTest::newRow("failed in full screen") << true << false;
+    QTest::newRow("stopped, full screen left before the file is closed") << false << true;
+    QTest::newRow("failed, full screen left while the box shows") << true << true;
+}
+
+// A recording of a full-screen tile tells its result in that tile's box;
+// once full screen is left, in the box of the page's tile that takes the
+// stream back.
+void TestLiveViewSim::resultsReachTheTileOfEitherGrid()
+{
+    QFETCH(bool, fails);
+    QFETCH(bool, leave);
+    QVERIFY(loginAndWait());
+    MainView* page = m_control->mainView();
+    MainviewVideoWidget* g = grid();
+    g->setSplitCount(4);
+    QCOMPARE(g->openChannel(channel(1)), 0);
+    DeviceRecord* rec = channel(1);
+    QTRY_VERIFY_WITH_TIMEOUT(rec->streamSlots[0].playerRunning, kWait);
+    page->setFullScreen(true);
+    QVERIFY(page->fullScreenGrid());
+    QPointer<VideoForm> full = page->fullScreenGrid()->getTile(0);
+    QCOMPARE(full->getDevice(), rec);
+    auto shown = [](VideoForm* tile) {
+        return tile && tile->messageBox()->isVisible() ? messageOf(tile) : QString();
+    };
+
+    const QString folder = m_out + QStringLiteral("/") + AppSettings::defaultRecorderIp() + QStringLiteral("/CH_01/")
+        + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("/");
+    full->onRecord();
+    QVERIFY(rec->streamSlots[0].recording);
+    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(folder), kWait);
+    if (fails) {
+        QVERIFY(QDir(folder).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(shown(full), QStringLiteral("Failure!"), kWait);
+    } else {
+        full->onRecord();
+    }
+    QVERIFY(!rec->streamSlots[0].recording);
+    VideoForm* teller = full;
+    if (leave) {
+        // Before the status of the file's close is read: it is posted.
+        page->setFullScreen(false);
+        QVERIFY(!full);
+        teller = g->getTile(0);
+        QCOMPARE(teller->getDevice(), rec);
+    }
+    const QString result = fails ? QStringLiteral("Failure!") : QStringLiteral("Save Path: %1").arg(folder);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(teller), result, kWait);
+    QCOMPARE(teller->messageBox()->windowTitle(), QStringLiteral("Hint"));
+    if (!leave)
+        QCOMPARE(shown(g->getTile(0)), QString());
+    page->setFullScreen(false);
     g->stopAll();
 }
 

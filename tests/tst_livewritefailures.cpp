@@ -2,7 +2,9 @@
 // simulated recorder: a small tmpfs the test mounts as the local folder
 // fills up or turns read-only, or the day's folder goes while a recording
 // runs, or the disk takes nothing for a while (the recorder's hold). Every
-// failure reaches the tile's message box, never "Save Path".
+// failure reaches the tile's message box, never "Save Path". With
+// CORAVEL_SHOTS naming a folder, a screen shot of a box of two results is
+// kept there.
 #include "tests/support/FfprobeCheck.h"
 #include "tests/support/FilesWritten.h"
 #include "tests/support/LivePageFixture.h"
@@ -20,8 +22,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -69,6 +73,9 @@ private slots:
     void noEndWaitsForAHeldDisk_data();
     void noEndWaitsForAHeldDisk();
     void newRecordingWhileTheLastOneDrains();
+    void laterResultGoesUnderAShownFailure();
+    void everyQuickCycleIsTold_data();
+    void everyQuickCycleIsTold();
 
 private:
     // Channel 2 playing in tile 0 with the local folder on the small disk.
@@ -76,6 +83,10 @@ private:
     QString dayFolder() const;
     // The tile's mark of a recording, all of it.
     void verifyNotRecording(VideoForm* tile);
+    // The tile records until its file holds pictures; then, the disk held,
+    // its Stop and a new recording at once, and whileHeld before the disk
+    // takes again. False when a press was refused or no picture came.
+    bool stopAndRecordAgainOnAHeldDisk(VideoForm* tile, const std::function<void()>& whileHeld);
 
     std::unique_ptr<TmpfsMount> m_disk;
     std::unique_ptr<LivePageFixture> m_f;
@@ -122,6 +133,18 @@ void TestLiveWriteFailures::verifyNotRecording(VideoForm* tile)
     QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
     QVERIFY(!tile->recordStatus()->isVisible());
     QVERIFY(LivePageFixture::shows(m_f->item(2), "icnPlay.png"));
+}
+
+bool TestLiveWriteFailures::stopAndRecordAgainOnAHeldDisk(VideoForm* tile, const std::function<void()>& whileHeld)
+{
+    if (tile->toggleRecord() != 0 || !QTest::qWaitFor([this] { return recordingHasPictures(dayFolder()); }, kWait))
+        return false;
+    vxsim_hold_disk(1);
+    const int stopped = tile->toggleRecord();
+    const int again = tile->toggleRecord();
+    whileHeld();
+    vxsim_hold_disk(0);
+    return stopped == 0 && again == 0;
 }
 
 void TestLiveWriteFailures::recordingWhoseWritingFails_data()
@@ -357,16 +380,9 @@ void TestLiveWriteFailures::newRecordingWhileTheLastOneDrains()
 {
     VideoForm* tile = playingTile();
     QVERIFY(tile);
-    QCOMPARE(tile->toggleRecord(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(recordingHasPictures(dayFolder()), kWait);
     ShowCount count(tile->messageBox());
-    vxsim_hold_disk(1);
-    const int stopped = tile->toggleRecord();
-    const int again = tile->toggleRecord();
-    const QString said = messageOf(tile);
-    vxsim_hold_disk(0);
-    QCOMPARE(stopped, 0);
-    QCOMPARE(again, 0);
+    QString said;
+    QVERIFY(stopAndRecordAgainOnAHeldDisk(tile, [&] { said = messageOf(tile); }));
     QCOMPARE(said, QString());
     QCOMPARE(tile->recordAction()->text(), QStringLiteral("Stop Record"));
     QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1/").arg(dayFolder()), kWait);
@@ -381,6 +397,91 @@ void TestLiveWriteFailures::newRecordingWhileTheLastOneDrains()
         const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + file);
         QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(file + ": " + describe(p)));
     }
+}
+
+// Stopped on a held disk and recorded again at once: the second
+// recording's queue fills ("Failure!") while the first file still waits;
+// the first file's "Save Path" then goes under the failure, which stays.
+void TestLiveWriteFailures::laterResultGoesUnderAShownFailure()
+{
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    ShowCount count(tile->messageBox());
+    bool failed = false;
+    QString said;
+    QVERIFY(stopAndRecordAgainOnAHeldDisk(tile, [&] {
+        failed = QTest::qWaitFor([tile] { return !tile->getDevice()->streamSlots[0].recording; }, 30000);
+        said = messageOf(tile);
+    }));
+    QVERIFY(failed);
+    QCOMPARE(said, QStringLiteral("Failure!"));
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Failure!\nSave Path: %1/").arg(dayFolder()), kWait);
+    QCOMPARE(tile->messageBox()->windowTitle(), QStringLiteral("Hint"));
+    const QString shots = qEnvironmentVariable("CORAVEL_SHOTS");
+    if (!shots.isEmpty() && QTest::qWaitForWindowExposed(tile->messageBox()))
+        tile->screen()->grabWindow(0).save(shots + QStringLiteral("/live-tile-two-results.png"));
+    QVERIFY(waitFilesWritten());
+    QCOMPARE(count.shows, 1);
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!\nSave Path: %1/").arg(dayFolder()));
+    const QStringList files = recordingsIn(dayFolder());
+    QCOMPARE(files.size(), 2);
+    for (const QString& file : files) {
+        const FfprobeFacts p = ffprobe(dayFolder() + QLatin1Char('/') + file);
+        QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(file + ": " + describe(p)));
+    }
+    // Closed, the box starts anew.
+    tile->messageBox()->close();
+    QCOMPARE(tile->toggleRecord(), 0);
+    QCOMPARE(tile->toggleRecord(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), QStringLiteral("Save Path: %1/").arg(dayFolder()), kWait);
+    QCOMPARE(count.shows, 2);
+}
+
+void TestLiveWriteFailures::everyQuickCycleIsTold_data()
+{
+    QTest::addColumn<bool>("held");
+    // All ten files close after the last Stop, one after another.
+    QTest::newRow("disk held") << true;
+    // Each file closes while the next cycle is pressed, the box showing.
+    QTest::newRow("disk free") << false;
+}
+
+// Ten Start/Stop cycles on one tile, the box left alone: ten lines.
+void TestLiveWriteFailures::everyQuickCycleIsTold()
+{
+    QFETCH(bool, held);
+    constexpr int kCycles = 10;
+    VideoForm* tile = playingTile();
+    QVERIFY(tile);
+    ShowCount count(tile->messageBox());
+    const QString line = QStringLiteral("Save Path: %1/").arg(dayFolder());
+    auto lines = [&line](int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << line;
+        return out.join(QLatin1Char('\n'));
+    };
+    if (held)
+        vxsim_hold_disk(1);
+    int refused = 0;
+    bool eachTold = true;
+    for (int i = 0; i < kCycles; ++i) {
+        refused += tile->toggleRecord() != 0;
+        refused += tile->toggleRecord() != 0;
+        if (!held)
+            eachTold = eachTold && QTest::qWaitFor([&] { return messageOf(tile) == lines(i + 1); }, kWait);
+    }
+    const QString said = messageOf(tile);
+    vxsim_hold_disk(0);
+    QCOMPARE(refused, 0);
+    QVERIFY(eachTold);
+    if (held)
+        QCOMPARE(said, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(messageOf(tile), lines(kCycles), kWait);
+    QVERIFY(waitFilesWritten());
+    QCOMPARE(messageOf(tile), lines(kCycles));
+    QCOMPARE(count.shows, 1);
+    QCOMPARE(recordingsIn(dayFolder()).size(), kCycles);
 }
 
 QTEST_MAIN(TestLiveWriteFailures)

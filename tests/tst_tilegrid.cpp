@@ -678,6 +678,8 @@ void TestTileGrid::folderThatCannotBeMadeIsReported()
     QVERIFY(tile->toggleRecord() != 0);
     QVERIFY(QFileInfo(out + "/192.168.1.88/CH_01/20231231").isDir());
     QCOMPARE(tile->recordAction()->text(), QStringLiteral("Manual recording"));
+    QCOMPARE(messageOf(tile), QStringLiteral("Failure!"));
+    tile->messageBox()->hide();
 
     // The folder's place is taken by a file: nothing can be made below it.
     QVERIFY(QDir(out).removeRecursively());
