@@ -209,8 +209,11 @@ private:
     QString downloadFolder(const PlayerDevice& dev) const;
     bool makeDownloadFolder(const QString& folder);
     bool callDownload(const QString& folder, int64_t startMs);
-    // The stalled files that the restart from startMs holds whole go.
-    void dropCoveredParts(int64_t startMs);
+    // The stalled files that the restart from startMs will hold whole.
+    void markCoveredParts(int64_t startMs);
+    // The covered files that the restart has written past go.
+    void dropPassedParts();
+    bool waitsForCover() const;
     void dropDownloadDevice();
     bool stopDownload();
     bool cutDownload();
@@ -220,13 +223,16 @@ private:
         bool whole = true;
     };
     KeptFiles keepDownloadFiles();
+    // Ended whole: the covered files go, the others get their final names.
+    KeptFiles keepWholeDownload();
     // When a download that ended well says so.
     enum class SaySuccess {
         UnlessABoxShows,   // at its last position: said unless a message shows already
         OfSeveralFilesOnly // at its end: said only of a restarted download
     };
     bool finishDownload(SaySuccess say);
-    // Ended by the user's End: the files keep their video under their final names.
+    // Ended by the user's End: the files keep their video under their final
+    // names, or all their part names while a covered one waits.
     void keepEndedDownload();
     // Its position reached the end: whole, said as a success of several files.
     void keepReachedDownload();
@@ -279,6 +285,10 @@ private:
     struct PartFile {
         QString path;
         int64_t startMs;
+        int64_t stalledAtMs = 0; // the position told when it stalled
+        // A restart from no later than its start holds it once it has
+        // written past stalledAtMs; until then it is the only copy.
+        bool covered = false;
     };
     QList<PartFile> m_partFiles;
     QString m_lastRestartText;

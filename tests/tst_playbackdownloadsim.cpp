@@ -5,6 +5,7 @@
 // processes of their own downloading in one second; then capture and the
 // view controls, and the folders and picture type a save of the local
 // settings page hands them.
+#include "tests/support/FfprobeCheck.h"
 #include "tests/support/LocalSettingsTestSupport.h"
 #include "tests/support/Mp4ReadBack.h"
 #include "tests/support/PlaybackWindowFixture.h"
@@ -123,6 +124,26 @@ public:
     }
 };
 
+// Holds the download's positions back from the window: a restart that has
+// told nothing yet, however much it wrote.
+class UnheardPositions : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        auto* ev = dynamic_cast<QVexanetEvent*>(e);
+        return ev && ev->eventType() == QVexanetEvent::Status && ev->fields().argument == 55;
+    }
+};
+
+QStringList fileNames(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 extern "C" int VX_DownloadByTime(int loginHandle, int channelNo, const char* start, const char* end,
@@ -172,6 +193,10 @@ private slots:
     void endOnAHeldDiskAndANewDownloadAtOnce();
     void stalledAtItsStartLeavesOneFile();
     void stuckShortOfItsEndSaysItFailed();
+    void restartEndedShortKeepsEveryPart_data();
+    void restartEndedShortKeepsEveryPart();
+    void endAfterARestart_data();
+    void endAfterARestart();
 
     void captureWritesThePictureShown_data();
     void captureWritesThePictureShown();
@@ -207,6 +232,9 @@ private:
     bool useSmallDisk();
     // Every text the window's message box shows from now on.
     void watchMessages();
+    // Yesterday's 10:00 to 10:10 started, stalled by the profile's fault and
+    // restarted by the stall check; the stalled file and the restart's.
+    void stallAndRestart(QString* stalled, QString* restarted);
 
     std::unique_ptr<PlaybackWindowFixture> m_f;
     std::unique_ptr<TmpfsMount> m_disk;
@@ -914,8 +942,9 @@ void TestPlaybackDownloadSim::endOnAHeldDiskAndANewDownloadAtOnce()
 }
 
 // Stalled before it told any position: the restart from its start holds
-// all that the stalled file held, which goes, so that one file of the
-// span is left, and its success is said as of one file.
+// all that the stalled file held, which goes once the restart has written
+// past it, so that one file of the span is left, and its success is said
+// as of one file.
 void TestPlaybackDownloadSim::stalledAtItsStartLeavesOneFile()
 {
     start(R"("downloadStall": {"atPercent": 0, "downloads": 1})", R"(, "downloadSpeed": 40)");
@@ -927,7 +956,8 @@ void TestPlaybackDownloadSim::stalledAtItsStartLeavesOneFile()
     QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout")); // no position: restarted
     const QString second = w->currentFilePath();
     QVERIFY(second != first);
-    QVERIFY(!QFileInfo::exists(first));
+    // Kept until the restart has written past it.
+    QVERIFY(QFileInfo::exists(first));
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(second.chopped(5)).fileName()});
     QVERIFY(!boxText(w->messageBox()).contains(text("The download was restarted: its video is in %1 files.").arg(2)));
@@ -957,6 +987,136 @@ void TestPlaybackDownloadSim::stuckShortOfItsEndSaysItFailed()
     QVERIFY(!m_messages.join('\n').contains(text("Download success!")));
     QVERIFY(QFileInfo::exists(second));
     QVERIFY(!QFileInfo::exists(second.chopped(5)));
+}
+
+void TestPlaybackDownloadSim::stallAndRestart(QString* stalled, QString* restarted)
+{
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(10, 10), true);
+    *stalled = w->currentFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(*stalled).pictures > 0, kWait);
+    // Stuck once the position stays, and a second later on the clock.
+    qint64 stuck = -1;
+    for (int i = 0; i < 20 && stuck != w->downloadPosition(); ++i) {
+        stuck = w->downloadPosition();
+        QTest::qWait(1100);
+    }
+    // A tick that sees it moved since the last one restarts the next.
+    for (int tick = 0; tick < 2 && w->currentFilePath() == *stalled; ++tick)
+        QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout"));
+    *restarted = w->currentFilePath();
+    QVERIFY(*restarted != *stalled);
+    QVERIFY(w->downloadDevice());
+}
+
+void TestPlaybackDownloadSim::restartEndedShortKeepsEveryPart_data()
+{
+    QTest::addColumn<QByteArray>("faults"); // after the stall's
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("message"); // its lines' source texts
+    const char* failed = "Download failed, please download again!";
+    QTest::newRow("End Download") << QByteArray() << "End"
+                                  << QStringList{"The download was restarted: its video is in %1 files."};
+    QTest::newRow("-14") << QByteArray(R"(, "downloadResults": [-14], "downloadResultAt": 10)") << "reply"
+                         << QStringList{"The maximum number of connections has been reached", failed};
+    QTest::newRow("a lost login") << QByteArray() << "lost login" << QStringList{failed};
+    QTest::newRow("the disk fills") << QByteArray() << "disk fills" << QStringList{failed};
+}
+
+// Stalled at its start, the download is restarted from there: until the
+// restart has told a position past the stalled file's, that file is the
+// only one of its video. Ended short meanwhile, every file keeps its part
+// name and what it holds, and the end says no success.
+void TestPlaybackDownloadSim::restartEndedShortKeepsEveryPart()
+{
+    QFETCH(QByteArray, faults);
+    QFETCH(QString, end);
+    QFETCH(QStringList, message);
+    if (end == QLatin1String("disk fills"))
+        SMALL_DISK_OR_SKIP();
+    start(R"("downloadStall": {"atPercent": 0, "downloads": 1})" + faults, R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    QString first, second;
+    stallAndRestart(&first, &second);
+    if (QTest::currentTestFailed())
+        return;
+    const FileFacts stalled = readBack(first);
+    UnheardPositions unheard;
+    w->installEventFilter(&unheard);
+    // With no position heard the stall check would restart it again.
+    w->stallTimer()->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0 || !w->downloadDevice(), kWait);
+    if (end == QLatin1String("End")) {
+        clickButton("btn_End_Download");
+    } else if (end == QLatin1String("lost login")) {
+        const DeviceRecord* nvr = findRecord(AppSettings::defaultRecorderIp());
+        QVERIFY(nvr);
+        QCOMPARE(VX_FullRecovery(nvr->loginHandle), 0);
+    } else if (end == QLatin1String("disk fills")) {
+        QVERIFY(m_disk->fill());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    w->removeEventFilter(&unheard);
+    QStringList shown;
+    for (const QString& line : message) {
+        const QString said = text(line.toLatin1().constData());
+        shown << (said.contains(QLatin1String("%1")) ? said.arg(2) : said); // of two files
+    }
+    QCOMPARE(boxText(w->messageBox()), shown.join('\n'));
+    QCOMPARE(progress(), text("download is over"));
+    // Both parts, nothing renamed, nothing removed; the stalled one still
+    // holds the video it had at the restart.
+    const QString folder = QFileInfo(first).path();
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), fileNames({first, second}));
+    QCOMPARE(readBack(first).pictures, stalled.pictures);
+    QVERIFY2(stalled.seconds >= 10.0, qPrintable(QString::number(stalled.seconds)));
+    QVERIFY2(unplayable(first).isEmpty(), qPrintable(unplayable(first)));
+    QVERIFY(readBack(second).pictures > 0);
+    if (end == QLatin1String("lost login"))
+        QTRY_COMPARE_WITH_TIMEOUT(simRecorderPhase().returns, 1, kWait);
+}
+
+void TestPlaybackDownloadSim::endAfterARestart_data()
+{
+    QTest::addColumn<int>("stallPercent");
+    QTest::addColumn<int>("files"); // under their final names
+    // The restart from its start has written past the stalled file: it went.
+    QTest::newRow("the stalled file passed") << 0 << 1;
+    // A restart from after the stalled file's start holds only its end.
+    QTest::newRow("the stalled file not covered") << 30 << 2;
+}
+
+// End Download of a restarted download whose files hold no span twice:
+// what holds video gets its final name, and no success is said.
+void TestPlaybackDownloadSim::endAfterARestart()
+{
+    QFETCH(int, stallPercent);
+    QFETCH(int, files);
+    start(R"("downloadStall": {"atPercent": )" + QByteArray::number(stallPercent) + R"(, "downloads": 1})",
+          R"(, "downloadSpeed": 40)");
+    // Said of several files only, as the End of a download never restarted.
+    const QString message =
+        files > 1 ? text("The download was restarted: its video is in %1 files.").arg(files) : QString();
+    RecordWnd* w = window();
+    QString first, second;
+    stallAndRestart(&first, &second);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFileInfo::exists(first));
+    if (files == 1)
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(first), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0, kWait);
+    QVERIFY(w->downloadDevice());
+    clickButton("btn_End_Download");
+    QCOMPARE(progress(), text("download is over"));
+    QCOMPARE(boxText(w->messageBox()), message);
+    QVERIFY(!boxText(w->messageBox()).contains(text("Download success!")));
+    QStringList kept{second.chopped(5)};
+    if (files == 2)
+        kept << first.chopped(5);
+    QCOMPARE(QDir(QFileInfo(first).path()).entryList(QDir::Files, QDir::Name), fileNames(kept));
+    for (const QString& file : kept)
+        QVERIFY2(unplayable(file).isEmpty(), qPrintable(unplayable(file)));
 }
 
 void TestPlaybackDownloadSim::setPictureType(int type)
