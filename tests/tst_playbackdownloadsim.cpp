@@ -124,14 +124,15 @@ public:
     }
 };
 
-// Holds the download's positions back from the window: a restart that has
-// told nothing yet, however much it wrote.
+// Holds the download's positions but its last ("100") back from the
+// window: a restart that has told nothing yet, however much it wrote.
 class UnheardPositions : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* e) override
     {
         auto* ev = dynamic_cast<QVexanetEvent*>(e);
-        return ev && ev->eventType() == QVexanetEvent::Status && ev->fields().argument == 55;
+        return ev && ev->eventType() == QVexanetEvent::Status && ev->fields().argument == 55
+            && !(ev->text() && QByteArray(ev->text()).contains("DownloadPos=\"100\""));
     }
 };
 
@@ -943,8 +944,9 @@ void TestPlaybackDownloadSim::endOnAHeldDiskAndANewDownloadAtOnce()
 
 // Stalled before it told any position: the restart from its start holds
 // all that the stalled file held, which goes once the restart has written
-// past it, so that one file of the span is left, and its success is said
-// as of one file.
+// past it or, as here with its positions unheard, once it ended whole, so
+// that one file of the span is left, and its success is said as of one
+// file.
 void TestPlaybackDownloadSim::stalledAtItsStartLeavesOneFile()
 {
     start(R"("downloadStall": {"atPercent": 0, "downloads": 1})", R"(, "downloadSpeed": 40)");
@@ -956,11 +958,16 @@ void TestPlaybackDownloadSim::stalledAtItsStartLeavesOneFile()
     QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout")); // no position: restarted
     const QString second = w->currentFilePath();
     QVERIFY(second != first);
-    // Kept until the restart has written past it.
+    UnheardPositions unheard;
+    w->installEventFilter(&unheard);
+    w->stallTimer()->stop(); // it would restart a download it hears nothing of
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0, kWait);
+    // Kept while the restart has told nothing past it.
     QVERIFY(QFileInfo::exists(first));
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    w->removeEventFilter(&unheard);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(second.chopped(5)).fileName()});
-    QVERIFY(!boxText(w->messageBox()).contains(text("The download was restarted: its video is in %1 files.").arg(2)));
+    QCOMPARE(boxText(w->messageBox()), text("Download success!"));
     const FileFacts f = readBack(second.chopped(5));
     QVERIFY2(qAbs(f.seconds - 120.0) <= 1.0, qPrintable(QString::number(f.seconds)));
 }
@@ -1103,8 +1110,11 @@ void TestPlaybackDownloadSim::endAfterARestart()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(QFileInfo::exists(first));
-    if (files == 1)
+    if (files == 1) {
+        // Gone once the restart told a position past it, while it runs on.
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(first), kWait);
+        QVERIFY(w->downloadDevice());
+    }
     QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0, kWait);
     QVERIFY(w->downloadDevice());
     clickButton("btn_End_Download");
