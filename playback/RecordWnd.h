@@ -188,6 +188,7 @@ private:
     void buildQueryLists();
     void buildRightColumn(QHBoxLayout* top);
     QPushButton* addButton(QLayout* box, const char* name, const QString& tip, bool checkable = false);
+    // A result: added under what the box shows, so that none hides another.
     void showMessage(const QString& title, const QString& text);
     void showDeviceLabel(const PlayerDevice& dev);
     QPushButton* button(const char* name) const;
@@ -227,7 +228,7 @@ private:
     KeptFiles keepWholeDownload();
     // When a download that ended well says so.
     enum class SaySuccess {
-        UnlessABoxShows,   // at its last position: said unless a message shows already
+        Always,            // at its last position, under whatever the box shows
         OfSeveralFilesOnly // at its end: said only of a restarted download
     };
     bool finishDownload(SaySuccess say);

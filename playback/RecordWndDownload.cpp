@@ -235,7 +235,7 @@ bool RecordWnd::finishDownload(SaySuccess say)
         showMessage(tr("prompt"), tr("Download failed, please download again!"));
         return false;
     }
-    if (say == SaySuccess::UnlessABoxShows ? !m_messageBox->isVisible() : kept.files > 1)
+    if (say == SaySuccess::Always || kept.files > 1)
         showMessage(tr("prompt"), downloadSuccessText(kept.files));
     return true;
 }
@@ -380,7 +380,7 @@ void RecordWnd::onDownloadProgress(const char* xml)
     const QString& position = progress.position;
     if (position == QLatin1String("100")) {
         dropDownloadDevice();
-        if (finishDownload(SaySuccess::UnlessABoxShows))
+        if (finishDownload(SaySuccess::Always))
             m_lblProgress->setText(tr("Download finished...") + position + QStringLiteral("%"));
         else
             m_lblProgress->setText(tr("download is over"));

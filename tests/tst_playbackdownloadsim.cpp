@@ -198,6 +198,8 @@ private slots:
     void restartEndedShortKeepsEveryPart();
     void endAfterARestart_data();
     void endAfterARestart();
+    void captureResultUnderADownloadFailure();
+    void downloadSuccessUnderACaptureResult();
 
     void captureWritesThePictureShown_data();
     void captureWritesThePictureShown();
@@ -465,6 +467,7 @@ void TestPlaybackDownloadSim::startIsChecked()
          "Only videos from the same day can be downloaded."},
     };
     for (const Case& c : cases) {
+        w->messageBox()->hide();
         w->startTimeEdit()->setDateTime(c.from);
         w->endTimeEdit()->setDateTime(c.to);
         clickButton("btn_Start_Download");
@@ -483,6 +486,7 @@ void TestPlaybackDownloadSim::startIsChecked()
     clickButton("btn_Start_Download");
     QCOMPARE(m_questions, 2);
     QVERIFY(w->downloadDevice());
+    w->messageBox()->hide();
     clickButton("btn_Start_Download");
     QCOMPARE(boxText(w->messageBox()), text("Video is downloading, please wait for the download to finish."));
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
@@ -1129,6 +1133,60 @@ void TestPlaybackDownloadSim::endAfterARestart()
         QVERIFY2(unplayable(file).isEmpty(), qPrintable(unplayable(file)));
 }
 
+// A capture's result that comes while a download's failure shows goes
+// under it: the failure stays on the screen until the box is closed.
+void TestPlaybackDownloadSim::captureResultUnderADownloadFailure()
+{
+    start(R"("downloadResults": [-3], "downloadResultAt": 10)", R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    const QString failed = text("Download failed, please download again!");
+    downloadYesterday(QTime(10, 0), QTime(10, 5), true);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    QCOMPARE(boxText(w->messageBox()), failed);
+    // Another channel replayed and captured, the box left alone.
+    w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    select(channel(0));
+    QTRY_VERIFY_WITH_TIMEOUT(channel(0)->replayState == PlayerDevice::Playing, kWait);
+    VideoWidget* cell = w->grid()->cellAt(channel(0)->renderIndex.load());
+    QVERIFY(cell);
+    QTRY_VERIFY_WITH_TIMEOUT(!cell->lastViewport().isEmpty(), kWait);
+    setPictureType(0);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_01/";
+    QDir(folder).removeRecursively();
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    const QString picture = folder + QDir(folder).entryList(QDir::Files)[0];
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), failed + "\n" + text("Save path:%1").arg(picture), kWait);
+    // Closed, the box starts anew.
+    w->messageBox()->hide();
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 2, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(w->messageBox()->isVisible(), kWait);
+    QVERIFY2(!boxText(w->messageBox()).contains(failed) && !boxText(w->messageBox()).contains('\n'),
+             qPrintable(boxText(w->messageBox())));
+}
+
+// A download that ends well while a capture's result shows says so under
+// it, neither hiding the other.
+void TestPlaybackDownloadSim::downloadSuccessUnderACaptureResult()
+{
+    start();
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    setPictureType(0);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QDir(folder).removeRecursively();
+    w->messageBox()->hide();
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    const QString saved = text("Save path:%1").arg(folder + QDir(folder).entryList(QDir::Files)[0]);
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), saved, kWait);
+    downloadYesterday(QTime(10, 0), QTime(10, 1));
+    QVERIFY(w->downloadDevice());
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    QCOMPARE(boxText(w->messageBox()), saved + "\n" + text("Download success!"));
+}
+
 void TestPlaybackDownloadSim::setPictureType(int type)
 {
     SYSCNF_LOCAL_CONFIG_INFO info = *Global::instance()->settings();
@@ -1155,6 +1213,7 @@ void TestPlaybackDownloadSim::captureWritesThePictureShown()
     setPictureType(type);
     const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
     QDir(folder).removeRecursively();
+    w->messageBox()->hide();
     // Two captures in one second: two files, the first one kept.
     clickButton("btn_capture");
     QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
@@ -1163,8 +1222,10 @@ void TestPlaybackDownloadSim::captureWritesThePictureShown()
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     QVERIFY2(QRegularExpression("^\\d{14}(_1)?\\." + suffix + "$").match(files[0]).hasMatch(), qPrintable(files[0]));
     const QString path = folder + files[0];
-    QVERIFY(boxText(w->messageBox()) == text("Save path:%1").arg(folder + files[0])
-            || boxText(w->messageBox()) == text("Save path:%1").arg(folder + files[1]));
+    // Each result on a line of its own, in the order they came.
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), text("Save path:%1").arg(folder + files[0]) + "\n"
+                                                            + text("Save path:%1").arg(folder + files[1]),
+                              kWait);
 
     int x, y, wd, hh, cy, cu, cv, r, g, b;
     vxsim_patch_rect(1, &x, &y, &wd, &hh);
