@@ -212,8 +212,6 @@ private:
     bool callDownload(const QString& folder, int64_t startMs);
     // The stalled files that the restart from startMs will hold whole.
     void markCoveredParts(int64_t startMs);
-    // The covered files that the restart has written past go.
-    void dropPassedParts();
     bool waitsForCover() const;
     void dropDownloadDevice();
     bool stopDownload();
@@ -286,9 +284,8 @@ private:
     struct PartFile {
         QString path;
         int64_t startMs;
-        int64_t stalledAtMs = 0; // the position told when it stalled
-        // A restart from no later than its start holds it once it has
-        // written past stalledAtMs; until then it is the only copy.
+        // A restart from no later than its start will hold it; until the
+        // download ends whole it may be the only copy of its end.
         bool covered = false;
     };
     QList<PartFile> m_partFiles;

@@ -136,23 +136,13 @@ bool RecordWnd::callDownload(const QString& folder, int64_t startMs)
 
 // A restart from no later than where a stalled file began will hold all of
 // it: two files of one span would be one too many. The stalled file goes
-// only once the restart has written past it, so that a restart that ends
-// short leaves its span in a file.
+// only once the download ended whole: what it holds past the position last
+// told for it is known to no one, so a restart that ends short leaves it.
 void RecordWnd::markCoveredParts(int64_t startMs)
 {
     for (int i = 0; i + 1 < m_partFiles.size(); ++i)
         if (m_partFiles[i].startMs >= startMs)
             m_partFiles[i].covered = true;
-}
-
-void RecordWnd::dropPassedParts()
-{
-    for (int i = m_partFiles.size() - 2; i >= 0; --i) {
-        if (!m_partFiles[i].covered || m_downloadPos <= m_partFiles[i].stalledAtMs)
-            continue;
-        QFile::remove(m_partFiles[i].path);
-        m_partFiles.removeAt(i);
-    }
 }
 
 bool RecordWnd::waitsForCover() const
@@ -409,7 +399,6 @@ void RecordWnd::onDownloadProgress(const char* xml)
         }
         percent = 0;
     }
-    dropPassedParts();
     m_lblProgress->setText(tr("downloading...") + QString::asprintf("%.3f", double(percent)) + QStringLiteral("%"));
 }
 
@@ -431,12 +420,9 @@ void RecordWnd::onStartDownloadTimeout()
         return;
     // The stalled file stays a part until the download ends; one that held
     // no picture the library has taken away.
-    if (!m_partFiles.isEmpty() && m_partFiles.last().path == m_currentFilePath) {
-        if (QFileInfo::exists(m_currentFilePath))
-            m_partFiles.last().stalledAtMs = m_downloadPos;
-        else
-            m_partFiles.removeLast();
-    }
+    if (!m_currentFilePath.isEmpty() && !QFileInfo::exists(m_currentFilePath) && !m_partFiles.isEmpty()
+        && m_partFiles.last().path == m_currentFilePath)
+        m_partFiles.removeLast();
     // The download's own recorder and channel, whatever the tree shows now.
     const QString folder = downloadFolder(*m_downloadDevice);
     if (!makeDownloadFolder(folder)) {

@@ -1035,9 +1035,9 @@ void TestPlaybackDownloadSim::restartEndedShortKeepsEveryPart_data()
 }
 
 // Stalled at its start, the download is restarted from there: until the
-// restart has told a position past the stalled file's, that file is the
-// only one of its video. Ended short meanwhile, every file keeps its part
-// name and what it holds, and the end says no success.
+// restart has ended whole, the stalled file may be the only one of some of
+// its video. Ended short, every file keeps its part name and what it
+// holds, and the end says no success.
 void TestPlaybackDownloadSim::restartEndedShortKeepsEveryPart()
 {
     QFETCH(QByteArray, faults);
@@ -1090,44 +1090,39 @@ void TestPlaybackDownloadSim::restartEndedShortKeepsEveryPart()
 void TestPlaybackDownloadSim::endAfterARestart_data()
 {
     QTest::addColumn<int>("stallPercent");
-    QTest::addColumn<int>("files"); // under their final names
-    // The restart from its start has written past the stalled file: it went.
-    QTest::newRow("the stalled file passed") << 0 << 1;
-    // A restart from after the stalled file's start holds only its end.
-    QTest::newRow("the stalled file not covered") << 30 << 2;
+    QTest::addColumn<bool>("covered"); // the restart began no later than the stalled file
+    // The restart from its start has written past what was told of the
+    // stalled file, not surely past all it holds: both stay parts.
+    QTest::newRow("the stalled file covered") << 0 << true;
+    // A restart from after the stalled file's start holds only its end:
+    // both get their final names.
+    QTest::newRow("the stalled file not covered") << 30 << false;
 }
 
-// End Download of a restarted download whose files hold no span twice:
-// what holds video gets its final name, and no success is said.
+// End Download of a restarted download: no file is removed, and no success
+// is said.
 void TestPlaybackDownloadSim::endAfterARestart()
 {
     QFETCH(int, stallPercent);
-    QFETCH(int, files);
+    QFETCH(bool, covered);
     start(R"("downloadStall": {"atPercent": )" + QByteArray::number(stallPercent) + R"(, "downloads": 1})",
           R"(, "downloadSpeed": 40)");
-    // Said of several files only, as the End of a download never restarted.
-    const QString message =
-        files > 1 ? text("The download was restarted: its video is in %1 files.").arg(files) : QString();
     RecordWnd* w = window();
     QString first, second;
     stallAndRestart(&first, &second);
     if (QTest::currentTestFailed())
         return;
+    const qint64 stalledAt = w->downloadPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0 && w->downloadPosition() > stalledAt, kWait);
+    // Past what was told of the stalled file, it is still there.
     QVERIFY(QFileInfo::exists(first));
-    if (files == 1) {
-        // Gone once the restart told a position past it, while it runs on.
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(first), kWait);
-        QVERIFY(w->downloadDevice());
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0, kWait);
     QVERIFY(w->downloadDevice());
     clickButton("btn_End_Download");
     QCOMPARE(progress(), text("download is over"));
-    QCOMPARE(boxText(w->messageBox()), message);
-    QVERIFY(!boxText(w->messageBox()).contains(text("Download success!")));
-    QStringList kept{second.chopped(5)};
-    if (files == 2)
-        kept << first.chopped(5);
+    QCOMPARE(boxText(w->messageBox()), text("The download was restarted: its video is in %1 files.").arg(2));
+    QStringList kept{first, second};
+    if (!covered)
+        kept = QStringList{first.chopped(5), second.chopped(5)};
     QCOMPARE(QDir(QFileInfo(first).path()).entryList(QDir::Files, QDir::Name), fileNames(kept));
     for (const QString& file : kept)
         QVERIFY2(unplayable(file).isEmpty(), qPrintable(unplayable(file)));
