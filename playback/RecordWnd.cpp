@@ -374,9 +374,7 @@ void RecordWnd::setPlayChecked(bool on)
 
 void RecordWnd::showMessage(const QString& title, const QString& text)
 {
-    m_messageBox->setTitle(title);
-    m_messageBox->setMessage(text);
-    m_messageBox->show();
+    m_messageBox->showResult(title, text);
 }
 
 QString RecordWnd::elidedText(QString text, int width)

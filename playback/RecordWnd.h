@@ -188,6 +188,7 @@ private:
     void buildQueryLists();
     void buildRightColumn(QHBoxLayout* top);
     QPushButton* addButton(QLayout* box, const char* name, const QString& tip, bool checkable = false);
+    // A result: added under what the box shows, so that none hides another.
     void showMessage(const QString& title, const QString& text);
     void showDeviceLabel(const PlayerDevice& dev);
     QPushButton* button(const char* name) const;
@@ -209,8 +210,9 @@ private:
     QString downloadFolder(const PlayerDevice& dev) const;
     bool makeDownloadFolder(const QString& folder);
     bool callDownload(const QString& folder, int64_t startMs);
-    // The stalled files that the restart from startMs holds whole go.
-    void dropCoveredParts(int64_t startMs);
+    // The stalled files that the restart from startMs will hold whole.
+    void markCoveredParts(int64_t startMs);
+    bool waitsForCover() const;
     void dropDownloadDevice();
     bool stopDownload();
     bool cutDownload();
@@ -220,13 +222,16 @@ private:
         bool whole = true;
     };
     KeptFiles keepDownloadFiles();
+    // Ended whole: the covered files go, the others get their final names.
+    KeptFiles keepWholeDownload();
     // When a download that ended well says so.
     enum class SaySuccess {
-        UnlessABoxShows,   // at its last position: said unless a message shows already
+        Always,            // at its last position, under whatever the box shows
         OfSeveralFilesOnly // at its end: said only of a restarted download
     };
     bool finishDownload(SaySuccess say);
-    // Ended by the user's End: the files keep their video under their final names.
+    // Ended by the user's End: the files keep their video under their final
+    // names, or all their part names while a covered one waits.
     void keepEndedDownload();
     // Its position reached the end: whole, said as a success of several files.
     void keepReachedDownload();
@@ -279,6 +284,9 @@ private:
     struct PartFile {
         QString path;
         int64_t startMs;
+        // A restart from no later than its start will hold it; until the
+        // download ends whole it may be the only copy of its end.
+        bool covered = false;
     };
     QList<PartFile> m_partFiles;
     QString m_lastRestartText;

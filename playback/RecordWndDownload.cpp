@@ -134,25 +134,34 @@ bool RecordWnd::callDownload(const QString& folder, int64_t startMs)
     return true;
 }
 
-// A restart from no later than where a stalled file began holds all of it:
-// two files of one span would be one too many.
-void RecordWnd::dropCoveredParts(int64_t startMs)
+// A restart from no later than where a stalled file began will hold all of
+// it: two files of one span would be one too many. The stalled file goes
+// only once the download ended whole: what it holds past the position last
+// told for it is known to no one, so a restart that ends short leaves it.
+void RecordWnd::markCoveredParts(int64_t startMs)
 {
-    for (int i = m_partFiles.size() - 2; i >= 0; --i) {
-        if (m_partFiles[i].startMs < startMs)
-            continue;
-        QFile::remove(m_partFiles[i].path);
-        m_partFiles.removeAt(i);
-    }
+    for (int i = 0; i + 1 < m_partFiles.size(); ++i)
+        if (m_partFiles[i].startMs >= startMs)
+            m_partFiles[i].covered = true;
+}
+
+bool RecordWnd::waitsForCover() const
+{
+    for (const PartFile& part : m_partFiles)
+        if (part.covered)
+            return true;
+    return false;
 }
 
 // Every part file of the download that holds something under its final
-// name; an empty or missing one keeps its part name. Whole when each one
-// was renamed; files counts those renamed.
+// name, but the covered ones; an empty or missing one keeps its part name.
+// Whole when each one was renamed; files counts those renamed.
 RecordWnd::KeptFiles RecordWnd::keepDownloadFiles()
 {
     KeptFiles kept;
     for (const PartFile& part : qAsConst(m_partFiles)) {
+        if (part.covered)
+            continue;
         const QFileInfo info(part.path);
         const QString name = info.isFile() && info.size() > 0 ? DownloadFileNames::finish(part.path) : QString();
         if (name.isEmpty()) {
@@ -163,6 +172,21 @@ RecordWnd::KeptFiles RecordWnd::keepDownloadFiles()
         m_currentFilePath = name;
     }
     m_partFiles.clear();
+    return kept;
+}
+
+// The covered files go only when the rest reached its final names: a file
+// of the end that could not be kept leaves them their video.
+RecordWnd::KeptFiles RecordWnd::keepWholeDownload()
+{
+    QStringList covered;
+    for (const PartFile& part : qAsConst(m_partFiles))
+        if (part.covered)
+            covered << part.path;
+    const KeptFiles kept = keepDownloadFiles();
+    if (kept.whole && kept.files > 0)
+        for (const QString& path : qAsConst(covered))
+            QFile::remove(path);
     return kept;
 }
 
@@ -196,28 +220,40 @@ QString RecordWnd::restartedText(int files) const
 // A download that ended well: said so only of files that are there whole.
 bool RecordWnd::finishDownload(SaySuccess say)
 {
-    const KeptFiles kept = keepDownloadFiles();
+    const KeptFiles kept = keepWholeDownload();
     if (!kept.whole || kept.files == 0) {
         showMessage(tr("prompt"), tr("Download failed, please download again!"));
         return false;
     }
-    if (say == SaySuccess::UnlessABoxShows ? !m_messageBox->isVisible() : kept.files > 1)
+    if (say == SaySuccess::Always || kept.files > 1)
         showMessage(tr("prompt"), downloadSuccessText(kept.files));
     return true;
 }
 
 // Ended before its end: no success, but a restarted one says where its
-// video is.
+// video is. A restart that has not yet written past a stalled file is not
+// the span either: every file keeps its part name and its video.
 void RecordWnd::keepEndedDownload()
 {
-    const KeptFiles kept = keepDownloadFiles();
-    if (kept.files > 1)
-        showMessage(tr("prompt"), restartedText(kept.files));
+    if (!waitsForCover()) {
+        const KeptFiles kept = keepDownloadFiles();
+        if (kept.files > 1)
+            showMessage(tr("prompt"), restartedText(kept.files));
+        return;
+    }
+    int files = 0;
+    for (const PartFile& part : qAsConst(m_partFiles)) {
+        const QFileInfo info(part.path);
+        files += info.isFile() && info.size() > 0 ? 1 : 0;
+    }
+    m_partFiles.clear();
+    if (files > 1)
+        showMessage(tr("prompt"), restartedText(files));
 }
 
 void RecordWnd::keepReachedDownload()
 {
-    const KeptFiles kept = keepDownloadFiles();
+    const KeptFiles kept = keepWholeDownload();
     if (kept.files > 1)
         showMessage(tr("prompt"), downloadSuccessText(kept.files));
 }
@@ -334,7 +370,7 @@ void RecordWnd::onDownloadProgress(const char* xml)
     const QString& position = progress.position;
     if (position == QLatin1String("100")) {
         dropDownloadDevice();
-        if (finishDownload(SaySuccess::UnlessABoxShows))
+        if (finishDownload(SaySuccess::Always))
             m_lblProgress->setText(tr("Download finished...") + position + QStringLiteral("%"));
         else
             m_lblProgress->setText(tr("download is over"));
@@ -416,7 +452,7 @@ void RecordWnd::onStartDownloadTimeout()
     }
     m_lastRestartText = text;
     if (callDownload(folder, restart))
-        dropCoveredParts(restart);
+        markCoveredParts(restart);
 }
 
 // Status 80 or reply -16: the library wrote the download to its end.

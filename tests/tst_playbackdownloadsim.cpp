@@ -5,6 +5,7 @@
 // processes of their own downloading in one second; then capture and the
 // view controls, and the folders and picture type a save of the local
 // settings page hands them.
+#include "tests/support/FfprobeCheck.h"
 #include "tests/support/LocalSettingsTestSupport.h"
 #include "tests/support/Mp4ReadBack.h"
 #include "tests/support/PlaybackWindowFixture.h"
@@ -123,6 +124,27 @@ public:
     }
 };
 
+// Holds the download's positions but its last ("100") back from the
+// window: a restart that has told nothing yet, however much it wrote.
+class UnheardPositions : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        auto* ev = dynamic_cast<QVexanetEvent*>(e);
+        return ev && ev->eventType() == QVexanetEvent::Status && ev->fields().argument == 55
+            && !(ev->text() && QByteArray(ev->text()).contains("DownloadPos=\"100\""));
+    }
+};
+
+QStringList fileNames(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 extern "C" int VX_DownloadByTime(int loginHandle, int channelNo, const char* start, const char* end,
@@ -172,6 +194,12 @@ private slots:
     void endOnAHeldDiskAndANewDownloadAtOnce();
     void stalledAtItsStartLeavesOneFile();
     void stuckShortOfItsEndSaysItFailed();
+    void restartEndedShortKeepsEveryPart_data();
+    void restartEndedShortKeepsEveryPart();
+    void endAfterARestart_data();
+    void endAfterARestart();
+    void captureResultUnderADownloadFailure();
+    void downloadSuccessUnderACaptureResult();
 
     void captureWritesThePictureShown_data();
     void captureWritesThePictureShown();
@@ -207,6 +235,9 @@ private:
     bool useSmallDisk();
     // Every text the window's message box shows from now on.
     void watchMessages();
+    // Yesterday's 10:00 to 10:10 started, stalled by the profile's fault and
+    // restarted by the stall check; the stalled file and the restart's.
+    void stallAndRestart(QString* stalled, QString* restarted);
 
     std::unique_ptr<PlaybackWindowFixture> m_f;
     std::unique_ptr<TmpfsMount> m_disk;
@@ -436,6 +467,7 @@ void TestPlaybackDownloadSim::startIsChecked()
          "Only videos from the same day can be downloaded."},
     };
     for (const Case& c : cases) {
+        w->messageBox()->hide();
         w->startTimeEdit()->setDateTime(c.from);
         w->endTimeEdit()->setDateTime(c.to);
         clickButton("btn_Start_Download");
@@ -454,6 +486,7 @@ void TestPlaybackDownloadSim::startIsChecked()
     clickButton("btn_Start_Download");
     QCOMPARE(m_questions, 2);
     QVERIFY(w->downloadDevice());
+    w->messageBox()->hide();
     clickButton("btn_Start_Download");
     QCOMPARE(boxText(w->messageBox()), text("Video is downloading, please wait for the download to finish."));
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
@@ -914,8 +947,10 @@ void TestPlaybackDownloadSim::endOnAHeldDiskAndANewDownloadAtOnce()
 }
 
 // Stalled before it told any position: the restart from its start holds
-// all that the stalled file held, which goes, so that one file of the
-// span is left, and its success is said as of one file.
+// all that the stalled file held, which goes once the restart has written
+// past it or, as here with its positions unheard, once it ended whole, so
+// that one file of the span is left, and its success is said as of one
+// file.
 void TestPlaybackDownloadSim::stalledAtItsStartLeavesOneFile()
 {
     start(R"("downloadStall": {"atPercent": 0, "downloads": 1})", R"(, "downloadSpeed": 40)");
@@ -927,10 +962,16 @@ void TestPlaybackDownloadSim::stalledAtItsStartLeavesOneFile()
     QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout")); // no position: restarted
     const QString second = w->currentFilePath();
     QVERIFY(second != first);
-    QVERIFY(!QFileInfo::exists(first));
+    UnheardPositions unheard;
+    w->installEventFilter(&unheard);
+    w->stallTimer()->stop(); // it would restart a download it hears nothing of
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0, kWait);
+    // Kept while the restart has told nothing past it.
+    QVERIFY(QFileInfo::exists(first));
     QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    w->removeEventFilter(&unheard);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(second.chopped(5)).fileName()});
-    QVERIFY(!boxText(w->messageBox()).contains(text("The download was restarted: its video is in %1 files.").arg(2)));
+    QCOMPARE(boxText(w->messageBox()), text("Download success!"));
     const FileFacts f = readBack(second.chopped(5));
     QVERIFY2(qAbs(f.seconds - 120.0) <= 1.0, qPrintable(QString::number(f.seconds)));
 }
@@ -959,6 +1000,188 @@ void TestPlaybackDownloadSim::stuckShortOfItsEndSaysItFailed()
     QVERIFY(!QFileInfo::exists(second.chopped(5)));
 }
 
+void TestPlaybackDownloadSim::stallAndRestart(QString* stalled, QString* restarted)
+{
+    RecordWnd* w = window();
+    downloadYesterday(QTime(10, 0), QTime(10, 10), true);
+    *stalled = w->currentFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(*stalled).pictures > 0, kWait);
+    // Stuck once the position stays, and a second later on the clock.
+    qint64 stuck = -1;
+    for (int i = 0; i < 20 && stuck != w->downloadPosition(); ++i) {
+        stuck = w->downloadPosition();
+        QTest::qWait(1100);
+    }
+    // A tick that sees it moved since the last one restarts the next.
+    for (int tick = 0; tick < 2 && w->currentFilePath() == *stalled; ++tick)
+        QVERIFY(QMetaObject::invokeMethod(w, "onStartDownloadTimeout"));
+    *restarted = w->currentFilePath();
+    QVERIFY(*restarted != *stalled);
+    QVERIFY(w->downloadDevice());
+}
+
+void TestPlaybackDownloadSim::restartEndedShortKeepsEveryPart_data()
+{
+    QTest::addColumn<QByteArray>("faults"); // after the stall's
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("message"); // its lines' source texts
+    const char* failed = "Download failed, please download again!";
+    QTest::newRow("End Download") << QByteArray() << "End"
+                                  << QStringList{"The download was restarted: its video is in %1 files."};
+    QTest::newRow("-14") << QByteArray(R"(, "downloadResults": [-14], "downloadResultAt": 10)") << "reply"
+                         << QStringList{"The maximum number of connections has been reached", failed};
+    QTest::newRow("a lost login") << QByteArray() << "lost login" << QStringList{failed};
+    QTest::newRow("the disk fills") << QByteArray() << "disk fills" << QStringList{failed};
+}
+
+// Stalled at its start, the download is restarted from there: until the
+// restart has ended whole, the stalled file may be the only one of some of
+// its video. Ended short, every file keeps its part name and what it
+// holds, and the end says no success.
+void TestPlaybackDownloadSim::restartEndedShortKeepsEveryPart()
+{
+    QFETCH(QByteArray, faults);
+    QFETCH(QString, end);
+    QFETCH(QStringList, message);
+    if (end == QLatin1String("disk fills"))
+        SMALL_DISK_OR_SKIP();
+    start(R"("downloadStall": {"atPercent": 0, "downloads": 1})" + faults, R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    QString first, second;
+    stallAndRestart(&first, &second);
+    if (QTest::currentTestFailed())
+        return;
+    const FileFacts stalled = readBack(first);
+    UnheardPositions unheard;
+    w->installEventFilter(&unheard);
+    // With no position heard the stall check would restart it again.
+    w->stallTimer()->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0 || !w->downloadDevice(), kWait);
+    if (end == QLatin1String("End")) {
+        clickButton("btn_End_Download");
+    } else if (end == QLatin1String("lost login")) {
+        const DeviceRecord* nvr = findRecord(AppSettings::defaultRecorderIp());
+        QVERIFY(nvr);
+        QCOMPARE(VX_FullRecovery(nvr->loginHandle), 0);
+    } else if (end == QLatin1String("disk fills")) {
+        QVERIFY(m_disk->fill());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    w->removeEventFilter(&unheard);
+    QStringList shown;
+    for (const QString& line : message) {
+        const QString said = text(line.toLatin1().constData());
+        shown << (said.contains(QLatin1String("%1")) ? said.arg(2) : said); // of two files
+    }
+    QCOMPARE(boxText(w->messageBox()), shown.join('\n'));
+    QCOMPARE(progress(), text("download is over"));
+    // Both parts, nothing renamed, nothing removed; the stalled one still
+    // holds the video it had at the restart.
+    const QString folder = QFileInfo(first).path();
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), fileNames({first, second}));
+    QCOMPARE(readBack(first).pictures, stalled.pictures);
+    QVERIFY2(stalled.seconds >= 10.0, qPrintable(QString::number(stalled.seconds)));
+    QVERIFY2(unplayable(first).isEmpty(), qPrintable(unplayable(first)));
+    QVERIFY(readBack(second).pictures > 0);
+    if (end == QLatin1String("lost login"))
+        QTRY_COMPARE_WITH_TIMEOUT(simRecorderPhase().returns, 1, kWait);
+}
+
+void TestPlaybackDownloadSim::endAfterARestart_data()
+{
+    QTest::addColumn<int>("stallPercent");
+    QTest::addColumn<bool>("covered"); // the restart began no later than the stalled file
+    // The restart from its start has written past what was told of the
+    // stalled file, not surely past all it holds: both stay parts.
+    QTest::newRow("the stalled file covered") << 0 << true;
+    // A restart from after the stalled file's start holds only its end:
+    // both get their final names.
+    QTest::newRow("the stalled file not covered") << 30 << false;
+}
+
+// End Download of a restarted download: no file is removed, and no success
+// is said.
+void TestPlaybackDownloadSim::endAfterARestart()
+{
+    QFETCH(int, stallPercent);
+    QFETCH(bool, covered);
+    start(R"("downloadStall": {"atPercent": )" + QByteArray::number(stallPercent) + R"(, "downloads": 1})",
+          R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    QString first, second;
+    stallAndRestart(&first, &second);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 stalledAt = w->downloadPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(readBack(second).pictures > 0 && w->downloadPosition() > stalledAt, kWait);
+    // Past what was told of the stalled file, it is still there.
+    QVERIFY(QFileInfo::exists(first));
+    QVERIFY(w->downloadDevice());
+    clickButton("btn_End_Download");
+    QCOMPARE(progress(), text("download is over"));
+    QCOMPARE(boxText(w->messageBox()), text("The download was restarted: its video is in %1 files.").arg(2));
+    QStringList kept{first, second};
+    if (!covered)
+        kept = QStringList{first.chopped(5), second.chopped(5)};
+    QCOMPARE(QDir(QFileInfo(first).path()).entryList(QDir::Files, QDir::Name), fileNames(kept));
+    for (const QString& file : kept)
+        QVERIFY2(unplayable(file).isEmpty(), qPrintable(unplayable(file)));
+}
+
+// A capture's result that comes while a download's failure shows goes
+// under it: the failure stays on the screen until the box is closed.
+void TestPlaybackDownloadSim::captureResultUnderADownloadFailure()
+{
+    start(R"("downloadResults": [-3], "downloadResultAt": 10)", R"(, "downloadSpeed": 40)");
+    RecordWnd* w = window();
+    const QString failed = text("Download failed, please download again!");
+    downloadYesterday(QTime(10, 0), QTime(10, 5), true);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->downloadDevice(), kWait);
+    QCOMPARE(boxText(w->messageBox()), failed);
+    // Another channel replayed and captured, the box left alone.
+    w->calendar()->setSelectedDate(QDate::currentDate().addDays(-1));
+    select(channel(0));
+    QTRY_VERIFY_WITH_TIMEOUT(channel(0)->replayState == PlayerDevice::Playing, kWait);
+    VideoWidget* cell = w->grid()->cellAt(channel(0)->renderIndex.load());
+    QVERIFY(cell);
+    QTRY_VERIFY_WITH_TIMEOUT(!cell->lastViewport().isEmpty(), kWait);
+    setPictureType(0);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_01/";
+    QDir(folder).removeRecursively();
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    const QString picture = folder + QDir(folder).entryList(QDir::Files)[0];
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), failed + "\n" + text("Save path:%1").arg(picture), kWait);
+    // Closed, the box starts anew.
+    w->messageBox()->hide();
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 2, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(w->messageBox()->isVisible(), kWait);
+    QVERIFY2(!boxText(w->messageBox()).contains(failed) && !boxText(w->messageBox()).contains('\n'),
+             qPrintable(boxText(w->messageBox())));
+}
+
+// A download that ends well while a capture's result shows says so under
+// it, neither hiding the other.
+void TestPlaybackDownloadSim::downloadSuccessUnderACaptureResult()
+{
+    start();
+    RecordWnd* w = window();
+    QVERIFY(replayingCell());
+    setPictureType(0);
+    const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
+    QDir(folder).removeRecursively();
+    w->messageBox()->hide();
+    clickButton("btn_capture");
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
+    const QString saved = text("Save path:%1").arg(folder + QDir(folder).entryList(QDir::Files)[0]);
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), saved, kWait);
+    downloadYesterday(QTime(10, 0), QTime(10, 1));
+    QVERIFY(w->downloadDevice());
+    QTRY_COMPARE_WITH_TIMEOUT(progress(), text("Download finished...100%"), kWait);
+    QCOMPARE(boxText(w->messageBox()), saved + "\n" + text("Download success!"));
+}
+
 void TestPlaybackDownloadSim::setPictureType(int type)
 {
     SYSCNF_LOCAL_CONFIG_INFO info = *Global::instance()->settings();
@@ -985,6 +1208,7 @@ void TestPlaybackDownloadSim::captureWritesThePictureShown()
     setPictureType(type);
     const QString folder = Global::instance()->snapshotFolder() + AppSettings::defaultRecorderIp() + "/CH_02/";
     QDir(folder).removeRecursively();
+    w->messageBox()->hide();
     // Two captures in one second: two files, the first one kept.
     clickButton("btn_capture");
     QTRY_COMPARE_WITH_TIMEOUT(QDir(folder).entryList(QDir::Files).size(), 1, kWait);
@@ -993,8 +1217,10 @@ void TestPlaybackDownloadSim::captureWritesThePictureShown()
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     QVERIFY2(QRegularExpression("^\\d{14}(_1)?\\." + suffix + "$").match(files[0]).hasMatch(), qPrintable(files[0]));
     const QString path = folder + files[0];
-    QVERIFY(boxText(w->messageBox()) == text("Save path:%1").arg(folder + files[0])
-            || boxText(w->messageBox()) == text("Save path:%1").arg(folder + files[1]));
+    // Each result on a line of its own, in the order they came.
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), text("Save path:%1").arg(folder + files[0]) + "\n"
+                                                            + text("Save path:%1").arg(folder + files[1]),
+                              kWait);
 
     int x, y, wd, hh, cy, cu, cv, r, g, b;
     vxsim_patch_rect(1, &x, &y, &wd, &hh);

@@ -464,13 +464,15 @@ void TestPlaybackWindowSim::refusedDaySearchLeavesTheWindowUsable()
 {
     start("", "", "", QStringLiteral("viewer"), QStringLiteral("135790"));
     RecordWnd* w = window();
+    const QString refused = RecordWnd::tr("No remote permissions, the logged in user does not have "
+                                          "corresponding remote permissions");
     clickNode(channel(1));
+    // The choice's own search is refused too; the user closes its box.
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), refused, kWait);
+    w->messageBox()->hide();
     // A day chosen on the calendar disables it until a day result comes.
     emit w->calendar()->clicked(QDate::currentDate());
-    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()),
-                              RecordWnd::tr("No remote permissions, the logged in user does not have "
-                                            "corresponding remote permissions"),
-                              kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(boxText(w->messageBox()), refused, kWait);
     QVERIFY(w->calendar()->isEnabled());
     QVERIFY(channel(1)->replayState != PlayerDevice::Playing);
     // The window goes on: the cell that never played is free again.
