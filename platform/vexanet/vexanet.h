@@ -65,7 +65,18 @@ extern "C" {
     ((int)(((uint32_t)(code) & 0xFFFFFFu) | ((uint32_t)(uint8_t)(int8_t)(result) << 24)))
 #define VX_REPLY_CODE(type) ((int)((uint32_t)(type) & 0xFFFFFFu))
 #define VX_REPLY_RESULT(type) ((int)((int32_t)(type) >> 24))
+
+/* Reply codes of replays and downloads. */
+#define VX_REPLY_REPLAY_OPENED 3002 /* VX_PlayBackByTime's answer */
+#define VX_REPLY_REPLAY_END 3010
+#define VX_REPLY_DOWNLOAD 3013 /* a download refused or ended by the recorder */
+
+/* Results in a reply's type word. */
 #define VX_RESULT_NO_RIGHT (-12)
+#define VX_RESULT_CONNECTION_LIMIT (-14) /* 3002, 3013: too many at once */
+#define VX_RESULT_NO_VIDEO (-15)         /* 3013: nothing recorded in the span */
+#define VX_RESULT_DOWNLOAD_DONE (-16)    /* 3013: written to its end */
+#define VX_RESULT_STILL_RUNNING (-101)   /* 3013: still under way */
 
 /* The stream header: the first block of every live stream (data type 2). */
 #define VX_STREAM_HEADER_SIZE 1360
