@@ -570,9 +570,16 @@ void TestQueuedSaver::giverHearsOfRoomAndOfAllWritten()
     QVERIFY(waitUntil([&] { return giver.result.load() >= 0; }));
     QCOMPARE(giver.result.load(), 1);
 
+    // The queue down to its last picture, whose write then waits.
+    for (int64_t left = ms - 80; left > 0; left -= 40) {
+        const int waits = time.waits();
+        time.advance(std::chrono::milliseconds(1000));
+        disk.timeMoved();
+        QVERIFY(waitUntil([&] { return time.waits() > waits && time.waiting() == 1; }));
+    }
     waiter.start([&] { return writer->waitWritten(never); });
     QVERIFY(waitUntil([&] { return waiter.waits(); }));
-    disk.setRate(0);
+    QCOMPARE(waiter.result.load(), -1);
     time.advance(std::chrono::milliseconds(1000));
     disk.timeMoved();
     QVERIFY(waitUntil([&] { return waiter.result.load() >= 0; }));

@@ -239,7 +239,9 @@ bool QueuedSaver::next(Frame* frame)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_busy = false;
-    m_wake.notify_all(); // all written, maybe
+    // Room, or all written: the frame below is taken under this same lock,
+    // so a giver woken now finds its room.
+    m_wake.notify_all();
     m_wake.wait(lock, [this] { return !m_queue.empty() || !takes(); });
     if (cutOff() || m_queue.empty())
         return false;
@@ -247,7 +249,6 @@ bool QueuedSaver::next(Frame* frame)
     m_queue.pop_front();
     m_pictures -= frame->kind == Frame::Video ? 1 : 0;
     m_busy = true;
-    m_wake.notify_all(); // room
     return true;
 }
 
