@@ -3,6 +3,8 @@
 // waits for. The saver is a stand-in that notes what reached it; the disk
 // is held, or turned by hand, so that nothing here depends on timing. A
 // child of this test exits while its writers still write.
+#include "tests/support/WaitUntil.h"
+
 #include "LocalDisk.h"
 #include "QueuedSaver.h"
 #include "WritingFiles.h"
@@ -143,18 +145,6 @@ struct Told {
 
 const int kQueued = 10 * 25; // ten seconds of pictures
 const char* kExitWhileWriting = "--exit-while-writing";
-
-bool waitUntil(const std::function<bool()>& condition, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // The thread sleeps, as one that waits on a condition does (Linux's own
 // word for it): a test may then change what it waits for.

@@ -5,6 +5,7 @@
 // pictures is the test's.
 #include "tests/support/FfprobeCheck.h"
 #include "tests/support/Mp4ReadBack.h"
+#include "tests/support/WaitUntil.h"
 
 #include "LocalDisk.h"
 #include "LoopEncoder.h"
@@ -27,18 +28,6 @@ using namespace vexanet;
 namespace {
 
 const int kFrameMs = 40;
-
-bool waitUntil(const std::function<bool()>& condition, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 QStringList filesIn(const QString& folder)
 {
