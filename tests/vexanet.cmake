@@ -31,7 +31,7 @@ coravel_add_test(tst_vexanetfiles SOURCES tst_vexanetfiles.cpp
 # A lost login reconnected, the recorder's restarts, and what runs on a
 # login across them.
 coravel_add_test(tst_vexanetreconnect SOURCES tst_vexanetreconnect.cpp
-    LIBS vexanet Qt5::Core LABELS vexanet tsan)
+    LIBS vexanet Qt5::Core PkgConfig::FFMPEG LABELS vexanet tsan)
 # Its file writer on its own: the queue, the disk and the quit's wait, with
 # a stand-in saver and a disk held or turned by hand.
 coravel_add_test(tst_queuedsaver SOURCES tst_queuedsaver.cpp
