@@ -953,10 +953,11 @@ void TestVexanetFiles::slowDiskRecordingStoppedHoldsEveryPicture()
 // A download is no live stream: it goes at the disk's pace, slower than it
 // would (never sooner than its bytes at the disk's rate: a lower bound, which
 // a loaded machine only makes longer), tells what is written at least once a
-// second meanwhile, and ends whole.
+// second meanwhile (counted against the time that passed, with room for a
+// loaded machine's delays, not for a position every 2 s), and ends whole.
 void TestVexanetFiles::downloadFollowsASlowDisk()
 {
-    const int rate = 100 * 1000;
+    const int rate = 40 * 1000;
     QVERIFY(m_session.useProfile(slowDiskProfile(rate)));
     const int h = m_session.loginOk();
     QTemporaryDir dir;
@@ -971,20 +972,29 @@ void TestVexanetFiles::downloadFollowsASlowDisk()
     const double seconds = took.elapsed() / 1000.0;
     const double atRate = QFileInfo(path).size() / double(rate);
     QVERIFY2(seconds >= 0.8 * atRate, qPrintable(QString("%1 s for %2 s at the disk's rate").arg(seconds).arg(atRate)));
-    // Its positions: what is written, rising, told all along.
+    // Its positions: what is written, rising, told all along from the first
+    // on to the end.
     int lastMs = -1;
     int told = 0;
+    std::chrono::steady_clock::time_point first;
+    std::chrono::steady_clock::time_point end;
     for (const Event& e : m_events.all()) {
         QVERIFY(!(e.reply && VX_REPLY_CODE(e.code) == 3013));
+        if (!e.reply && e.handle == h && e.code == VX_STATUS_DOWNLOAD_END)
+            end = e.at;
         if (e.reply || e.handle != h || e.code != VX_STATUS_DOWNLOAD_POS || e.text.contains("\"100\""))
             continue;
         const int ms = QRegularExpression("Timestamp=\"(\\d+)\"").match(QString::fromLatin1(e.text)).captured(1).toInt();
         QVERIFY2(ms >= lastMs, e.text.constData());
         lastMs = ms;
-        ++told;
+        if (told++ == 0)
+            first = e.at;
     }
-    qInfo("%d positions told in %.1f s, %.1f s at the rate", told, seconds, atRate);
-    QVERIFY2(told >= int(atRate / 2), qPrintable(QString::number(told)));
+    const double span = std::chrono::duration<double>(end - first).count();
+    qInfo("%d positions told in %.1f s from the first to the end, %.1f s at the rate", told, span, atRate);
+    // Each position and the end follow the one before within 1 s, 1.5 s on
+    // a loaded machine's average.
+    QVERIFY2(told >= 5 && told * 1.5 >= span, qPrintable(QString("%1 in %2 s").arg(told).arg(span)));
     QVERIFY(lastMs > msOf("100000"));
     const FfprobeFacts p = ffprobe(path);
     qInfo("download of 60 s on the slowed disk in %.1f s: %s", seconds, qPrintable(describe(p)));
