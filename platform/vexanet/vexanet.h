@@ -208,7 +208,9 @@ VX_API int VX_StopRealPlay(int realHandle);
 VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int reserved);
 /* Writes the live stream into a file that the library names inside folder
    (yyyyMMddHHmmss.mp4, a taken name gets _1, _2, ...; an existing file is
-   never opened); maxSeconds and maxMegabytes bound one file. -1 when the
+   never opened): the first by the local time of the call, each next one
+   (after a bound, after the login returns) by that of its first picture;
+   maxSeconds and maxMegabytes bound one file. -1 when the
    file cannot be made (or its disk is full). The file is written by a
    thread of the library's own, never the caller's or the stream's; a disk
    too slow for the stream ends the recording (VX_STATUS_SAVE_FAILED at
@@ -257,8 +259,8 @@ VX_API int VX_StopDownload(int loginHandle, int channelNo);
    to its writer, which closes the file once it is all on the disk, after
    VX_Cleanup too. VX_GetWritingFileCount tells how many there are;
    VX_FinishWritingFiles waits for them at most timeoutMs, then cuts each
-   one still written back to what reached the disk whole, and calls cut with
-   its path, on the caller's thread; removed is 1 when nothing of it had
+   one still written back to what reached the disk whole, whichever write
+   the cut falls on, and calls cut with its path, on the caller's thread; removed is 1 when nothing of it had
    reached the disk whole and the file is gone. Returns how many were cut
    or removed. VX_CutWritingFiles, from any thread (not from a signal
    handler), ends a wait of VX_FinishWritingFiles under way at once, so that
