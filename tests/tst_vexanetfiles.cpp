@@ -260,6 +260,8 @@ private slots:
     void noCallWaitsForAHeldDisk();
     void stoppedRecordingOnADiskThatFills();
     void recordingsShareOneSlowDisk();
+    void quitNamesEachFileAsItIs_data();
+    void quitNamesEachFileAsItIs();
 
 private:
     int startLive(int login, int channel);
@@ -953,10 +955,11 @@ void TestVexanetFiles::slowDiskRecordingStoppedHoldsEveryPicture()
 // A download is no live stream: it goes at the disk's pace, slower than it
 // would (never sooner than its bytes at the disk's rate: a lower bound, which
 // a loaded machine only makes longer), tells what is written at least once a
-// second meanwhile, and ends whole.
+// second meanwhile (counted against the time that passed, with room for a
+// loaded machine's delays, not for a position every 2 s), and ends whole.
 void TestVexanetFiles::downloadFollowsASlowDisk()
 {
-    const int rate = 100 * 1000;
+    const int rate = 40 * 1000;
     QVERIFY(m_session.useProfile(slowDiskProfile(rate)));
     const int h = m_session.loginOk();
     QTemporaryDir dir;
@@ -971,20 +974,29 @@ void TestVexanetFiles::downloadFollowsASlowDisk()
     const double seconds = took.elapsed() / 1000.0;
     const double atRate = QFileInfo(path).size() / double(rate);
     QVERIFY2(seconds >= 0.8 * atRate, qPrintable(QString("%1 s for %2 s at the disk's rate").arg(seconds).arg(atRate)));
-    // Its positions: what is written, rising, told all along.
+    // Its positions: what is written, rising, told all along from the first
+    // on to the end.
     int lastMs = -1;
     int told = 0;
+    std::chrono::steady_clock::time_point first;
+    std::chrono::steady_clock::time_point end;
     for (const Event& e : m_events.all()) {
         QVERIFY(!(e.reply && VX_REPLY_CODE(e.code) == 3013));
+        if (!e.reply && e.handle == h && e.code == VX_STATUS_DOWNLOAD_END)
+            end = e.at;
         if (e.reply || e.handle != h || e.code != VX_STATUS_DOWNLOAD_POS || e.text.contains("\"100\""))
             continue;
         const int ms = QRegularExpression("Timestamp=\"(\\d+)\"").match(QString::fromLatin1(e.text)).captured(1).toInt();
         QVERIFY2(ms >= lastMs, e.text.constData());
         lastMs = ms;
-        ++told;
+        if (told++ == 0)
+            first = e.at;
     }
-    qInfo("%d positions told in %.1f s, %.1f s at the rate", told, seconds, atRate);
-    QVERIFY2(told >= int(atRate / 2), qPrintable(QString::number(told)));
+    const double span = std::chrono::duration<double>(end - first).count();
+    qInfo("%d positions told in %.1f s from the first to the end, %.1f s at the rate", told, span, atRate);
+    // Each position and the end follow the one before within 1 s, 1.5 s on
+    // a loaded machine's average.
+    QVERIFY2(told >= 5 && told * 1.5 >= span, qPrintable(QString("%1 in %2 s").arg(told).arg(span)));
     QVERIFY(lastMs > msOf("100000"));
     const FfprobeFacts p = ffprobe(path);
     qInfo("download of 60 s on the slowed disk in %.1f s: %s", seconds, qPrintable(describe(p)));
@@ -1125,6 +1137,71 @@ void TestVexanetFiles::recordingsShareOneSlowDisk()
     for (int live : lives)
         VX_StopSaveRealData(live);
     VX_FinishWritingFiles(0, nullptr, nullptr);
+}
+
+void TestVexanetFiles::quitNamesEachFileAsItIs_data()
+{
+    QTest::addColumn<int>("rate"); // the disk's bytes a second
+    QTest::addColumn<QByteArray>("pictures");
+    QTest::addColumn<int>("seconds"); // recorded
+    // Nothing of the file reaches the disk whole.
+    QTest::newRow("300 B/s, textured") << 300 << QByteArray("textured") << 3;
+    QTest::newRow("6,000 B/s, textured") << 6000 << QByteArray("textured") << 3;
+    QTest::newRow("6,000 B/s, plain") << 6000 << QByteArray("plain") << 3;
+    // Its first fragments do.
+    QTest::newRow("40,000 B/s, textured") << 40000 << QByteArray("textured") << 6;
+}
+
+std::vector<std::pair<QString, bool>> s_cut; // what the quit named
+
+// A few seconds recorded on a slow disk, stopped, logged out, and the
+// quit's short wait: every file it names as cut back is there and reads,
+// every one it names as removed is gone, and what it does not name was
+// closed whole.
+void TestVexanetFiles::quitNamesEachFileAsItIs()
+{
+    QFETCH(int, rate);
+    QFETCH(QByteArray, pictures);
+    QFETCH(int, seconds);
+    QVERIFY(m_session.useProfile(profileWith(60, R"(, "pictures": ")" + pictures
+                                                     + R"(", "faults": {"writeBytesPerSecond": )"
+                                                     + QByteArray::number(rate) + "}")));
+    const int h = m_session.loginOk();
+    QTemporaryDir dir;
+    RealPlayRequest req{554, 1, VX_SELECTOR(1, 0), nullptr};
+    const int live = VX_RealPlayEx(h, "vxp://x", "admin", kPassword, onLiveData, &req);
+    QVERIFY(live > 0);
+    QVERIFY(waitFrames(2)); // the loops are encoded
+    QCOMPARE(VX_StartSaveRealData(live, dir.path().toLocal8Bit(), 1800, 6000), 0);
+    VX_ForceKeyFrame(h, 1, 0, 0);
+    QVERIFY(waitFrames(s_frames.load() + seconds * VXSIM_FPS));
+    QCOMPARE(VX_StopSaveRealData(live), 0);
+    QCOMPARE(VX_StopRealPlay(live), 0);
+    QCOMPARE(VX_Logout(h), 0);
+    s_cut.clear();
+    const int n = VX_FinishWritingFiles(
+        200, [](const char* path, int removed, void*) { s_cut.emplace_back(QString::fromLocal8Bit(path), removed != 0); },
+        nullptr);
+    QCOMPARE(n, int(s_cut.size()));
+    QCOMPARE(VX_GetWritingFileCount(), 0);
+    QStringList named;
+    for (const auto& c : s_cut) {
+        named << QFileInfo(c.first).fileName();
+        QCOMPARE(QFileInfo(c.first).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        QCOMPARE(QFileInfo::exists(c.first), !c.second);
+        if (!c.second) {
+            const FfprobeFacts p = ffprobe(c.first);
+            QVERIFY2(p.read && p.whole && p.packets > 0, qPrintable(c.first + ": " + describe(p)));
+        }
+    }
+    for (const QString& f : filesIn(dir.path())) {
+        const FfprobeFacts p = ffprobe(dir.filePath(f));
+        QVERIFY2(p.read && p.whole, qPrintable(f + ": " + describe(p)));
+        if (!named.contains(f))
+            QVERIFY2(p.packets > 0, qPrintable(f + ": " + describe(p)));
+    }
+    qInfo("%d files named by the quit (%s), %lld left", n, qPrintable(named.join(' ')),
+          static_cast<long long>(filesIn(dir.path()).size()));
 }
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 // away as it restarts, the library tries again and comes back on the same
 // handle; live streams, recordings, replays and downloads across it.
 #include "tests/support/FfprobeCheck.h"
+#include "tests/support/Mp4ReadBack.h"
 #include "tests/support/SimRecorderPhase.h"
 #include "tests/support/SimRecorderSession.h"
 #include "tests/support/Yesterday.h"
@@ -161,6 +162,8 @@ private:
     bool waitForStatus(int login, int status, size_t from, int ms = 10000, Event* out = nullptr);
     bool waitForReply(int login, int code, size_t from, Event* out, int ms = 10000);
     QString statusText(int login);
+    // The time of the last download position told on the login since from.
+    int lastToldMs(int login, size_t from);
 
     Events m_events;
     SimRecorderSession m_session{m_events};
@@ -207,6 +210,17 @@ bool TestVexanetReconnect::waitForReply(int login, int code, size_t from, Event*
     return m_events.waitFor(
         [&](const Event& e) { return e.reply && e.handle == login && VX_REPLY_CODE(e.code) == code; }, out,
         from, ms);
+}
+
+int TestVexanetReconnect::lastToldMs(int login, size_t from)
+{
+    const QRegularExpression stamp(QStringLiteral("Timestamp=\"(\\d+)\""));
+    int ms = -1;
+    const std::vector<Event> all = m_events.all();
+    for (size_t i = from; i < all.size(); ++i)
+        if (!all[i].reply && all[i].handle == login && all[i].code == VX_STATUS_DOWNLOAD_POS)
+            ms = stamp.match(QString::fromLatin1(all[i].text)).captured(1).toInt();
+    return ms;
 }
 
 // The login's own statuses; a recording's close (61) comes whenever its
@@ -429,6 +443,16 @@ void TestVexanetReconnect::replayAndDownloadEndAsFailedAndStartAgain()
     QCOMPARE(state.running, 0);
     const QString why = unplayable(path);
     QVERIFY2(why.isEmpty(), qPrintable(why));
+    // Closed as at its end (its index last), with every picture from its
+    // start to past the last position told, none left out.
+    QCOMPARE(topLevelBoxes(path).value(topLevelBoxes(path).size() - 1), QStringLiteral("mfra"));
+    const int toldMs = lastToldMs(download, from) - QTime(8, 0).msecsSinceStartOfDay();
+    QVERIFY(toldMs >= 0);
+    const std::vector<int64_t> times = videoTimesMs(path);
+    for (size_t i = 0; i < times.size(); ++i)
+        QCOMPARE(times[i], int64_t(i) * (1000 / VXSIM_FPS));
+    QVERIFY2(!times.empty() && times.back() >= toldMs,
+             qPrintable(QString("told %1 ms, the file ends at %2 ms").arg(toldMs).arg(times.empty() ? -1 : times.back())));
 
     // Away: nothing starts, nothing is controlled.
     QCOMPARE(VX_PlayBackControlEx(replay, 1, 1, 0, 0), -1);

@@ -31,7 +31,7 @@ coravel_add_test(tst_vexanetfiles SOURCES tst_vexanetfiles.cpp
 # A lost login reconnected, the recorder's restarts, and what runs on a
 # login across them.
 coravel_add_test(tst_vexanetreconnect SOURCES tst_vexanetreconnect.cpp
-    LIBS vexanet Qt5::Core LABELS vexanet tsan)
+    LIBS vexanet Qt5::Core PkgConfig::FFMPEG LABELS vexanet tsan)
 # Its file writer on its own: the queue, the disk and the quit's wait, with
 # a stand-in saver and a disk held or turned by hand.
 coravel_add_test(tst_queuedsaver SOURCES tst_queuedsaver.cpp
@@ -39,3 +39,11 @@ coravel_add_test(tst_queuedsaver SOURCES tst_queuedsaver.cpp
     ${CMAKE_SOURCE_DIR}/platform/vexanet/WritingFiles.cpp
     LIBS Qt5::Core Threads::Threads LABELS vexanet tsan)
 target_include_directories(tst_queuedsaver PRIVATE ${CMAKE_SOURCE_DIR}/platform/vexanet)
+# The same writer over real MP4 files: where the quit's cut falls and what
+# it names, and the names of a recording's files.
+set(WRITER_CUTS_SOURCES QueuedSaver.cpp LocalDisk.cpp WritingFiles.cpp StreamSaver.cpp SaveFile.cpp Alaw.cpp
+    LoopEncoder.cpp TestPicture.cpp)
+list(TRANSFORM WRITER_CUTS_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/platform/vexanet/)
+coravel_add_test(tst_writercuts SOURCES tst_writercuts.cpp ${WRITER_CUTS_SOURCES}
+    LIBS Qt5::Core PkgConfig::FFMPEG Threads::Threads LABELS vexanet tsan)
+target_include_directories(tst_writercuts PRIVATE ${CMAKE_SOURCE_DIR}/platform/vexanet ${CMAKE_SOURCE_DIR}/platform/common)

@@ -21,7 +21,6 @@ const int kKeyMs = VXSIM_KEY_INTERVAL * kFrameMs;
 const int kReportMs = 500;
 // The longest a slow disk keeps the position untold.
 const auto kReportWait = std::chrono::seconds(1);
-const int kDownloadReply = 3013;
 
 std::shared_ptr<QueuedSaver> writerOf(std::unique_ptr<SaveFile> file, bool sound)
 {
@@ -124,7 +123,7 @@ void DownloadSession::reportWritten()
 bool DownloadSession::waitForRoom()
 {
     while (!m_writer->waitForRoom(m_nextReport)) {
-        if (stopping() || m_writer->ended())
+        if (stopping() || m_writer->failedByItself())
             return false;
         reportWritten();
     }
@@ -160,7 +159,7 @@ void DownloadSession::endFailed(int result)
 {
     m_writer->close();
     finish();
-    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, result), "");
+    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(VX_REPLY_DOWNLOAD, result), "");
 }
 
 // Ended by itself: nothing more is reported, and stop() finds it ended.
@@ -195,7 +194,7 @@ void DownloadSession::endLost()
     }
     m_writer->close();
     m_setup.log(1, "download on login " + std::to_string(m_setup.loginHandle) + ": connection lost");
-    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(kDownloadReply, -1), "");
+    CallbackRegistry::instance().reply(m_setup.loginHandle, VX_REPLY_TYPE(VX_REPLY_DOWNLOAD, -1), "");
 }
 
 void DownloadSession::transfer()
@@ -265,7 +264,7 @@ void DownloadSession::transfer()
                 }
                 // The position told is of the last picture written; a slow
                 // disk holds it back, not the report.
-                if (!m_writer->waitWritten(Clock::now() + kReportWait) && m_writer->ended())
+                if (!m_writer->waitWritten(Clock::now() + kReportWait) && m_writer->failedByItself())
                     return stopping() ? void() : failWriting();
                 reportWritten();
             }
@@ -280,7 +279,7 @@ void DownloadSession::transfer()
     while (!m_writer->waitWritten(m_nextReport)) {
         if (stopping())
             return;
-        if (m_writer->ended())
+        if (m_writer->failedByItself())
             return failWriting();
         reportWritten();
     }

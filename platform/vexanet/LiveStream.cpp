@@ -78,11 +78,11 @@ int LiveStream::startSaving(const std::string& folder, int maxSeconds, int maxMe
 
 bool LiveStream::makeWayForRecording(std::shared_ptr<const EncodedLoop>* format)
 {
-    std::shared_ptr<QueuedSaver> ended = writer();
-    if (ended && !ended->ended())
+    std::shared_ptr<QueuedSaver> failed = writer();
+    if (failed && !failed->failedByItself())
         return false;
     std::lock_guard<std::mutex> lock(m_saverMutex);
-    if (m_writer != ended)
+    if (m_writer != failed)
         return false;
     m_writer.reset();
     *format = m_format;

@@ -1,7 +1,9 @@
 // The disk every file of the library goes to, as the profile's slow-disk
 // fault and the tests' hold make it. It is one disk: the files written at
 // once share its rate, each write of n bytes taking n / rate seconds after
-// those asked for before it. Held, it takes nothing until released.
+// those asked for before it; a write given up gives back what it did not
+// use, to itself and to those after it. Held, it takes nothing until
+// released.
 #ifndef VEXANET_LOCALDISK_H
 #define VEXANET_LOCALDISK_H
 
@@ -9,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <list>
 #include <mutex>
 
 namespace vexanet {
@@ -46,17 +49,30 @@ public:
     void wake();
     // Tests: the hand-turned time moved on.
     void timeMoved() { wake(); }
+    // Tests: the takes under way, held or waiting for their time.
+    int takesUnderWay();
 
 private:
+    // A write's share of the disk's time, from the end of the one before.
+    struct Booking {
+        Clock::duration takes;
+        Clock::time_point done;
+    };
+
     Clock::time_point now();
     void waitUntil(std::unique_lock<std::mutex>& lock, Clock::time_point due);
+    // Under m_mutex: the share of a write given up that it did not use
+    // goes to the bookings after it and to the next write.
+    void giveBack(std::list<Booking>::iterator booking);
 
     Time* m_time;
     std::mutex m_mutex; // guards the members below
     std::condition_variable m_wake;
     int m_rate = 0;
     bool m_held = false;
-    Clock::time_point m_free; // done with every write given so far
+    Clock::time_point m_free;    // done with every write given so far
+    std::list<Booking> m_booked; // the writes that wait for their time, in order
+    int m_underWay = 0;
 };
 
 } // namespace vexanet

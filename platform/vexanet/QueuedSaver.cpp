@@ -1,7 +1,6 @@
 #include "QueuedSaver.h"
 
 #include "LocalDisk.h"
-#include "ThreadEnd.h"
 #include "WritingFiles.h"
 #include "vexanet_sim.h"
 
@@ -17,15 +16,8 @@ const int kQueuedPictures = 10 * VXSIM_FPS;
 std::shared_ptr<QueuedSaver> QueuedSaver::start(Setup setup)
 {
     std::shared_ptr<QueuedSaver> saver(new QueuedSaver(std::move(setup)));
-    WritingFiles::instance().add(saver);
-    // Held until m_thread is set: the thread may end and be joined at once.
-    std::lock_guard<std::mutex> lock(saver->m_mutex);
     QueuedSaver* raw = saver.get();
-    saver->m_thread = std::thread([raw] {
-        { std::lock_guard<std::mutex> started(raw->m_mutex); }
-        raw->run();
-        WritingFiles::instance().retire(raw);
-    });
+    WritingFiles::instance().start(saver, [raw] { raw->run(); });
     return saver;
 }
 
@@ -36,10 +28,7 @@ QueuedSaver::QueuedSaver(Setup setup) : m_setup(std::move(setup))
 }
 
 // WritingFiles let go of it once its thread had ended.
-QueuedSaver::~QueuedSaver()
-{
-    endThread(m_thread);
-}
+QueuedSaver::~QueuedSaver() = default;
 
 bool QueuedSaver::video(Keep keep, const uint8_t* data, int len, bool key, int64_t ms, Format format,
                         int64_t mark)
@@ -74,9 +63,28 @@ void QueuedSaver::endFile()
     push(std::move(frame));
 }
 
+int QueuedSaver::stepOf(Life life)
+{
+    switch (life) {
+    case Life::Taking: return 0;
+    case Life::Finishing: return 1;
+    case Life::CutShort: return 2;
+    case Life::Cut: return 3;
+    case Life::Failed:
+    case Life::FailedTold: return 4; // the first of the two stays
+    }
+    return 0;
+}
+
+void QueuedSaver::moveTo(Life life)
+{
+    if (stepOf(life) > stepOf(m_life))
+        m_life = life;
+}
+
 bool QueuedSaver::takes() const
 {
-    return !m_failed && !m_cutShort && !m_cutNow && !m_finishing;
+    return m_life == Life::Taking;
 }
 
 bool QueuedSaver::full() const
@@ -84,9 +92,15 @@ bool QueuedSaver::full() const
     return m_pictures >= kQueuedPictures;
 }
 
+bool QueuedSaver::cutOff() const
+{
+    return m_life == Life::CutShort || m_life == Life::Cut;
+}
+
 bool QueuedSaver::push(Frame frame)
 {
     const bool picture = frame.kind == Frame::Video;
+    frame.given = m_setup.wallClock ? m_setup.wallClock() : WallClock::now();
     bool taken = false;
     bool tell = false;
     {
@@ -99,24 +113,24 @@ bool QueuedSaver::push(Frame frame)
             // The disk is slower than the stream: the file ends as at a
             // failed write, never with pictures silently left out; what it
             // holds is still written.
-            m_failed = true;
-            tell = m_told = m_setup.failed != nullptr;
+            tell = m_setup.failed != nullptr;
+            moveTo(tell ? Life::FailedTold : Life::Failed);
         } else {
             m_pictures += picture ? 1 : 0;
             m_queue.push_back(std::move(frame));
             taken = true;
         }
+        m_wake.notify_all();
     }
-    m_wake.notify_all();
     if (tell)
         m_setup.failed(Failure::QueueFull);
     return taken;
 }
 
-bool QueuedSaver::ended() const
+bool QueuedSaver::failedByItself() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_failed;
+    return m_life == Life::Failed || m_life == Life::FailedTold;
 }
 
 bool QueuedSaver::waitForRoom(Clock::time_point until)
@@ -130,39 +144,34 @@ bool QueuedSaver::waitWritten(Clock::time_point until)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     auto written = [this] { return m_queue.empty() && !m_busy; };
-    m_wake.wait_until(lock, until, [&] { return written() || m_failed || m_cutShort || m_cutNow; });
-    return written() && !m_failed && !m_cutShort && !m_cutNow;
+    auto writes = [this] { return m_life == Life::Taking || m_life == Life::Finishing; };
+    m_wake.wait_until(lock, until, [&] { return written() || !writes(); });
+    return written() && writes();
 }
 
 void QueuedSaver::cutShort(bool giveUpWrite)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_cutShort = true;
-        m_queue.clear();
-        m_pictures = 0;
-    }
-    m_wake.notify_all();
-    if (giveUpWrite)
-        giveUp();
+    stopTaking(Life::CutShort, giveUpWrite);
 }
 
 void QueuedSaver::cutNow()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_cutNow = true;
-        m_queue.clear();
-        m_pictures = 0;
-    }
-    m_wake.notify_all();
-    giveUp();
+    stopTaking(Life::Cut, true);
 }
 
-void QueuedSaver::giveUp()
+void QueuedSaver::stopTaking(Life life, bool giveUpWrite)
 {
-    m_givenUp = true;
-    if (m_setup.disk)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        moveTo(life);
+        m_queue.clear();
+        m_pictures = 0;
+        // Under the lock, so that the end sees it with the cut.
+        if (giveUpWrite)
+            m_givenUp = true;
+        m_wake.notify_all();
+    }
+    if (giveUpWrite && m_setup.disk)
         m_setup.disk->wake();
 }
 
@@ -172,33 +181,28 @@ FrameSaver::Cut QueuedSaver::cut() const
     return m_cut;
 }
 
-bool QueuedSaver::done() const
+bool QueuedSaver::fileClosed() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_ended;
+    return m_whole.has_value();
 }
 
 bool QueuedSaver::finish(Done done)
 {
-    bool whole = false;
-    bool now = false;
+    std::optional<bool> whole;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_told)
+        if (m_life == Life::FailedTold)
             return false;
-        if (m_finishing)
+        if (m_done)
             return true; // asked before: that call's done is the one told
-        m_finishing = true;
-        if (m_ended) {
-            now = true;
-            whole = m_whole;
-        } else {
-            m_done = std::move(done);
-        }
+        moveTo(Life::Finishing);
+        whole = m_whole;
+        m_done = whole ? Done() : std::move(done);
+        m_wake.notify_all();
     }
-    m_wake.notify_all();
-    if (now && done)
-        done(whole);
+    if (whole && done)
+        done(*whole);
     return true;
 }
 
@@ -206,8 +210,8 @@ bool QueuedSaver::close()
 {
     finish();
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_ended; });
-    return m_whole;
+    m_wake.wait(lock, [this] { return m_whole.has_value(); });
+    return *m_whole;
 }
 
 bool QueuedSaver::pace(size_t bytes)
@@ -235,9 +239,11 @@ bool QueuedSaver::next(Frame* frame)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_busy = false;
-    m_wake.notify_all(); // room, or all written
-    m_wake.wait(lock, [this] { return !m_queue.empty() || m_finishing || m_failed || m_cutShort || m_cutNow; });
-    if (m_cutShort || m_cutNow || m_queue.empty())
+    // Room, or all written: the frame below is taken under this same lock,
+    // so a giver woken now finds its room.
+    m_wake.notify_all();
+    m_wake.wait(lock, [this] { return !m_queue.empty() || !takes(); });
+    if (cutOff() || m_queue.empty())
         return false;
     *frame = std::move(m_queue.front());
     m_queue.pop_front();
@@ -251,7 +257,7 @@ bool QueuedSaver::write(const Frame& frame)
     FrameSaver& saver = *m_setup.saver;
     switch (frame.kind) {
     case Frame::Video:
-        return saver.video(frame.data, frame.len, frame.key, frame.ms, *frame.format);
+        return saver.video(frame.data, frame.len, frame.key, frame.ms, *frame.format, frame.given);
     case Frame::Audio:
         return saver.audio(frame.data, frame.len, frame.ms);
     case Frame::EndFile:
@@ -266,16 +272,16 @@ void QueuedSaver::end(bool written)
     bool tell = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!written && !m_failed && !m_givenUp) {
+        if (!written && !m_givenUp && (m_life == Life::Taking || m_life == Life::Finishing)) {
             // A failed write (a full disk, the file removed).
-            m_failed = true;
-            tell = m_told = !m_finishing && m_setup.failed != nullptr;
+            tell = m_life == Life::Taking && m_setup.failed != nullptr;
+            moveTo(tell ? Life::FailedTold : Life::Failed);
         }
         m_queue.clear();
         m_pictures = 0;
         m_busy = false;
+        m_wake.notify_all();
     }
-    m_wake.notify_all();
 
     FrameSaver& saver = *m_setup.saver;
     bool whole = false;
@@ -292,12 +298,12 @@ void QueuedSaver::end(bool written)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_whole = whole;
-        if (m_cutNow)
+        if (m_givenUp)
             m_cut = cut;
-        m_ended = true;
-        done = std::move(m_done);
+        if (m_done)
+            done = std::move(*m_done);
+        m_wake.notify_all();
     }
-    m_wake.notify_all();
     m_setup.saver.reset();
     if (done)
         done(whole);

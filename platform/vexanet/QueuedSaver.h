@@ -10,7 +10,8 @@
 // disk's pace).
 //
 // Every writer is kept by WritingFiles from its start until its thread has
-// ended, so that its owner may let go of it while it still writes.
+// ended, so that its owner may let go of it while it still writes; its
+// thread is WritingFiles'.
 #ifndef VEXANET_QUEUEDSAVER_H
 #define VEXANET_QUEUEDSAVER_H
 
@@ -25,8 +26,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 
 namespace vexanet {
 
@@ -35,6 +36,7 @@ class LocalDisk;
 class QueuedSaver {
 public:
     using Clock = std::chrono::steady_clock;
+    using WallClock = FrameSaver::WallClock;
     using Format = std::shared_ptr<const EncodedLoop>;
     // What a frame's data lives in, kept until the frame is written.
     using Keep = std::shared_ptr<const void>;
@@ -55,6 +57,9 @@ public:
         // queue, the writer's after the cut back for a failed write). A
         // failure after finish() is finish's result instead.
         std::function<void(Failure)> failed;
+        // The wall clock that stamps each frame as it is given, which names
+        // the files by their first pictures; null: the system's.
+        std::function<WallClock::time_point()> wallClock;
     };
 
     // Its writer thread runs once it returns.
@@ -72,8 +77,8 @@ public:
     // The current file ends here once it holds a picture, and the next key
     // frame opens the next; a file that does not end whole ends it all.
     void endFile();
-    // The file ended by itself.
-    bool ended() const;
+    // The file ended by itself: a write failed or the queue was full.
+    bool failedByItself() const;
     // Until the queue has room for a picture, or until `until`; false when
     // it has none then, or takes nothing more.
     bool waitForRoom(Clock::time_point until);
@@ -96,11 +101,12 @@ public:
     // The process quits: the write under way is given up, nothing more is
     // written, and the file ends with what reached the disk whole.
     void cutNow();
-    // After cutNow(), once the writer ended: the file it cut or removed; an
-    // empty path when there was none or it had written everything.
+    // After cutNow(), once the file is closed: the file it cut or removed;
+    // an empty path when there was none or it had written everything.
     FrameSaver::Cut cut() const;
-    // Its writer thread has ended.
-    bool done() const;
+    // The file is closed and nothing more is written: the writer is through
+    // (its thread ends right after).
+    bool fileClosed() const;
 
 private:
     struct Frame {
@@ -113,38 +119,53 @@ private:
         bool key = false;
         int64_t ms = 0;
         int64_t mark = 0;
+        WallClock::time_point given; // when it was handed over
+    };
+
+    // The writer's life. It only moves down this list; it fails by itself
+    // only while it takes frames or finishes, and a failure stays what it
+    // is (a cut after it changes nothing told).
+    enum class Life {
+        Taking,     // takes frames
+        Finishing,  // its end asked: what is queued is written, then the file closed
+        CutShort,   // cutShort(): the queue dropped, nothing more written
+        Cut,        // cutNow(): the quit's cut
+        Failed,     // ended by itself, untold: finish()'s result, or nobody listens
+        FailedTold, // ended by itself and told through failed: finish() is refused
     };
 
     explicit QueuedSaver(Setup setup);
     bool push(Frame frame);
-    bool takes() const; // under m_mutex
-    bool full() const;  // under m_mutex
+    static int stepOf(Life life);
+    // Under m_mutex:
+    void moveTo(Life life);
+    bool takes() const;
+    bool full() const;
+    bool cutOff() const; // nothing more is written
     void run();
     bool next(Frame* frame);
     bool write(const Frame& frame);
     // The slow or held disk: false when the write is given up.
     bool pace(size_t bytes);
-    void giveUp();
+    // Nothing more is taken and what is queued goes; with giveUpWrite the
+    // write under way is given up.
+    void stopTaking(Life life, bool giveUpWrite);
     void end(bool written);
 
     Setup m_setup;
-    std::atomic<bool> m_givenUp{false}; // the write under way is given up
+    // The write under way is given up: read under the disk's lock, so an
+    // atomic of its own.
+    std::atomic<bool> m_givenUp{false};
     std::atomic<int64_t> m_writtenMark{-1};
-    mutable std::mutex m_mutex; // guards the queue and the flags below
-    std::condition_variable m_wake;
+    mutable std::mutex m_mutex; // guards the members below
+    std::condition_variable m_wake; // notified under m_mutex
+    Life m_life = Life::Taking;
     std::deque<Frame> m_queue;
-    int m_pictures = 0;   // in the queue
-    bool m_busy = false;  // the writer holds a frame it took
-    bool m_failed = false;
-    bool m_told = false;  // the failure went to failed
-    bool m_finishing = false;
-    Done m_done;
-    bool m_cutShort = false;
-    bool m_cutNow = false;
-    bool m_ended = false; // the writer thread is through
-    bool m_whole = false;
+    int m_pictures = 0;  // in the queue
+    bool m_busy = false; // the writer holds a frame it took
+    std::optional<Done> m_done; // set once finish() is asked
+    std::optional<bool> m_whole; // set once the file is closed: whether it is whole
     FrameSaver::Cut m_cut;
-    std::thread m_thread;
 };
 
 } // namespace vexanet

@@ -17,9 +17,6 @@ namespace vexanet {
 
 namespace {
 
-const int kDownloadReply = 3013;
-const int kNoMoreConnections = -14;
-const int kNothingRecorded = -15;
 
 // A folder and a file name in it: the library makes no file anywhere else.
 bool namesAFile(const char* path)
@@ -49,7 +46,7 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
             || setup.startMs >= setup.endMs)
             return -1;
         if (const int right = recordRight(*s); right != 0) {
-            postReplies(loginHandle, {Reply{kDownloadReply, right, std::string()}}, gate);
+            postReplies(loginHandle, {Reply{VX_REPLY_DOWNLOAD, right, std::string()}}, gate);
             return right;
         }
         setup.schedule = recordings.schedule();
@@ -94,9 +91,9 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
         for (const auto& d : m_downloads)
             running += d.second->running() ? 1 : 0;
         if (!recorded) {
-            refused = kNothingRecorded;
+            refused = VX_RESULT_NO_VIDEO;
         } else if (running >= m_profile.recordings.maxDownloads) {
-            refused = kNoMoreConnections;
+            refused = VX_RESULT_CONNECTION_LIMIT;
         } else {
             const SimFaults& f = m_profile.faults;
             const int n = m_downloadsStarted++;
@@ -119,7 +116,7 @@ int Recorder::downloadByTime(int loginHandle, int channelNo, const char* start, 
     if (refused != 0) {
         // Taken, and answered by the reply: no file is left.
         file->remove();
-        postReplies(loginHandle, {Reply{kDownloadReply, refused, std::string()}}, gate);
+        postReplies(loginHandle, {Reply{VX_REPLY_DOWNLOAD, refused, std::string()}}, gate);
         log(2, "download on login " + std::to_string(loginHandle) + ": channel " + std::to_string(channelNo)
                    + " refused with " + std::to_string(refused));
         return 0;

@@ -18,7 +18,6 @@ namespace vexanet {
 namespace {
 
 const int kMonthMap = 3016;
-const int kReplayOpened = 3002;
 const int kTimeTextMax = 32;
 
 } // namespace
@@ -109,7 +108,7 @@ int Recorder::playBackByTime(int loginHandle, int channelNo, const char* start, 
             || !RecordSearch::parseTime(start, &setup.day, &setup.startMs))
             return -1;
         if (const int right = recordRight(it->second); right != 0) {
-            postReplies(loginHandle, {Reply{kReplayOpened, right, std::string()}}, gate);
+            postReplies(loginHandle, {Reply{VX_REPLY_REPLAY_OPENED, right, std::string()}}, gate);
             return right;
         }
         const Channels& channels = m_model.channels();
@@ -137,7 +136,7 @@ int Recorder::playBackByTime(int loginHandle, int channelNo, const char* start, 
     const int result = m_replays->open(std::move(setup));
     if (result == -1)
         return -1; // the login replays already
-    postReplies(loginHandle, {Reply{kReplayOpened, result, std::string()}}, gate);
+    postReplies(loginHandle, {Reply{VX_REPLY_REPLAY_OPENED, result, std::string()}}, gate);
     log(2, "replay on login " + std::to_string(loginHandle) + ": channel " + std::to_string(channelNo)
                + " from " + start + (result == 0 ? "" : " refused"));
     return result;

@@ -17,7 +17,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const int kFrameMs = 1000 / VXSIM_FPS;
 const int kKeyMs = VXSIM_KEY_INTERVAL * kFrameMs;
-const int kReplayEnd = 3010;
 // A replay whose connection was lost ends with this result.
 const int kConnectionLost = -1;
 // Fast replays from this speed on send key frames only.
@@ -170,7 +169,7 @@ void ReplaySession::finish(int endResult)
         m_state.running = false;
     }
     if (endResult != 1)
-        m_setup.reply(kReplayEnd, endResult);
+        m_setup.reply(VX_REPLY_REPLAY_END, endResult);
 }
 
 // A replay is taken while its login still connects and starts once the

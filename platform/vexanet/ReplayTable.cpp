@@ -1,11 +1,12 @@
 #include "ReplayTable.h"
 
+#include "vexanet.h"
+
 #include <vector>
 
 namespace vexanet {
 
 namespace {
-const int kNoMoreConnections = -14;
 const int kStop = 3;
 } // namespace
 
@@ -31,7 +32,7 @@ int ReplayTable::open(ReplaySession::Setup setup)
         for (const auto& s : m_sessions)
             running += s.second->running() ? 1 : 0;
         if (running >= m_max)
-            return kNoMoreConnections;
+            return VX_RESULT_CONNECTION_LIMIT;
         const int login = setup.loginHandle;
         session = std::make_shared<ReplaySession>(std::move(setup));
         m_sessions[login] = session;

@@ -37,11 +37,10 @@ std::unique_ptr<SaveFile> SaveFile::create(const std::string& path)
     return over(platformfiles::ExclusiveFile::create(path));
 }
 
-std::unique_ptr<SaveFile> SaveFile::createIn(const std::string& folder)
+std::unique_ptr<SaveFile> SaveFile::createIn(const std::string& folder, std::time_t at)
 {
-    std::time_t now = std::time(nullptr);
     std::tm local;
-    localtime_r(&now, &local);
+    localtime_r(&at, &local);
     char stamp[32];
     std::strftime(stamp, sizeof(stamp), "%Y%m%d%H%M%S", &local);
     std::string stem = folder;

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,9 +26,9 @@ public:
 
     // Null when the file exists already or cannot be made.
     static std::unique_ptr<SaveFile> create(const std::string& path);
-    // FOLDER/yyyyMMddHHmmss.mp4 by the local clock, or the first free
+    // FOLDER/yyyyMMddHHmmss.mp4 of `at` in local time, or the first free
     // _1, _2, ... of that name.
-    static std::unique_ptr<SaveFile> createIn(const std::string& folder);
+    static std::unique_ptr<SaveFile> createIn(const std::string& folder, std::time_t at);
     ~SaveFile();
 
     const std::string& path() const { return m_file.path(); }
@@ -44,6 +45,8 @@ public:
     // file had been removed meanwhile.
     bool keep(int64_t length);
     void remove();
+    // No name is left for it: it was removed, or its folder was.
+    bool removed() const { return m_file.removed(); }
 
 private:
     explicit SaveFile(platformfiles::ExclusiveFile file);

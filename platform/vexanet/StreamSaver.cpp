@@ -54,7 +54,7 @@ void StreamSaver::setWriteGate(WriteGate gate)
 
 bool StreamSaver::begin(const EncodedLoop* format)
 {
-    if (!openFile() || (format && !m_file->hasRoom()))
+    if (!openFile(WallClock::now()) || (format && !m_file->hasRoom()))
         return fail();
     return true;
 }
@@ -64,11 +64,11 @@ bool StreamSaver::writeHeader(const EncodedLoop& format)
     return (m_file && open(format)) || fail();
 }
 
-bool StreamSaver::openFile()
+bool StreamSaver::openFile(WallClock::time_point at)
 {
     // The one file given is there already (and once closed, gone for good).
     if (m_fixedPath.empty()) {
-        m_file = SaveFile::createIn(m_folder);
+        m_file = SaveFile::createIn(m_folder, WallClock::to_time_t(at));
         if (m_file)
             m_file->setWriteGate(m_gate);
     }
@@ -166,7 +166,8 @@ bool StreamSaver::write(AVPacket* pkt, AVStream* st, AVRational from)
     return av_interleaved_write_frame(m_out.get(), pkt) >= 0 && m_file->flush();
 }
 
-bool StreamSaver::video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format)
+bool StreamSaver::video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format,
+                        WallClock::time_point given)
 {
     if (m_failed)
         return false;
@@ -176,7 +177,7 @@ bool StreamSaver::video(const uint8_t* data, int len, bool key, int64_t ms, cons
         return fail();
     if (!key && m_pictures == 0)
         return true;
-    if ((!m_file && !openFile()) || (!m_out && !open(format)))
+    if ((!m_file && !openFile(given)) || (!m_out && !open(format)))
         return fail();
     if (m_pictures++ == 0)
         m_firstMs = ms;
@@ -253,9 +254,10 @@ bool StreamSaver::encodeAudio(bool flush)
     return true;
 }
 
-// The current file ended: whole with its trailer, or after a failure cut
-// back to the last fragment that reached the disk; removed when no picture
-// did, and when not even its header did.
+// The current file ended: whole with its trailer, or, whichever write
+// failed or was given up (the close's too), cut back to the last fragment
+// that reached the disk and named in cut(); removed when no picture did,
+// and when not even its header did.
 bool StreamSaver::endFile()
 {
     // A download's file must hold pictures; a recording stopped before its
@@ -276,14 +278,17 @@ bool StreamSaver::endFile()
     if (m_file) {
         // Only whole flushes count: whatever a failed one left goes.
         const int64_t kept = m_file->flushedEnd();
-        if (whole)
+        bool removed = m_file->removed(); // its folder deleted meanwhile
+        if (whole) {
             whole = m_file->keep(kept);
-        else if (m_headerEnd >= 0 && kept > m_headerEnd)
+        } else if (m_headerEnd >= 0 && kept > m_headerEnd) {
             m_file->keep(kept);
-        else {
+        } else {
             m_file->remove();
-            m_cut.removed = m_failed;
+            removed = true;
         }
+        if (!whole)
+            m_cut = Cut{m_file->path(), removed};
         m_file.reset();
     }
     m_lastWhole = whole;
@@ -292,8 +297,6 @@ bool StreamSaver::endFile()
 
 bool StreamSaver::fail()
 {
-    if (m_file && !m_failed)
-        m_cut.path = m_file->path();
     m_failed = true;
     endFile();
     return false;

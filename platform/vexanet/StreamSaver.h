@@ -35,7 +35,8 @@ public:
     // Asked before each write into each of its files.
     void setWriteGate(WriteGate gate) override;
 
-    // Makes the first file at once; its header is writeHeader's. When that
+    // Makes the first file at once, named by the clock now; its header is
+    // writeHeader's. When that
     // is due at once (the stream's format is known already), a disk without
     // room for it refuses the file here. False: nothing of it is left.
     bool begin(const EncodedLoop* format);
@@ -46,7 +47,10 @@ public:
     // and with its header when that was not written yet. False once writing
     // failed or the file was found removed; the file is then closed, and
     // nothing more is written.
-    bool video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format) override;
+    // A file after the first is named by the wall clock of its first
+    // picture (given).
+    bool video(const uint8_t* data, int len, bool key, int64_t ms, const EncodedLoop& format,
+               WallClock::time_point given) override;
     bool audio(const uint8_t* alaw, int len, int64_t ms) override;
     // Ends the file. True when it is whole; otherwise it is cut back to its
     // last fragment, or removed when no picture of it reached the disk. A
@@ -60,7 +64,7 @@ public:
     Cut cut() const override { return m_cut; }
 
 private:
-    bool openFile();
+    bool openFile(WallClock::time_point at);
     bool open(const EncodedLoop& format);
     bool openAudioEncoder(AVStream* st);
     bool encodeAudio(bool flush);

@@ -1,6 +1,7 @@
 #include "WritingFiles.h"
 
 #include "QueuedSaver.h"
+#include "ThreadEnd.h"
 
 #include <algorithm>
 
@@ -17,37 +18,56 @@ WritingFiles::~WritingFiles()
     finish(Clock::now(), nullptr);
 }
 
-std::vector<std::shared_ptr<QueuedSaver>> WritingFiles::takeRetired()
+void WritingFiles::joinRetired()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return std::move(m_retired);
+    std::vector<Writer> retired;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        retired = std::move(m_retired);
+        m_retired.clear();
+    }
+    // Its thread first: the writer must outlive it.
+    for (Writer& w : retired)
+        endThread(w.thread);
 }
 
-void WritingFiles::add(std::shared_ptr<QueuedSaver> writer)
+void WritingFiles::start(std::shared_ptr<QueuedSaver> writer, std::function<void()> body)
 {
-    takeRetired(); // joined here, not under the lock
+    joinRetired();
+    // Held until the thread is listed: it may retire at once.
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_writing.push_back(std::move(writer));
+    const QueuedSaver* raw = writer.get();
+    Writer w;
+    w.saver = std::move(writer);
+    w.thread = std::thread([this, raw, body = std::move(body)] {
+        body();
+        retire(raw);
+    });
+    m_writing.push_back(std::move(w));
 }
 
 void WritingFiles::retire(const QueuedSaver* writer)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = std::find_if(m_writing.begin(), m_writing.end(),
-                               [writer](const std::shared_ptr<QueuedSaver>& w) { return w.get() == writer; });
-        if (it != m_writing.end()) {
-            // Its own thread cannot join itself: the next caller does.
-            m_retired.push_back(std::move(*it));
-            m_writing.erase(it);
-        }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = std::find_if(m_writing.begin(), m_writing.end(),
+                           [writer](const Writer& w) { return w.saver.get() == writer; });
+    if (it != m_writing.end()) {
+        // Its own thread cannot join itself: the next caller does.
+        m_retired.push_back(std::move(*it));
+        m_writing.erase(it);
     }
+    // Under the lock: a finish() that sees it gone may end this object.
     m_changed.notify_all();
+}
+
+bool WritingFiles::writing(const QueuedSaver* writer) const
+{
+    return std::any_of(m_writing.begin(), m_writing.end(), [writer](const Writer& w) { return w.saver.get() == writer; });
 }
 
 int WritingFiles::count()
 {
-    takeRetired();
+    joinRetired();
     std::lock_guard<std::mutex> lock(m_mutex);
     return int(m_writing.size());
 }
@@ -65,7 +85,8 @@ int WritingFiles::finish(Clock::time_point until, const std::function<void(const
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait_until(lock, until, [this] { return m_writing.empty() || m_atOnce; });
-        late = m_writing;
+        for (const Writer& w : m_writing)
+            late.push_back(w.saver);
     }
     for (const std::shared_ptr<QueuedSaver>& w : late)
         w->cutNow();
@@ -73,9 +94,8 @@ int WritingFiles::finish(Clock::time_point until, const std::function<void(const
         // Prompt: a cut writer writes nothing more.
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [&] {
-            return std::none_of(late.begin(), late.end(), [this](const std::shared_ptr<QueuedSaver>& w) {
-                return std::find(m_writing.begin(), m_writing.end(), w) != m_writing.end();
-            });
+            return std::none_of(late.begin(), late.end(),
+                                [this](const std::shared_ptr<QueuedSaver>& w) { return writing(w.get()); });
         });
     }
     int n = 0;
@@ -88,7 +108,7 @@ int WritingFiles::finish(Clock::time_point until, const std::function<void(const
             cut(c.path, c.removed);
     }
     late.clear();
-    takeRetired();
+    joinRetired();
     return n;
 }
 

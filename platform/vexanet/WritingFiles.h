@@ -1,6 +1,8 @@
 // Every file writer of the library, from its start until its thread has
 // ended: an owner may let go of a writer that still writes what it
-// queued, and the process may wait for them before it quits.
+// queued, and the process may wait for them before it quits. It owns the
+// writers' threads, so that each one is joined here, whoever still holds
+// its writer: at the process's exit too, drained before or not.
 #ifndef VEXANET_WRITINGFILES_H
 #define VEXANET_WRITINGFILES_H
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vexanet {
@@ -27,9 +30,8 @@ public:
     WritingFiles(const WritingFiles&) = delete;
     WritingFiles& operator=(const WritingFiles&) = delete;
 
-    void add(std::shared_ptr<QueuedSaver> writer);
-    // The writer's own last step, on its thread.
-    void retire(const QueuedSaver* writer);
+    // Runs body on the writer's own thread, kept here until it has ended.
+    void start(std::shared_ptr<QueuedSaver> writer, std::function<void()> body);
     // The files still being written.
     int count();
     // Waits for them until `until` or cutAtOnce(); each one still written
@@ -41,13 +43,22 @@ public:
     void cutAtOnce();
 
 private:
-    // The writers whose threads have ended, to be joined outside the lock.
-    std::vector<std::shared_ptr<QueuedSaver>> takeRetired();
+    struct Writer {
+        std::shared_ptr<QueuedSaver> saver;
+        std::thread thread;
+    };
+
+    // The writer's own last step, on its thread: nothing here is touched
+    // by it after.
+    void retire(const QueuedSaver* writer);
+    bool writing(const QueuedSaver* writer) const; // under m_mutex
+    // Joins the writers whose threads have ended, outside the lock.
+    void joinRetired();
 
     std::mutex m_mutex; // guards the two lists and m_atOnce
-    std::condition_variable m_changed;
-    std::vector<std::shared_ptr<QueuedSaver>> m_writing;
-    std::vector<std::shared_ptr<QueuedSaver>> m_retired;
+    std::condition_variable m_changed; // notified under m_mutex
+    std::vector<Writer> m_writing;
+    std::vector<Writer> m_retired; // ended, to be joined
     bool m_atOnce = false;
 };
 

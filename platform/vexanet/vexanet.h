@@ -65,7 +65,18 @@ extern "C" {
     ((int)(((uint32_t)(code) & 0xFFFFFFu) | ((uint32_t)(uint8_t)(int8_t)(result) << 24)))
 #define VX_REPLY_CODE(type) ((int)((uint32_t)(type) & 0xFFFFFFu))
 #define VX_REPLY_RESULT(type) ((int)((int32_t)(type) >> 24))
+
+/* Reply codes of replays and downloads. */
+#define VX_REPLY_REPLAY_OPENED 3002 /* VX_PlayBackByTime's answer */
+#define VX_REPLY_REPLAY_END 3010
+#define VX_REPLY_DOWNLOAD 3013 /* a download refused or ended by the recorder */
+
+/* Results in a reply's type word. */
 #define VX_RESULT_NO_RIGHT (-12)
+#define VX_RESULT_CONNECTION_LIMIT (-14) /* 3002, 3013: too many at once */
+#define VX_RESULT_NO_VIDEO (-15)         /* 3013: nothing recorded in the span */
+#define VX_RESULT_DOWNLOAD_DONE (-16)    /* 3013: written to its end */
+#define VX_RESULT_STILL_RUNNING (-101)   /* 3013: still under way */
 
 /* The stream header: the first block of every live stream (data type 2). */
 #define VX_STREAM_HEADER_SIZE 1360
@@ -197,7 +208,9 @@ VX_API int VX_StopRealPlay(int realHandle);
 VX_API int VX_ForceKeyFrame(int loginHandle, int stream, int channelIndex, int reserved);
 /* Writes the live stream into a file that the library names inside folder
    (yyyyMMddHHmmss.mp4, a taken name gets _1, _2, ...; an existing file is
-   never opened); maxSeconds and maxMegabytes bound one file. -1 when the
+   never opened): the first by the local time of the call, each next one
+   (after a bound, after the login returns) by that of its first picture;
+   maxSeconds and maxMegabytes bound one file. -1 when the
    file cannot be made (or its disk is full). The file is written by a
    thread of the library's own, never the caller's or the stream's; a disk
    too slow for the stream ends the recording (VX_STATUS_SAVE_FAILED at
@@ -246,8 +259,8 @@ VX_API int VX_StopDownload(int loginHandle, int channelNo);
    to its writer, which closes the file once it is all on the disk, after
    VX_Cleanup too. VX_GetWritingFileCount tells how many there are;
    VX_FinishWritingFiles waits for them at most timeoutMs, then cuts each
-   one still written back to what reached the disk whole, and calls cut with
-   its path, on the caller's thread; removed is 1 when nothing of it had
+   one still written back to what reached the disk whole, whichever write
+   the cut falls on, and calls cut with its path, on the caller's thread; removed is 1 when nothing of it had
    reached the disk whole and the file is gone. Returns how many were cut
    or removed. VX_CutWritingFiles, from any thread (not from a signal
    handler), ends a wait of VX_FinishWritingFiles under way at once, so that

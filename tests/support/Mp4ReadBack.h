@@ -4,7 +4,9 @@
 #define MP4READBACK_H
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -102,6 +104,40 @@ inline std::vector<int64_t> videoTimesMs(const QString& path)
     }
     av_packet_free(&pkt);
     avformat_close_input(&fmt);
+    return out;
+}
+
+// The types of a file's top-level boxes in order ("ftyp", "moov", "moof",
+// "mdat", ...): a fragmented file closed whole ends in its index, "mfra";
+// empty when it cannot be read.
+inline QStringList topLevelBoxes(const QString& path)
+{
+    QFile f(path);
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const qint64 end = f.size();
+    for (qint64 at = 0; at + 8 <= end;) {
+        f.seek(at);
+        const QByteArray head = f.read(16);
+        if (head.size() < 8)
+            break;
+        auto be = [&](int from, int n) {
+            quint64 v = 0;
+            for (int i = 0; i < n; ++i)
+                v = v << 8 | quint8(head[from + i]);
+            return v;
+        };
+        quint64 size = be(0, 4);
+        if (size == 1 && head.size() == 16)
+            size = be(8, 8);
+        else if (size == 0)
+            size = quint64(end - at);
+        out << QString::fromLatin1(head.mid(4, 4));
+        if (size < 8)
+            break;
+        at += qint64(size);
+    }
     return out;
 }
 
