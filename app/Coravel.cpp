@@ -33,6 +33,8 @@
 
 #include "ui_Coravel.h"
 
+#include "vexanet.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -73,22 +75,6 @@ const char* const kTabCaptions[Coravel::kTabCount] = {
     QT_TRANSLATE_NOOP("Coravel", "Video Manage"), QT_TRANSLATE_NOOP("Coravel", "Sys.Setting"),
     QT_TRANSLATE_NOOP("Coravel", "Config"),       QT_TRANSLATE_NOOP("Coravel", "admin"),
     QT_TRANSLATE_NOOP("Coravel", "About"),        QT_TRANSLATE_NOOP("Coravel", "Logout"),
-};
-
-enum Status {
-    kStatusConnecting = 1,
-    kStatusConnectFailed = 2,
-    kStatusConnectTimeout = 3,
-    kStatusLoginOk = 4,
-    kStatusWrongPassword = 5,
-    kStatusPtzAnswer = 21,
-    kStatusBlock = 23,
-    kStatusRefused = 31,
-    kStatusChannelCount = 50,
-    kStatusChannelStates = 51,
-    kStatusLoginEnded = 57,
-    kStatusSaveFailed = 60, // a live recording ended by itself: its writing failed
-    kStatusSaveEnded = 61,  // a stopped recording's file is closed, with its result
 };
 
 enum Command {
@@ -253,7 +239,7 @@ void Coravel::showLoginWidget()
 void Coravel::reportLoginFailure()
 {
     if (m_loginScreen)
-        m_loginScreen->showStatus(kStatusConnectFailed, 0, QString());
+        m_loginScreen->showStatus(VX_STATUS_CONNECT_FAILED, 0, QString());
 }
 
 int Coravel::LoginCoravel(QString user, QString password)
@@ -504,19 +490,19 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
     }
     // Status 23 carries a binary block, every other status a text or null.
     const char* text =
-        info->status == kStatusBlock ? nullptr : static_cast<const char*>(info->data);
+        info->status == VX_STATUS_BLOCK ? nullptr : static_cast<const char*>(info->data);
     if (m_loginScreen)
         m_loginScreen->showStatus(info->status, 0, text ? QString::fromUtf8(text) : QString());
-    if (m_loggedIn && (info->status == kStatusWrongPassword || info->status == kStatusRefused)
+    if (m_loggedIn && (info->status == VX_STATUS_WRONG_PASSWORD || info->status == VX_STATUS_REFUSED)
         && rec == findNvr())
         onSessionRefused(*rec);
 
     int result = 0;
     switch (info->status) {
-    case kStatusConnectFailed:
-    case kStatusConnectTimeout:
-    case kStatusWrongPassword:
-    case kStatusLoginEnded:
+    case VX_STATUS_CONNECT_FAILED:
+    case VX_STATUS_CONNECT_TIMEOUT:
+    case VX_STATUS_WRONG_PASSWORD:
+    case VX_STATUS_LOGIN_ENDED:
         // The library logs a lost login in again by itself: until then the
         // recorder and its channels show offline.
         if (rec->onlineState != 2)
@@ -525,7 +511,7 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
             m_mainView->updateDeviceIcon(rec);
         loseChannels(rec);
         break;
-    case kStatusLoginOk:
+    case VX_STATUS_LOGIN_OK:
         delete m_loginScreen;
         m_loginScreen = nullptr;
         if (!m_loggedIn) {
@@ -557,16 +543,16 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
         if (m_mainView)
             m_mainView->updateDeviceIcon(rec);
         break;
-    case kStatusPtzAnswer:
+    case VX_STATUS_PTZ_ANSWER:
         if (m_mainView && m_mainView->deviceList()->ptzPanel())
             m_mainView->deviceList()->ptzPanel()->onPtzReply(rec, info);
         break;
-    case kStatusRefused:
+    case VX_STATUS_REFUSED:
         rec->onlineState = 2;
         if (m_mainView)
             m_mainView->updateDeviceIcon(rec);
         break;
-    case kStatusChannelCount:
+    case VX_STATUS_CHANNEL_COUNT:
         rec->onlineState = 1;
         if (rec->channelCount <= 0 && text) {
             const int count = DeviceReplyParser::parseChannelCount(text, kMaxChannels);
@@ -585,14 +571,14 @@ int Coravel::onDeviceStatus(STATUS_EVENT_INFO* info)
         if (m_mainView)
             m_mainView->updateDeviceIcon(rec);
         break;
-    case kStatusChannelStates:
+    case VX_STATUS_CHANNEL_STATES:
         if (DeviceReplyParser::parseChannelStates(text, rec))
             updateChannelStates(rec);
         break;
-    case kStatusSaveFailed:
+    case VX_STATUS_SAVE_FAILED:
         onRecordingFailed(DeviceReplyParser::parseLiveHandle(text));
         break;
-    case kStatusSaveEnded: {
+    case VX_STATUS_SAVE_ENDED: {
         int handle = 0, saved = 0;
         if (m_mainView && DeviceReplyParser::parseSaveEnd(text, &handle, &saved))
             m_mainView->onRecordingSaved(handle, saved);

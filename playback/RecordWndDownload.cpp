@@ -37,8 +37,6 @@ const int64_t kRestartBackMs = 10000;
 const int64_t kNoVideoMs = 60000;
 // Names another writer may take between the look and the call.
 const int kNameAttempts = 5;
-enum Status { kDownloadPos = 55, kDownloadEnd = 80 };
-enum Result { kConnectionLimit = -14, kNoVideo = -15, kDownloadDone = -16, kStillRunning = -101 };
 
 RecordWnd::Question& questionHook()
 {
@@ -351,11 +349,11 @@ bool RecordWnd::stopDownload()
 // Statuses 55 and 80 of the download's own login; true when taken.
 bool RecordWnd::onDownloadStatus(long loginId, long status, const char* text)
 {
-    if (status != kDownloadPos && status != kDownloadEnd)
+    if (status != VX_STATUS_DOWNLOAD_POS && status != VX_STATUS_DOWNLOAD_END)
         return false;
     if (!m_downloadDevice || m_downloadDevice->loginId.load() != loginId)
         return true;
-    if (status == kDownloadPos)
+    if (status == VX_STATUS_DOWNLOAD_POS)
         onDownloadProgress(text);
     else
         onDownloadDone();
@@ -467,14 +465,14 @@ void RecordWnd::onDownloadDone()
 // Reply 3013 to the download's own login, by its result.
 void RecordWnd::onDownloadReply(int result)
 {
-    if (result == 0 || result == kStillRunning)
+    if (result == 0 || result == VX_RESULT_STILL_RUNNING)
         return;
-    if (result == kDownloadDone) {
+    if (result == VX_RESULT_DOWNLOAD_DONE) {
         onDownloadDone();
         return;
     }
-    if (result == kConnectionLimit || result == kNoVideo) {
-        const QString reason = result == kConnectionLimit ? tr("The maximum number of connections has been reached")
+    if (result == VX_RESULT_CONNECTION_LIMIT || result == VX_RESULT_NO_VIDEO) {
+        const QString reason = result == VX_RESULT_CONNECTION_LIMIT ? tr("The maximum number of connections has been reached")
                                                           : tr("There is no video in this time period.");
         // Refused at its start it wrote nothing; part-way it failed.
         const bool written = cutDownload();

@@ -6,6 +6,8 @@
 #include "playback/device/RecordReplies.h"
 #include "playback/device/VexanetImpl.h"
 
+#include "vexanet.h"
+
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QLoggingCategory>
@@ -19,40 +21,16 @@ Q_LOGGING_CATEGORY(lcPlaybackTask, "korvana.playback", QtInfoMsg)
 
 namespace {
 
-enum Status {
-    kConnecting = 1,
-    kConnectFailed = 2,
-    kConnectTimeout = 3,
-    kLoginOk = 4,
-    kWrongPassword = 5,
-    kRefused = 31,
-    kChannelCount = 50,
-    kChannelStates = 51,
-    kLoginEnded = 57,
-};
-
 enum Code {
     kCapabilities = 1020,
     kRecordFiles = 1021,
     kStreamOpened = 1031,
     kDayMinutes = 3001,
-    kReplayOpened = 3002,
     kReplayControl = 3003,
-    kReplayEnd = 3010,
     kDaySlices = 3017,
     kChannelList = 3803,
     kKeepAlive = 8224,
 };
-
-int replyCode(int type)
-{
-    return int(uint32_t(type) & 0xFFFFFFu);
-}
-
-int replyResult(int type)
-{
-    return int32_t(type) >> 24;
-}
 
 // Status 50's count, within what a recorder can have; 0 for no number.
 int channelCountOf(const char* text)
@@ -245,15 +223,15 @@ int VexanetTask::onStatusEvent(int loginId, int status, const char* text)
             global->notifyDevStatusChange(dev->id.c_str());
     };
     switch (status) {
-    case kConnecting:
+    case VX_STATUS_CONNECTING:
         if (!dev->online) {
             dev->online = true;
             changed();
         }
         break;
-    case kConnectFailed:
-    case kConnectTimeout:
-    case kLoginEnded: {
+    case VX_STATUS_CONNECT_FAILED:
+    case VX_STATUS_CONNECT_TIMEOUT:
+    case VX_STATUS_LOGIN_ENDED: {
         // The library logs a lost login in again; until the channel states
         // after its return, the channels are as offline as the recorder.
         const bool wasOnline = dev->online;
@@ -262,7 +240,7 @@ int VexanetTask::onStatusEvent(int loginId, int status, const char* text)
             changed();
         break;
     }
-    case kLoginOk:
+    case VX_STATUS_LOGIN_OK:
         dev->loginReported = true;
         if (!dev->online) {
             dev->online = true;
@@ -272,21 +250,21 @@ int VexanetTask::onStatusEvent(int loginId, int status, const char* text)
             global->notifyDevStatusChange();
         VexanetImpl::instance()->sendXmlCommand(dev, kCapabilities, "");
         break;
-    case kWrongPassword:
+    case VX_STATUS_WRONG_PASSWORD:
         if (dev->loginReported && dev->online) {
             loseChannels(*dev);
             dev->online = false;
             changed();
         }
         break;
-    case kRefused:
+    case VX_STATUS_REFUSED:
         dev->loginReported = false;
         break;
-    case kChannelCount:
+    case VX_STATUS_CHANNEL_COUNT:
         if (dev->kind == PlayerDevice::Recorder)
             onChannelCount(dev, text);
         break;
-    case kChannelStates:
+    case VX_STATUS_CHANNEL_STATES:
         onChannelStates(dev, text);
         break;
     default:
@@ -301,7 +279,7 @@ int VexanetTask::onAUXResponse(int loginId, int type, const char* text)
     if (!dev)
         return -1;
     qCDebug(lcPlaybackTask, "onAUXResponse devId=%s, ip=%s, type=%d", dev->id.c_str(), dev->block.address, type);
-    switch (replyCode(type)) {
+    switch (VX_REPLY_CODE(type)) {
     case kCapabilities:
         return parseCapability(loginId, text);
     case kRecordFiles:
@@ -311,8 +289,8 @@ int VexanetTask::onAUXResponse(int loginId, int type, const char* text)
         return 0;
     case kDayMinutes:
         return parseDayRecordMap(loginId, text);
-    case kReplayEnd:
-        if (replyResult(type) != 0)
+    case VX_REPLY_REPLAY_END:
+        if (VX_REPLY_RESULT(type) != 0)
             dev->restartReplay();
         return -1;
     case kDaySlices:
@@ -321,7 +299,7 @@ int VexanetTask::onAUXResponse(int loginId, int type, const char* text)
         if (std::shared_ptr<Global> global = Global::instance())
             global->notifyDevStatusChange(dev->id.c_str());
         return -1;
-    case kReplayOpened:
+    case VX_REPLY_REPLAY_OPENED:
     case kReplayControl:
     default:
         return -1;
