@@ -16,14 +16,13 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // What the handler writes: one byte a signal.
 constexpr char kAsked = 'q';
-// The kernel's SIGHUP: the terminal is gone. A closed terminal sends it
-// right after its shell's own SIGHUP to the job, so it never cuts.
+// The kernel's own SIGHUP: the terminal hung up. It follows the SIGHUP
+// that the terminal's shell hands on to its job, so it never cuts.
 constexpr char kHungUp = 'h';
 constexpr char kStop = 0; // from the destructor: the reader ends
 
 int g_pipe[2] = {-1, -1}; // written by the handler, read by the reader thread
 struct sigaction g_before[std::size(kSignals)];
-struct sigaction g_pipeBefore;
 
 } // namespace
 
@@ -48,11 +47,9 @@ TerminationSignal::TerminationSignal(QuitDeadline& deadline, Cut cut, QObject* p
     action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &action, &g_before[i]);
-    // Past a closed terminal or pipe the quit's lines fail; it goes on.
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &g_pipeBefore);
+    // Past a closed terminal or pipe the quit's lines fail and it goes on,
+    // to the exit: what is said after this object's end too.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 TerminationSignal::~TerminationSignal()
@@ -61,7 +58,6 @@ TerminationSignal::~TerminationSignal()
         return;
     for (size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &g_before[i], nullptr);
-    ::sigaction(SIGPIPE, &g_pipeBefore, nullptr);
     const char stop = kStop;
     while (::write(g_pipe[1], &stop, 1) < 0 && errno == EAGAIN)
         std::this_thread::yield(); // the reader empties the pipe
