@@ -52,10 +52,7 @@ int main(int argc, char* argv[])
         Coravel control(nullptr);
         deadline.beginAtClose(&control);
         start.open(control);
-        // A signal whose quit came before the loop ran (the login may turn
-        // the loop) has ended nothing yet.
-        if (!deadline.begun())
-            result = app.exec();
+        result = app.exec();
     }
     // The window is gone; what the recordings queued still goes to the
     // disk, for what is left of the quit's time.
