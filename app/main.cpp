@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Coravel.h"
+#include "app/QuitDeadline.h"
 #include "app/StandaloneStart.h"
 #include "app/TerminationSignal.h"
 #include "common/HeapRelease.h"
@@ -13,13 +14,6 @@
 #include <QApplication>
 
 #include <vector>
-
-namespace {
-
-// How long a quit waits in all for the files still being written.
-constexpr int kQuitWaitMs = 30000;
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -45,7 +39,9 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, qtArgv.data());
     ProgramFont::apply(dpiFixed);
 
-    const TerminationSignal terminate;
+    // Outlives the window, whose close begins it.
+    QuitDeadline deadline;
+    const TerminationSignal terminate(deadline);
 
     int result = 0;
     if (QAxFactory::isServer()) {
@@ -54,10 +50,12 @@ int main(int argc, char* argv[])
     } else {
         const StandaloneStart start = StandaloneStart::fromCommandLine(line);
         Coravel control(nullptr);
+        deadline.beginAtClose(&control);
         start.open(control);
         result = app.exec();
     }
-    // The window is gone; what the recordings queued still goes to the disk.
-    DeviceManager::finishWritingFiles(kQuitWaitMs);
+    // The window is gone; what the recordings queued still goes to the
+    // disk, for what is left of the quit's time.
+    DeviceManager::finishWritingFiles(deadline.waitMs());
     return result;
 }

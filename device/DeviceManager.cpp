@@ -92,6 +92,11 @@ void DeviceManager::finishWritingFiles(int timeoutMs)
         nullptr);
 }
 
+void DeviceManager::cutWritingFiles()
+{
+    VX_CutWritingFiles();
+}
+
 DeviceManager* DeviceManager::instance()
 {
     return g_manager.load();

@@ -39,6 +39,9 @@ public:
     // recordings on a slow disk) get at most timeoutMs in all, said on
     // stderr; each one then cut is named there too.
     static void finishWritingFiles(int timeoutMs);
+    // From any thread, not a signal handler: a finishWritingFiles under
+    // way waits no more, nor does a later one; each file is cut then.
+    static void cutWritingFiles();
 
     static int statusCallback(int loginHandle, int status, const void* data, void* user);
     static int auxResponseCallback(int loginHandle, int type, const char* text, void* user);

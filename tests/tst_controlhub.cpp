@@ -11,6 +11,7 @@
 #include "liveview/MainviewVideoWidget.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +21,28 @@
 
 namespace {
 
+// A modal window that is no dialog; it tells whether it was closed (as by
+// its close button), not only hidden, and may refuse to close.
+class ModalWindow : public QWidget {
+public:
+    bool refuses = false;
+    bool closed = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (refuses) {
+            event->ignore();
+            return;
+        }
+        QWidget::closeEvent(event);
+        closed = event->isAccepted();
+    }
+};
+
 // The modal windows open when a refusal comes, each run as the program
 // runs its own: a dialog by exec(), any other window shown.
-class ModalWindows : public QObject {
+class ModalWindows {
 public:
     enum Open {
         Nothing,
@@ -46,6 +66,7 @@ public:
     // once the dialogs it runs here have returned.
     void refuse(Open open, const std::function<void()>& refusal)
     {
+        m_open = open;
         switch (open) {
         case Nothing:
             refusal();
@@ -56,7 +77,7 @@ public:
             run(&m_first);
             break;
         case WindowThatRefusesToClose:
-            m_window.installEventFilter(this);
+            m_window.refuses = true;
             [[fallthrough]];
         case Window:
             m_window.show();
@@ -90,7 +111,8 @@ public:
     QString left() const
     {
         QStringList out;
-        for (const QWidget* w : {static_cast<const QWidget*>(&m_first), static_cast<const QWidget*>(&m_second), &m_window})
+        const QWidget* const windows[] = {&m_first, &m_second, &m_window};
+        for (const QWidget* w : windows)
             if (w->isVisible())
                 out << (w->objectName().isEmpty() ? QStringLiteral("the modal window") : w->objectName())
                         + QStringLiteral(" open");
@@ -100,16 +122,9 @@ public:
                            .arg(r.inSession ? QStringLiteral("in the session") : QStringLiteral("after it"));
         if (m_runs.size() != m_expectedRuns)
             out << QStringLiteral("%1 dialogs ran, not %2").arg(m_runs.size()).arg(m_expectedRuns);
+        if (m_open == Window && !m_window.closed)
+            out << QStringLiteral("the modal window hidden, not closed");
         return out.join(QStringLiteral("; "));
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Close)
-            return false;
-        event->ignore();
-        return true;
     }
 
 private:
@@ -132,7 +147,8 @@ private:
     Coravel* m_control;
     QDialog m_first;
     QDialog m_second;
-    QWidget m_window;
+    ModalWindow m_window;
+    Open m_open = Nothing;
     QList<Run> m_runs;
     int m_expectedRuns = 0;
 };
