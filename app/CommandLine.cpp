@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "common/LoginFields.h"
+#include "common/TextHelpers.h"
 #include "device/DeviceRecord.h"
 #include "platform/common/EscapedControls.h"
 #include "platform/common/SwitchesEnd.h"
@@ -96,11 +97,6 @@ bool listed(const QString& name, const char* const* begin, const char* const* en
     return std::any_of(begin, end, [&](const char* known) { return name == QLatin1String(known); });
 }
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // What the settings check too is measured against the record itself.
 static_assert(sizeof(DeviceRecord::address) - 1 == LoginFields::kMaxBytes, "the address field");
 static_assert(sizeof(DeviceRecord::user) - 1 == LoginFields::kMaxBytes, "the user field");
@@ -142,7 +138,7 @@ CommandLine CommandLine::parse(const QStringList& args)
     for (const QString& arg : options) {
         if (isOption(arg)) {
             line.action = Refused;
-            line.error = QStringLiteral("unknown option ") + quoted(arg);
+            line.error = QStringLiteral("unknown option ") + doubleQuoted(arg);
             return line;
         }
         positional << arg;
@@ -159,7 +155,7 @@ CommandLine CommandLine::parse(const QStringList& args)
     if (positional.size() > 3) {
         line.action = Refused;
         line.error = QStringLiteral("too many arguments: %1 (at most ADDRESS, USER and PASSWORD)")
-                         .arg(quoted(positional.at(3)));
+                         .arg(doubleQuoted(positional.at(3)));
         return line;
     }
     line.error = tooLong(positional);

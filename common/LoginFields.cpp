@@ -1,11 +1,8 @@
 #include "common/LoginFields.h"
 
-namespace {
+#include "common/TextHelpers.h"
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
+namespace {
 
 bool hasBlank(const QString& text)
 {
@@ -22,17 +19,17 @@ QString hostProblem(const QString& address, const QString& rest)
     if (rest.isEmpty())
         return QStringLiteral("the recorder address is empty");
     if (rest.startsWith(QLatin1Char('[')) || rest.count(QLatin1Char(':')) > 1)
-        return quoted(address)
+        return doubleQuoted(address)
             + QStringLiteral(": an IPv6 address cannot be given; give the recorder's IPv4 address or host name");
     const int colon = rest.indexOf(QLatin1Char(':'));
     bool isPort = false;
     if (colon >= 0)
         rest.mid(colon + 1).toUShort(&isPort);
     if (colon > 0 && isPort)
-        return quoted(address)
+        return doubleQuoted(address)
             + QStringLiteral(": no port can be given; the login always uses the recorder's port 555");
     if (colon >= 0 || rest.contains(QLatin1Char('/')) || rest.contains(QLatin1Char('\\')))
-        return quoted(address) + QStringLiteral(": not a recorder address (ADDRESS or http://ADDRESS/)");
+        return doubleQuoted(address) + QStringLiteral(": not a recorder address (ADDRESS or http://ADDRESS/)");
     // A cut address would be another recorder.
     if (!LoginFields::fits(rest.toLower()))
         return QStringLiteral("the recorder address is longer than %1 bytes (UTF-8), more than a login takes")
@@ -50,7 +47,7 @@ bool LoginFields::fits(const QString& text)
 bool LoginFields::recorderHost(const QString& address, QString* host, QString* error)
 {
     if (hasBlank(address)) {
-        *error = quoted(address) + QStringLiteral(": a recorder address has no blanks in it");
+        *error = doubleQuoted(address) + QStringLiteral(": a recorder address has no blanks in it");
         return false;
     }
     QString rest = address;

@@ -30,6 +30,8 @@ public:
     // text goes on a line of its own under what it shows (the title stays),
     // so that no result hides another until the user closes the box.
     void showResult(const QString& title, const QString& text);
+    // The last message as given, before any wrapping.
+    QString message() const { return m_message; }
 
     // Blocks until answered; with an answer hook set, the hook answers
     // instead of the user and nothing is shown.

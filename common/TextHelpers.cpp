@@ -88,3 +88,8 @@ QByteArray xmlEscaped(const QByteArray& value, XmlEscapeOptions options)
     }
     return out;
 }
+
+QString doubleQuoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}

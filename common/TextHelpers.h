@@ -30,6 +30,9 @@ enum XmlEscapeOption {
 Q_DECLARE_FLAGS(XmlEscapeOptions, XmlEscapeOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(XmlEscapeOptions)
 
+// A text as a message echoes what the user gave: between double quotes.
+QString doubleQuoted(const QString& text);
+
 // A value for an XML attribute between double quotes, so that no value
 // changes the structure of a request.
 QByteArray xmlEscaped(const QByteArray& value, XmlEscapeOptions options);

@@ -166,9 +166,6 @@ void VideoForm::refreshIcon()
 
 void VideoForm::showResult(const QString& text)
 {
-    if (!m_msgBox->isVisible())
-        m_shownResults.clear();
-    m_shownResults << text;
     m_msgBox->showResult(tr("Hint"), text);
 }
 
@@ -180,8 +177,7 @@ void VideoForm::handResultsTo(VideoForm* next)
     m_pendingSaves.clear();
     if (!m_msgBox->isVisible())
         return;
-    for (const QString& text : qAsConst(m_shownResults))
-        next->showResult(text);
+    next->showResult(m_msgBox->message());
     m_msgBox->hide();
 }
 

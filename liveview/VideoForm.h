@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <QDate>
 
@@ -147,7 +146,6 @@ private:
     VideoFormConsole* m_console = nullptr;
     VideoRecordStatus* m_status = nullptr;
     QCoravelMessageBox* m_msgBox = nullptr;
-    QStringList m_shownResults; // the texts the box shows, in their order
     QMenu* m_menu = nullptr;
     QAction* m_actChannel = nullptr;
     QAction* m_actStop = nullptr;

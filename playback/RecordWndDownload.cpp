@@ -229,8 +229,8 @@ bool RecordWnd::finishDownload(SaySuccess say)
 }
 
 // Ended before its end: no success, but a restarted one says where its
-// video is. A restart that has not yet written past a stalled file is not
-// the span either: every file keeps its part name and its video.
+// video is. While a restart holds a stalled file, the files are not the
+// span either: every one keeps its part name and its video.
 void RecordWnd::keepEndedDownload()
 {
     if (!waitsForCover()) {
@@ -472,8 +472,9 @@ void RecordWnd::onDownloadReply(int result)
         return;
     }
     if (result == VX_RESULT_CONNECTION_LIMIT || result == VX_RESULT_NO_VIDEO) {
-        const QString reason = result == VX_RESULT_CONNECTION_LIMIT ? tr("The maximum number of connections has been reached")
-                                                          : tr("There is no video in this time period.");
+        const QString reason = result == VX_RESULT_CONNECTION_LIMIT
+                                   ? tr("The maximum number of connections has been reached")
+                                   : tr("There is no video in this time period.");
         // Refused at its start it wrote nothing; part-way it failed.
         const bool written = cutDownload();
         showMessage(tr("Hint"), written ? reason + QLatin1Char('\n') + tr("Download failed, please download again!")

@@ -100,7 +100,9 @@ bool QueuedSaver::cutOff() const
 bool QueuedSaver::push(Frame frame)
 {
     const bool picture = frame.kind == Frame::Video;
-    frame.given = m_setup.wallClock ? m_setup.wallClock() : WallClock::now();
+    // Only a picture opens a file, so only a picture needs the time.
+    if (picture)
+        frame.given = m_setup.wallClock ? m_setup.wallClock() : WallClock::now();
     bool taken = false;
     bool tell = false;
     {

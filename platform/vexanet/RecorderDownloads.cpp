@@ -17,7 +17,6 @@ namespace vexanet {
 
 namespace {
 
-
 // A folder and a file name in it: the library makes no file anywhere else.
 bool namesAFile(const char* path)
 {

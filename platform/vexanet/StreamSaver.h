@@ -36,9 +36,9 @@ public:
     void setWriteGate(WriteGate gate) override;
 
     // Makes the first file at once, named by the clock now; its header is
-    // writeHeader's. When that
-    // is due at once (the stream's format is known already), a disk without
-    // room for it refuses the file here. False: nothing of it is left.
+    // writeHeader's. When that is due at once (the stream's format is known
+    // already), a disk without room for it refuses the file here. False:
+    // nothing of it is left.
     bool begin(const EncodedLoop* format);
     // Writes the current file's header to the disk, from the stream's
     // format (its loop's size and SPS and PPS). False as for video.

@@ -260,9 +260,9 @@ VX_API int VX_StopDownload(int loginHandle, int channelNo);
    VX_Cleanup too. VX_GetWritingFileCount tells how many there are;
    VX_FinishWritingFiles waits for them at most timeoutMs, then cuts each
    one still written back to what reached the disk whole, whichever write
-   the cut falls on, and calls cut with its path, on the caller's thread; removed is 1 when nothing of it had
-   reached the disk whole and the file is gone. Returns how many were cut
-   or removed. VX_CutWritingFiles, from any thread (not from a signal
+   the cut falls on, and calls cut with its path, on the caller's thread;
+   removed is 1 when nothing of it had reached the disk whole and the file
+   is gone. Returns how many were cut or removed. VX_CutWritingFiles, from any thread (not from a signal
    handler), ends a wait of VX_FinishWritingFiles under way at once, so that
    it cuts then, and a later one cuts without waiting. */
 typedef void (*VX_FileCallback)(const char* path, int removed, void* user);
